@@ -1,0 +1,58 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "catalogue/image_catalogue.h"
+#include "layout/resizable_dialog.h"
+
+// The program's only main window. It owns all run-time state, and its message map routes every user
+// action. Its operations are spread over the folders of the subsystems they belong to.
+class MainDialog : public ResizableDialog {
+public:
+    MainDialog();
+    ~MainDialog() override;
+
+    bool PreTranslateMessage(MSG& message) override;
+
+    // Stores the typed distance in the current picture before it is left.
+    void StoreDistance();
+    // Reloads the current picture and rewrites the status texts, the distance and the caption.
+    void RefreshCurrentImage();
+
+    // Catalogue fillings.
+    void LoadCameraCard();
+    void LoadFolder(const std::string& folder);
+    int LoadInfoFile(const std::string& folder);
+    int SaveInfoFile();
+
+    ImageCatalogue catalogue;
+    RECT hitRect{};
+    RECT drawRect{};
+    std::string folderName;
+    std::vector<std::string> siblingFolders;
+    std::string parentFolder;
+    BOOL controlsShown = 1;
+    std::string pdText;
+    std::string positionText;
+    std::string selectionText;
+    int showSelectedOnly = 0;
+    HICON icon = nullptr;
+    HICON smallIcon = nullptr;
+
+protected:
+    bool OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+    void DoDataExchange(framework::DataExchange& exchange) override;
+    bool OnMessage(framework::WindowMessage& message) override;
+    bool OnCommand(int id, int notifyCode) override;
+
+private:
+    void OnPaint();
+    void OnSize(const framework::WindowMessage& message);
+    void OnKeyDown(UINT key);
+    void OnShootingInfo();
+};

@@ -1,0 +1,59 @@
+#include "app/settings.h"
+
+#include <string_view>
+
+#include "app/settings_format.h"
+#include "catalogue/path_string.h"
+#include "platform/file_stream.h"
+
+std::string settingsPath;
+
+namespace {
+constexpr size_t MaxSettingBytes = 255;
+constexpr const char* SettingsSection = "data";
+
+bool ReadSettingsFile(std::string& contents) {
+    platform::FilePtr file = platform::OpenFile(settingsPath, "rb");
+    if (!file)
+        return false;
+    char chunk[4096];
+    size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof(chunk), file.get())) > 0)
+        contents.append(chunk, got);
+    return true;
+}
+
+bool FindSetting(const char* key, std::string& value) {
+    std::string contents;
+    if (!ReadSettingsFile(contents))
+        return false;
+    bool found = false;
+    value = settings_format::FindValue(contents, SettingsSection, key, found);
+    return found;
+}
+} // namespace
+
+std::string SettingsPathFor(const std::string& executablePath) {
+    std::string path = CutToCharacterBoundary(executablePath, MaxSettingBytes);
+    const size_t dot = path.rfind('.');
+    if (dot == std::string::npos)
+        path += "ini";
+    else
+        path.replace(dot + 1, std::string::npos, "ini");
+    return path;
+}
+
+std::string ReadSettingText(const char* key, const char* defaultText) {
+    std::string value;
+    if (!FindSetting(key, value))
+        value = defaultText;
+    return CutToCharacterBoundary(value, MaxSettingBytes);
+}
+
+int ReadSettingInt(const char* key, int defaultValue) {
+    std::string value;
+    // An empty value reads as the default, as the platform's integer reader has it.
+    if (!FindSetting(key, value) || value.empty())
+        return defaultValue;
+    return settings_format::LeadingInteger(value);
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The private-profile ("INI") format as the platform reads it, on the raw bytes of a file.
+namespace settings_format {
+
+// Value of key in section, or found = false. Section and key compare without regard to ASCII case;
+// the first section of that name and the first such key in it count. Blanks around the key and the
+// value go, and so does one pair of matching quotes around the value.
+std::string FindValue(std::string_view file, std::string_view section, std::string_view key, bool& found);
+
+// The decimal number a text begins with (blanks skipped, optional sign); 0 when it has none.
+int LeadingInteger(std::string_view text);
+
+} // namespace settings_format

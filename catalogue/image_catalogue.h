@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One picture and what the user decided about it.
+struct ImageEntry {
+    // Full path of the picture file; empty in a blank entry.
+    std::string path;
+    int selected = 0;
+    // Degrees, not reduced to a range: each turn adds or subtracts 90.
+    int rotation = 0;
+    double pupil1[2] = {0.0, 0.0};
+    double pupil2[2] = {0.0, 0.0};
+    // Millimetres; 0 means none, and the "pd" setting stands in for it.
+    double pd = 0.0;
+    // At most NoteMaxBytes bytes.
+    std::string note;
+    // Local last-write time: DOS date in the high half, DOS time in the low half.
+    std::uint32_t fileTime = 0;
+    // Date folder (YYYYMMDD as a number) the picture was filed into; 0 = none.
+    int dateFolder = 0;
+    // Lines beginning with "/" that stood before the picture's line in its information file.
+    std::vector<std::string> comments;
+
+    static constexpr size_t NoteMaxBytes = 31;
+
+    void SetPath(const std::string& text) { path = text; }
+    // Keeps the note within its 31 bytes without splitting a double-byte character.
+    void SetNote(const std::string& text);
+};
+
+// The pictures the main window works on, in ascending file-time order. entries always holds at least
+// one blank entry behind the last picture, so the current entry can be read even when count is 0.
+class ImageCatalogue {
+public:
+    ImageCatalogue();
+
+    int count = 0;
+    std::vector<ImageEntry> entries;
+    int current = 0;
+
+    void Clear();
+    // Replaces the pictures by the given paths (count + 1 entries, all blank but their path).
+    void Fill(const std::vector<std::string>& paths);
+    // Reads every picture's file time and sorts by it with the exchange sort whose order of equal
+    // times users see.
+    void ReadTimesAndSort();
+
+    // The entry at current (the blank entry of an empty catalogue).
+    ImageEntry& CurrentEntry();
+    const ImageEntry& CurrentEntry() const;
+
+private:
+    size_t CurrentIndex() const;
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+// Path strings in code page 932. The separator is passed in (the program always passes '\\'); finding
+// the last one steps through double-byte characters, whose second byte may equal the separator.
+
+// A byte that opens a double-byte character of code page 932.
+bool IsLeadByte(unsigned char byte);
+
+// Cuts text to at most maxBytes bytes without leaving half of a double-byte character.
+std::string CutToCharacterBoundary(const std::string& text, size_t maxBytes);
+
+// Index of the last separator, or npos.
+size_t FindLastSeparator(const std::string& path, char separator);
+
+// With a name: everything up to and including the last separator, then name without a leading
+// separator. With name null: everything before the last separator. False (path untouched) when path
+// has no separator.
+bool ReplaceLastComponent(std::string& path, const char* name, char separator);
+
+// Joins with exactly one separator; an empty path becomes separator + name. Always true.
+bool AppendComponent(std::string& path, const std::string& name, char separator);
+
+// The text after the last separator, or the whole path without one.
+std::string LastComponent(const std::string& path, char separator);

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+// Opens a file named in code page 932 with a C library mode ("rb", "wb"); null when it cannot be opened.
+FilePtr OpenFile(const std::string& path, const char* mode);
+
+} // namespace platform

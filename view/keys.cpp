@@ -1,0 +1,38 @@
+#include "app/main_dialog.h"
+#include "app/settings.h"
+#include "res/resource.h"
+
+bool MainDialog::PreTranslateMessage(MSG& message) {
+    // Every key goes to the key map, whichever control has the focus, so that Enter, Escape and Tab
+    // mean only what the map says; the distance box alone keeps ordinary typing.
+    if (message.message == WM_KEYDOWN && (message.hwnd == Window() || IsChild(Window(), message.hwnd)) &&
+        GetFocus() != Item(IDC_DISTANCE)) {
+        OnKeyDown(static_cast<UINT>(message.wParam));
+        return true;
+    }
+    return ResizableDialog::PreTranslateMessage(message);
+}
+
+void MainDialog::OnKeyDown(UINT key) {
+    switch (key) {
+    case 'I':
+        OnShootingInfo();
+        break;
+    default:
+        break;
+    }
+}
+
+void MainDialog::OnCancel() {
+    // Selected pictures would be lost without a library to file them into: the user must finish or
+    // clear the selection first.
+    if (ReadSettingText("imageLibrary", "").empty()) {
+        for (int i = 0; i < catalogue.count; ++i) {
+            if (catalogue.entries[i].selected)
+                return;
+        }
+    }
+    StoreDistance();
+    SaveInfoFile();
+    EndDialog(IDCANCEL);
+}
