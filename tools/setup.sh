@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs what a fresh Debian machine lacks to build, test and run the program. Safe to run again.
+set -euo pipefail
+
+packages=(
+    cmake make g++ pkg-config
+    g++-mingw-w64-x86-64-posix mingw-w64-tools
+    googletest
+    wine wine64
+    xvfb xauth x11-utils fonts-ipafont-gothic
+    imagemagick python3
+    libexif-dev
+)
+
+missing=()
+for package in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo=sudo
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
