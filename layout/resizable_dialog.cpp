@@ -46,7 +46,9 @@ RECT ResizableDialog::ControlRect(HWND control) const {
 }
 
 bool ResizableDialog::AttachAnchors(int controlId, Anchor topLeft, Anchor bottomRight) {
-    return AttachAnchors(Item(controlId), topLeft, bottomRight);
+    // Template ids are 16 bits wide: the label id -1 is stored as 0xFFFF, and the lookup must ask for
+    // that, or the system finds no window.
+    return AttachAnchors(Item(controlId & 0xFFFF), topLeft, bottomRight);
 }
 
 bool ResizableDialog::AttachAnchors(HWND control, Anchor topLeft, Anchor bottomRight) {
