@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "catalogue/image_catalogue.h"
+#include "catalogue/string_array.h"
 #include "layout/resizable_dialog.h"
 
 // The program's only main window. It owns all run-time state, and its message map routes every user
@@ -32,7 +33,7 @@ public:
     RECT hitRect{};
     RECT drawRect{};
     std::string folderName;
-    std::vector<std::string> siblingFolders;
+    StringArray siblingFolders;
     std::string parentFolder;
     BOOL controlsShown = 1;
     std::string pdText;

@@ -16,12 +16,20 @@ void ImageCatalogue::Clear() {
     current = 0;
 }
 
-void ImageCatalogue::Fill(const std::vector<std::string>& paths) {
+void ImageCatalogue::Fill(FileList& paths) {
     Clear();
-    count = static_cast<int>(paths.size());
-    entries.resize(paths.size() + 1);
-    for (size_t i = 0; i < paths.size(); ++i)
-        entries[i].SetPath(paths[i]);
+    count = paths.count();
+    entries.resize(static_cast<size_t>(count) + 1);
+    paths.Rewind();
+    for (int i = 0; i < count; ++i)
+        entries[static_cast<size_t>(i)].SetPath(*paths.Next());
+}
+
+void ImageCatalogue::Fill(std::vector<ImageEntry> pictures) {
+    Clear();
+    count = static_cast<int>(pictures.size());
+    entries = std::move(pictures);
+    entries.emplace_back();
 }
 
 void ImageCatalogue::ReadTimesAndSort() {

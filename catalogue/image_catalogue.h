@@ -1,8 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
+
+#include "catalogue/file_list.h"
+#include "catalogue/string_array.h"
 
 // One picture and what the user decided about it.
 struct ImageEntry {
@@ -22,13 +26,15 @@ struct ImageEntry {
     // Date folder (YYYYMMDD as a number) the picture was filed into; 0 = none.
     int dateFolder = 0;
     // Lines beginning with "/" that stood before the picture's line in its information file.
-    std::vector<std::string> comments;
+    StringArray comments;
 
     static constexpr size_t NoteMaxBytes = 31;
 
     void SetPath(const std::string& text) { path = text; }
     // Keeps the note within its 31 bytes without splitting a double-byte character.
     void SetNote(const std::string& text);
+    // The picture's comment lines and its line of an information file.
+    void WriteEntryLine(std::FILE* file) const;
 };
 
 // The pictures the main window works on, in ascending file-time order. entries always holds at least
@@ -42,11 +48,16 @@ public:
     int current = 0;
 
     void Clear();
-    // Replaces the pictures by the given paths (count + 1 entries, all blank but their path).
-    void Fill(const std::vector<std::string>& paths);
+    // Replaces the pictures by blank entries for the paths of the list, in its order.
+    void Fill(FileList& paths);
+    // Replaces the pictures by the given entries.
+    void Fill(std::vector<ImageEntry> pictures);
     // Reads every picture's file time and sorts by it with the exchange sort whose order of equal
     // times users see.
     void ReadTimesAndSort();
+    // Rewrites the information file of date folder number dateFolder: the entries it listed, then
+    // the catalogue's pictures filed into that folder, whose dateFolder then goes back to 0.
+    void WriteDateInfoFile(const std::string& filePath, int dateFolder);
 
     // The entry at current (the blank entry of an empty catalogue).
     ImageEntry& CurrentEntry();

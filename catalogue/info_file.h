@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "catalogue/image_catalogue.h"
+
+// The pictures an information file lists, in its order, with their rotation, selection, note and the
+// comment lines before each. With a folder, each path is the folder joined with the name and a line
+// naming a file that the folder does not hold is dropped; with folder null each path is the bare name.
+// Empty when the file cannot be read, lists no entries or none of them holds.
+std::vector<ImageEntry> ReadInfoFile(const std::string& filePath, const std::string* folder);
+
+// Rewrites the information file at filePath with the header, the count and what writeEntries writes.
+// The new text goes to a file beside it that takes the old one's place only once it is complete, so a
+// full disk or a pulled drive never leaves a truncated file. false (the old file as it was) on failure.
+bool WriteInfoFile(const std::string& filePath, int entryCount,
+                   const std::function<void(std::FILE*)>& writeEntries);

@@ -1,0 +1,20 @@
+#include "app/main_dialog.h"
+#include "catalogue/camera_card.h"
+#include "catalogue/info_file.h"
+#include "catalogue/info_file_format.h"
+#include "catalogue/path_string.h"
+
+int MainDialog::SaveInfoFile() {
+    std::string filePath = catalogue.CurrentEntry().path;
+    if (filePath.empty())
+        return 0;
+    // A camera card is the camera's own medium: the program never writes to it.
+    if (IsOnRemovableDrive(filePath))
+        return 0;
+    ReplaceLastComponent(filePath, info_file::FileName, '\\');
+    WriteInfoFile(filePath, catalogue.count, [this](std::FILE* file) {
+        for (int i = 0; i < catalogue.count; ++i)
+            catalogue.entries[static_cast<size_t>(i)].WriteEntryLine(file);
+    });
+    return 0;
+}
