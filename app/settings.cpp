@@ -5,6 +5,7 @@
 #include "app/settings_format.h"
 #include "catalogue/path_string.h"
 #include "platform/file_stream.h"
+#include "platform/text.h"
 
 std::string settingsPath;
 
@@ -20,6 +21,9 @@ bool ReadSettingsFile(std::string& contents) {
     size_t got = 0;
     while ((got = std::fread(chunk, 1, sizeof(chunk), file.get())) > 0)
         contents.append(chunk, got);
+    std::u16string unicode;
+    if (settings_format::DecodeUnicodeFile(contents, unicode))
+        contents = platform::Narrow(std::wstring(unicode.begin(), unicode.end()));
     return true;
 }
 
@@ -35,8 +39,11 @@ bool FindSetting(const char* key, std::string& value) {
 
 std::string SettingsPathFor(const std::string& executablePath) {
     std::string path = CutToCharacterBoundary(executablePath, MaxSettingBytes);
+    // Only a dot of the file's own name counts: one in a folder name would put the settings file
+    // outside the executable's folder.
+    const size_t separator = FindLastSeparator(path, '\\');
     const size_t dot = path.rfind('.');
-    if (dot == std::string::npos)
+    if (dot == std::string::npos || (separator != std::string::npos && dot < separator))
         path += "ini";
     else
         path.replace(dot + 1, std::string::npos, "ini");

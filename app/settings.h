@@ -7,8 +7,8 @@
 // Full path of the settings file; set once at start-up.
 extern std::string settingsPath;
 
-// The executable's path with everything after its last "." replaced by "ini" ("ini" appended when it
-// has no "."), cut to the 255 bytes that the path may hold.
+// The executable's path, first cut to the 255 bytes that the path may hold, with everything after the
+// last "." of its file name replaced by "ini" ("ini" appended when the name has no ".").
 std::string SettingsPathFor(const std::string& executablePath);
 
 // At most 255 bytes; defaultText when the file, the section or the key is missing.

@@ -5,7 +5,8 @@
 namespace settings_format {
 
 namespace {
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\f' || c == '\v' || c == '\r'; }
+// 0x1A is the end-of-file mark that old editors leave behind.
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\f' || c == '\v' || c == '\r' || c == '\x1A'; }
 
 std::string_view Trim(std::string_view text) {
     while (!text.empty() && IsBlank(text.front()))
@@ -32,6 +33,62 @@ std::string_view Unquote(std::string_view value) {
         return value.substr(1, value.size() - 2);
     return value;
 }
+
+int DigitValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'z')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'Z')
+        return c - 'A' + 10;
+    return -1;
+}
+
+void AppendUtf16(std::u16string& text, char32_t code) {
+    if (code < 0x10000) {
+        text += static_cast<char16_t>(code);
+        return;
+    }
+    code -= 0x10000;
+    text += static_cast<char16_t>(0xD800 + (code >> 10));
+    text += static_cast<char16_t>(0xDC00 + (code & 0x3FF));
+}
+
+std::u16string DecodeUtf8(std::string_view bytes) {
+    constexpr char32_t Replacement = 0xFFFD;
+    std::u16string text;
+    size_t i = 0;
+    while (i < bytes.size()) {
+        const unsigned char lead = static_cast<unsigned char>(bytes[i++]);
+        int following = 0;
+        char32_t code = lead;
+        char32_t smallest = 0;
+        if (lead >= 0xF0 && lead <= 0xF4) {
+            following = 3;
+            code = lead & 0x07;
+            smallest = 0x10000;
+        } else if (lead >= 0xE0) {
+            following = 2;
+            code = lead & 0x0F;
+            smallest = 0x800;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            following = 1;
+            code = lead & 0x1F;
+            smallest = 0x80;
+        } else if (lead >= 0x80) {
+            AppendUtf16(text, Replacement);
+            continue;
+        }
+        int taken = 0;
+        while (taken < following && i < bytes.size() && (static_cast<unsigned char>(bytes[i]) & 0xC0) == 0x80) {
+            code = (code << 6) | (static_cast<unsigned char>(bytes[i++]) & 0x3F);
+            ++taken;
+        }
+        const bool valid = taken == following && code >= smallest && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
+        AppendUtf16(text, valid ? code : Replacement);
+    }
+    return text;
+}
 } // namespace
 
 std::string FindValue(std::string_view file, std::string_view section, std::string_view key, bool& found) {
@@ -44,46 +101,58 @@ std::string FindValue(std::string_view file, std::string_view section, std::stri
         file.remove_prefix(end == std::string_view::npos ? file.size() : end + 1);
         if (line.empty() || line.front() == ';')
             continue;
-        if (line.front() == '[') {
+        const size_t close = line.rfind(']');
+        // A "[" line without its "]" is no section line; the platform reads it as a key.
+        if (line.front() == '[' && close != std::string_view::npos) {
             // Only the first section of the name is searched, like the platform's reader.
             if (sectionSeen)
                 return {};
-            const size_t close = line.rfind(']');
-            const std::string_view name =
-                Trim(line.substr(1, close == std::string_view::npos || close == 0 ? std::string_view::npos
-                                                                                   : close - 1));
-            inSection = EqualsIgnoringCase(name, section);
+            inSection = EqualsIgnoringCase(Trim(line.substr(1, close - 1)), section);
             sectionSeen = inSection;
             continue;
         }
         if (!inSection)
             continue;
         const size_t equals = line.find('=');
-        const std::string_view name = Trim(line.substr(0, equals));
-        if (!EqualsIgnoringCase(name, key))
+        if (!EqualsIgnoringCase(Trim(line.substr(0, equals)), key))
             continue;
-        found = true;
+        // A key without "=" has no value; the platform stops at it and answers with the default.
         if (equals == std::string_view::npos)
             return {};
-        return std::string(Unquote(Trim(line.substr(equals + 1))));
+        found = true;
+        std::string_view value = Trim(line.substr(equals + 1));
+        // The platform hands values on as C strings.
+        value = value.substr(0, value.find('\0'));
+        return std::string(Unquote(value));
     }
     return {};
 }
 
 int LeadingInteger(std::string_view text) {
     size_t i = 0;
-    while (i < text.size() && (IsBlank(text[i]) || text[i] == '\n'))
+    while (i < text.size() && static_cast<unsigned char>(text[i]) <= ' ')
         ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
         negative = text[i] == '-';
         ++i;
     }
+    int base = 10;
+    if (i + 1 < text.size() && text[i] == '0') {
+        const char prefix = text[i + 1];
+        base = prefix == 'x' ? 16 : prefix == 'o' ? 8 : prefix == 'b' ? 2 : 10;
+        if (base != 10)
+            i += 2;
+    }
     long long value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        // Saturate instead of overflowing on absurdly long numbers.
+    for (; i < text.size(); ++i) {
+        const int digit = DigitValue(text[i]);
+        if (digit < 0 || digit >= base)
+            break;
+        // The platform wraps around on long numbers, which can turn a switched-on flag into 0;
+        // stopping at the end of the range keeps the value's sign and its being non-zero.
         if (value <= INT_MAX)
-            value = value * 10 + (text[i] - '0');
+            value = value * base + digit;
     }
     if (negative)
         value = -value;
@@ -92,6 +161,23 @@ int LeadingInteger(std::string_view text) {
     if (value < INT_MIN)
         return INT_MIN;
     return static_cast<int>(value);
+}
+
+bool DecodeUnicodeFile(std::string_view file, std::u16string& text) {
+    if (file.substr(0, 3) == "\xEF\xBB\xBF") {
+        text = DecodeUtf8(file.substr(3));
+        return true;
+    }
+    const bool littleEndian = file.substr(0, 2) == "\xFF\xFE";
+    if (!littleEndian && file.substr(0, 2) != "\xFE\xFF")
+        return false;
+    text.clear();
+    for (size_t i = 2; i + 1 < file.size(); i += 2) {
+        const unsigned char first = static_cast<unsigned char>(file[i]);
+        const unsigned char second = static_cast<unsigned char>(file[i + 1]);
+        text += static_cast<char16_t>(littleEndian ? first | (second << 8) : (first << 8) | second);
+    }
+    return true;
 }
 
 } // namespace settings_format

@@ -1,0 +1,225 @@
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+
+#include "app/settings.h"
+#include "platform/file_stream.h"
+#include "platform/text.h"
+
+namespace {
+
+std::string TempFolder() {
+    wchar_t buffer[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, buffer);
+    return platform::Narrow(buffer);
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    platform::FilePtr file = platform::OpenFile(path, "wb");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), file.get());
+}
+
+// The platform's own reading of the same file: what a user who edits the file by hand expects.
+std::string PlatformText(const std::string& path, const char* key, const char* defaultText) {
+    wchar_t buffer[256] = {};
+    GetPrivateProfileStringW(L"data", platform::Widen(key).c_str(), platform::Widen(defaultText).c_str(), buffer,
+                             256, platform::Widen(path).c_str());
+    return platform::Narrow(buffer);
+}
+
+int PlatformInt(const std::string& path, const char* key, int defaultValue) {
+    return static_cast<int>(GetPrivateProfileIntW(L"data", platform::Widen(key).c_str(), defaultValue,
+                                                  platform::Widen(path).c_str()));
+}
+
+class SettingsFile : public ::testing::Test {
+protected:
+    // Every case gets a file of its own: the platform keeps recently read files cached, and a file
+    // rewritten within the same second could be served from that cache.
+    std::string Write(const std::string& name, const std::string& bytes) {
+        const std::string path = TempFolder() + "settings_" + name + ".ini";
+        WriteBytes(path, bytes);
+        settingsPath = path;
+        return path;
+    }
+};
+
+struct FormatCase {
+    const char* name;
+    std::string file;
+    const char* key;
+};
+
+std::string Repeat(char c, size_t count) { return std::string(count, c); }
+
+const FormatCase FormatCases[] = {
+    {"plain", "[data]\r\npd=63.5\r\n", "pd"},
+    {"line_feeds_only", "[data]\npd=63.5\nbMaxScreen=0\n", "bMaxScreen"},
+    {"no_final_line_end", "[data]\r\npd=63.5", "pd"},
+    {"blank_lines", "\r\n\r\n[data]\r\n\r\n\r\npd=63.5\r\n\r\n", "pd"},
+    {"comment_line_skipped", "[data]\r\n;pd=1\r\npd=2\r\n", "pd"},
+    {"comment_line_only", "[data]\r\n;pd=1\r\n", "pd"},
+    {"indented_comment", "[data]\r\n  ;pd=1\r\n", "pd"},
+    {"spaces_around_equals", "[data]\r\npd = 63.5 \r\n", "pd"},
+    {"tabs_around_equals", "[data]\r\n\tpd\t=\t63.5\t\r\n", "pd"},
+    {"indented_section", "  [data]  \r\npd=1\r\n", "pd"},
+    {"text_after_section", "[data] ; settings\r\npd=1\r\n", "pd"},
+    {"double_quotes", "[data]\r\npd=\"63.5\"\r\n", "pd"},
+    {"single_quotes", "[data]\r\npd='63.5'\r\n", "pd"},
+    {"quotes_inside_blanks", "[data]\r\npd= \" 63.5 \" \r\n", "pd"},
+    {"mismatched_quotes", "[data]\r\npd=\"63.5'\r\n", "pd"},
+    {"opening_quote_only", "[data]\r\npd=\"63.5\r\n", "pd"},
+    {"empty_quotes", "[data]\r\npd=\"\"\r\n", "pd"},
+    {"quote_inside", "[data]\r\nimageLibrary=C:\\\"a\"\r\n", "imageLibrary"},
+    {"later_duplicate_section_key_in_first", "[data]\r\npd=1\r\n[other]\r\nx=0\r\n[data]\r\npd=2\r\n", "pd"},
+    {"later_duplicate_section_key_in_second", "[data]\r\nx=1\r\n[other]\r\n[data]\r\npd=2\r\n", "pd"},
+    {"later_duplicate_key", "[data]\r\npd=1\r\npd=2\r\n", "pd"},
+    {"key_outside_any_section", "pd=1\r\n[data]\r\nx=2\r\n", "pd"},
+    {"key_in_other_section", "[other]\r\npd=1\r\n[data]\r\n", "pd"},
+    {"section_and_key_case", "[DATA]\r\nPD=1\r\n", "pd"},
+    {"mixed_case", "[Data]\r\npD=1\r\n", "pd"},
+    {"key_without_equals", "[data]\r\npd\r\n", "pd"},
+    {"key_without_equals_then_with", "[data]\r\npd\r\npd=2\r\n", "pd"},
+    {"carriage_returns_only", "[data]\rpd=1\rx=2\r", "pd"},
+    {"section_without_bracket", "[data\r\npd=1\r\n", "pd"},
+    {"bracket_inside_section_name", "[data]]\r\npd=1\r\n", "pd"},
+    {"utf8_byte_order_mark", "\xEF\xBB\xBF[data]\r\npd=1\r\n", "pd"},
+    {"utf8_byte_order_mark_japanese", "\xEF\xBB\xBF[data]\r\ndes=\xE7\x94\xBB\xE5\x83\x8F\xE8\xA1\xA8\r\n", "des"},
+    {"utf16_byte_order_mark", std::string("\xFF\xFE[\0d\0a\0t\0a\0]\0\r\0\n\0d\0e\0s\0=\0\x3B\x75\xCF\x50", 30), "des"},
+    {"end_of_file_mark", "[data]\r\npd=1\x1A", "pd"},
+    {"null_byte_in_value", std::string("[data]\r\npd=6\0" "3\r\n", 17), "pd"},
+    {"empty_value", "[data]\r\npd=\r\n", "pd"},
+    {"equals_in_value", "[data]\r\ndes=a=b\r\n", "des"},
+    {"trailing_comment_is_value", "[data]\r\npd=63.5 ; typed\r\n", "pd"},
+    {"long_value", "[data]\r\nimageLibrary=" + Repeat('x', 300) + "\r\n", "imageLibrary"},
+    {"exactly_255", "[data]\r\nimageLibrary=" + Repeat('y', 255) + "\r\n", "imageLibrary"},
+    {"empty_file", "", "pd"},
+    {"section_without_keys", "[data]\r\n", "pd"},
+    {"spaces_inside_section_name", "[ data ]\r\npd=1\r\n", "pd"},
+    {"blanks_inside_key", "[data]\r\np d=1\r\n", "pd"},
+    {"integer_with_letters", "[data]\r\nbMaxScreen=12abc\r\n", "bMaxScreen"},
+    {"integer_negative_after_blank", "[data]\r\nbMaxScreen= -3\r\n", "bMaxScreen"},
+    {"integer_letters_only", "[data]\r\nbMaxScreen=abc\r\n", "bMaxScreen"},
+    {"integer_empty", "[data]\r\nbMaxScreen=\r\n", "bMaxScreen"},
+    {"integer_hexadecimal", "[data]\r\nbMaxScreen=0x10\r\n", "bMaxScreen"},
+    {"integer_hexadecimal_letters", "[data]\r\nbMaxScreen=0xfF\r\n", "bMaxScreen"},
+    {"integer_hexadecimal_capital_x", "[data]\r\nbMaxScreen=0X10\r\n", "bMaxScreen"},
+    {"integer_negative_hexadecimal", "[data]\r\nbMaxScreen=-0x1\r\n", "bMaxScreen"},
+    {"integer_octal", "[data]\r\nbMaxScreen=0o17\r\n", "bMaxScreen"},
+    {"integer_binary", "[data]\r\nbMaxScreen=0b101\r\n", "bMaxScreen"},
+    {"integer_leading_zero", "[data]\r\nbMaxScreen=010\r\n", "bMaxScreen"},
+    {"integer_prefix_only", "[data]\r\nbMaxScreen=0x\r\n", "bMaxScreen"},
+    {"integer_blank_after_sign", "[data]\r\nbMaxScreen=- 3\r\n", "bMaxScreen"},
+    {"integer_plus_sign", "[data]\r\nbMaxScreen=+5\r\n", "bMaxScreen"},
+    {"integer_quoted", "[data]\r\nbMaxScreen=\"4\"\r\n", "bMaxScreen"},
+    {"integer_sign_only", "[data]\r\nbMaxScreen=-\r\n", "bMaxScreen"},
+    {"integer_decimal", "[data]\r\nbMaxScreen=2.9\r\n", "bMaxScreen"},
+};
+
+TEST_F(SettingsFile, ReadsAsThePlatformReadsTheSameFile) {
+    int index = 0;
+    for (const FormatCase& c : FormatCases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Write(std::to_string(index++) + "_" + c.name, c.file);
+        EXPECT_EQ(ReadSettingText(c.key, "default"), PlatformText(path, c.key, "default"));
+        EXPECT_EQ(ReadSettingInt(c.key, 7), PlatformInt(path, c.key, 7));
+        EXPECT_EQ(ReadSettingInt(c.key, -2), PlatformInt(path, c.key, -2));
+    }
+}
+
+TEST_F(SettingsFile, KeepsLongNumbersInsteadOfWrappingThemAround) {
+    // The platform wraps 2^32 around to 0 and reads only the first 29 characters of a number; either
+    // would switch a flag off that the user wrote as switched on.
+    const struct {
+        const char* value;
+        int expected;
+    } cases[] = {
+        {"4294967296", INT_MAX},
+        {"-4294967296", INT_MIN},
+        {"0x100000000", INT_MAX},
+        {"000000000000000000000000000000001", 1},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        Write("long_number_" + std::to_string(index++), std::string("[data]\r\nbMaxScreen=") + c.value + "\r\n");
+        EXPECT_EQ(ReadSettingInt("bMaxScreen", 1), c.expected);
+    }
+}
+
+TEST_F(SettingsFile, MissingFileGivesTheDefaults) {
+    settingsPath = TempFolder() + "settings_that_does_not_exist.ini";
+    DeleteFileW(platform::Widen(settingsPath).c_str());
+    EXPECT_EQ(ReadSettingText("pd", "50.0"), "50.0");
+    EXPECT_EQ(ReadSettingText("imageLibrary", ""), "");
+    EXPECT_EQ(ReadSettingInt("bMaxScreen", 1), 1);
+    EXPECT_EQ(ReadSettingInt("bSearchFloppy", 0), 0);
+}
+
+TEST_F(SettingsFile, ReadsCodePage932WhateverTheLocale) {
+    // 表 ends in 0x5C, the byte of "\", and ソ in 0x5C too: neither may end a value or a path early.
+    const std::string folder = platform::Narrow(L"D:\\デジカメ\\表ソ");
+    Write("japanese", "[data]\r\ndes=" + folder + "\r\nimageLibrary= " + folder + "\\\r\n");
+    EXPECT_EQ(ReadSettingText("des", ""), folder);
+    EXPECT_EQ(ReadSettingText("imageLibrary", ""), folder + "\\");
+}
+
+TEST_F(SettingsFile, CutsALongValueAtACharacterBoundary) {
+    // 128 double-byte characters: the 255-byte limit falls in the middle of the last one but one.
+    std::wstring wide(128, L'画');
+    Write("long_japanese", "[data]\r\ndes=" + platform::Narrow(wide) + "\r\n");
+    EXPECT_EQ(ReadSettingText("des", ""), platform::Narrow(std::wstring(127, L'画')));
+}
+
+TEST_F(SettingsFile, ReadsTheFileAgainAtEveryUse) {
+    Write("reread", "[data]\r\npd=60.0\r\n");
+    EXPECT_EQ(ReadSettingText("pd", "50.0"), "60.0");
+    WriteBytes(settingsPath, "[data]\r\npd=61.5\r\n");
+    EXPECT_EQ(ReadSettingText("pd", "50.0"), "61.5");
+    DeleteFileW(platform::Widen(settingsPath).c_str());
+    EXPECT_EQ(ReadSettingText("pd", "50.0"), "50.0");
+}
+
+struct PathCase {
+    const char* executable;
+    const char* settings;
+};
+
+TEST(SettingsPath, IsDerivedFromTheExecutablePath) {
+    const PathCase cases[] = {
+        {"C:\\Tools\\ImageLoader.exe", "C:\\Tools\\ImageLoader.ini"},
+        {"C:\\Tools\\ImageLoader.EXE", "C:\\Tools\\ImageLoader.ini"},
+        {"C:\\Tools\\Image.Loader.exe", "C:\\Tools\\Image.Loader.ini"},
+        {"C:\\Tools.v2\\ImageLoader.exe", "C:\\Tools.v2\\ImageLoader.ini"},
+        {"C:\\Tools\\ImageLoader", "C:\\Tools\\ImageLoaderini"},
+        {"C:\\Tools\\ImageLoader.", "C:\\Tools\\ImageLoader.ini"},
+        // Without a dot in its own name the settings file stays beside the executable instead of
+        // taking the name of a dotted folder above it.
+        {"C:\\Tools.v2\\ImageLoader", "C:\\Tools.v2\\ImageLoaderini"},
+    };
+    for (const PathCase& c : cases) {
+        SCOPED_TRACE(c.executable);
+        EXPECT_EQ(SettingsPathFor(c.executable), c.settings);
+    }
+}
+
+TEST(SettingsPath, JapaneseFolderNamesStayWhole) {
+    const std::string folder = platform::Narrow(L"C:\\画像表\\");
+    EXPECT_EQ(SettingsPathFor(folder + "ImageLoader.exe"), folder + "ImageLoader.ini");
+}
+
+TEST(SettingsPath, ALongPathIsCutBeforeItIsDerived) {
+    // The executable's path is taken into 255 bytes first, as its buffer holds no more.
+    const std::string folder = "C:\\" + Repeat('f', 250) + "\\";
+    const std::string cut = (folder + "ImageLoader.exe").substr(0, 255);
+    EXPECT_EQ(SettingsPathFor(folder + "ImageLoader.exe"), cut + "ini");
+    // Here the cut leaves "Image.Loade", whose dot is then the last one.
+    const std::string dotted = "C:\\" + Repeat('g', 240) + "\\Image.Loader.exe";
+    EXPECT_EQ(SettingsPathFor(dotted), "C:\\" + Repeat('g', 240) + "\\Image.ini");
+}
+
+} // namespace
