@@ -38,6 +38,10 @@ bool ResizableDialog::OnInitDialog() {
     return true;
 }
 
+bool ResizableDialog::IsOwnChild(HWND control) const {
+    return control && Window() && IsWindow(control) && GetParent(control) == Window();
+}
+
 RECT ResizableDialog::ControlRect(HWND control) const {
     RECT rect{};
     GetWindowRect(control, &rect);
@@ -52,7 +56,8 @@ bool ResizableDialog::AttachAnchors(int controlId, Anchor topLeft, Anchor bottom
 }
 
 bool ResizableDialog::AttachAnchors(HWND control, Anchor topLeft, Anchor bottomRight) {
-    if (!control || !IsWindow(control))
+    // A pass moves all controls in one batch, which takes only windows of one parent.
+    if (!IsOwnChild(control))
         return false;
     const std::wstring className = UpperClassName(control);
     const LONG_PTR style = GetWindowLongPtrW(control, GWL_STYLE);
@@ -97,6 +102,9 @@ void ResizableDialog::RelayoutControls() {
 
     HDWP batch = BeginDeferWindowPos(static_cast<int>(anchored.size()));
     for (AnchoredControl& record : anchored) {
+        // A control destroyed since its registration would make the batch fail for all others.
+        if (!IsOwnChild(record.window))
+            continue;
         const RECT current = ControlRect(record.window);
         RECT next{};
         next.left = AnchorPosition(record.topLeftAnchor.x, width) + record.topLeftOffset.x;
@@ -133,7 +141,7 @@ void ResizableDialog::RelayoutControls() {
         EndDeferWindowPos(batch);
 
     for (const AnchoredControl& record : anchored) {
-        if (!record.repaintAfterLayout)
+        if (!record.repaintAfterLayout || !IsOwnChild(record.window))
             continue;
         InvalidateRect(record.window, nullptr, TRUE);
         UpdateWindow(record.window);

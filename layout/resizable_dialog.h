@@ -14,7 +14,8 @@ public:
     ResizableDialog(int dialogTemplateId, HWND parentWindow);
 
     // Registers a child; call while the dialog still has its first size, since offsets are measured
-    // now. A window that does not exist is refused (false) and never takes part in a layout pass.
+    // now. A window that does not exist or is no child of this dialog is refused (false), and one
+    // destroyed later is passed over, so neither ever stops a layout pass.
     bool AttachAnchors(HWND control, Anchor topLeft, Anchor bottomRight);
     bool AttachAnchors(int controlId, Anchor topLeft, Anchor bottomRight);
 
@@ -43,6 +44,7 @@ private:
         POINT bottomRightOffset;
     };
 
+    bool IsOwnChild(HWND control) const;
     RECT ControlRect(HWND control) const;
 
     int gripVisible = 1;
