@@ -136,8 +136,12 @@ Bytes ExifPayload(const ExifSpec& spec) {
 
 Bytes Segment(std::uint8_t marker, const Bytes& payload) {
     const std::size_t length = payload.size() + 2;
-    Bytes segment = {0xFF, marker, static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length)};
-    segment.insert(segment.end(), payload.begin(), payload.end());
+    Bytes segment(length + 2);
+    segment[0] = 0xFF;
+    segment[1] = marker;
+    segment[2] = static_cast<std::uint8_t>(length >> 8);
+    segment[3] = static_cast<std::uint8_t>(length);
+    std::copy(payload.begin(), payload.end(), segment.begin() + 4);
     return segment;
 }
 
