@@ -43,9 +43,9 @@ bool ReplaceLastComponent(std::string& path, const char* name, char separator) {
 }
 
 bool AppendComponent(std::string& path, const std::string& name, char separator) {
-    // The last byte alone decides, as a trailing double-byte character never ends in a lone separator
-    // that a caller would want kept.
-    if (path.empty() || path.back() != separator)
+    // By characters, not by the last byte: a folder named "表" ends in the separator's byte, and joining
+    // without a separator would name a different file.
+    if (path.empty() || FindLastSeparator(path, separator) != path.size() - 1)
         path += separator;
     path += name;
     return true;

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "catalogue/image_catalogue.h"
+#include "catalogue_fixture.h"
+
+namespace {
+
+class CatalogueOrder : public ::testing::Test {
+protected:
+    void SetUp() override { folder = fixture::FreshFolder("catalogue_order"); }
+    void TearDown() override { fixture::RemoveTree(folder); }
+
+    // Fills the catalogue with the named pictures in that order; a negative minute leaves the file out.
+    void FillWith(const std::vector<std::pair<std::string, int>>& pictures) {
+        FileList paths;
+        for (const auto& [name, minute] : pictures) {
+            if (minute >= 0)
+                fixture::MakeFile(folder + "\\" + name, minute);
+            paths.Add(folder + "\\" + name);
+        }
+        catalogue.Fill(paths);
+    }
+
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (int i = 0; i < catalogue.count; ++i)
+            names.push_back(catalogue.entries[i].path.substr(folder.size() + 1));
+        return names;
+    }
+
+    std::string folder;
+    ImageCatalogue catalogue;
+};
+
+TEST_F(CatalogueOrder, ExchangeSortLeavesEqualTimesInItsOwnOrder) {
+    using V = std::vector<std::string>;
+    const struct {
+        std::vector<std::pair<std::string, int>> found;
+        V expected;
+    } cases[] = {
+        {{{"A", 2}, {"B", 2}, {"C", 1}}, {"C", "B", "A"}},
+        {{{"A", 2}, {"B", 1}, {"C", 1}}, {"B", "C", "A"}},
+        {{{"A", 1}, {"B", 2}, {"C", 3}}, {"A", "B", "C"}},
+        {{{"A", 3}, {"B", 2}, {"C", 1}, {"D", 0}}, {"D", "C", "B", "A"}},
+        // A file whose time cannot be read keeps time 0 and comes first.
+        {{{"A", 3}, {"B", -1}, {"C", 1}}, {"B", "C", "A"}},
+        {{{"A", 5}}, {"A"}},
+    };
+    for (const auto& c : cases) {
+        fixture::RemoveTree(folder);
+        fixture::MakeFolder(folder);
+        FillWith(c.found);
+        catalogue.ReadTimesAndSort();
+        EXPECT_EQ(Names(), c.expected);
+    }
+}
+
+TEST_F(CatalogueOrder, WholeEntriesMoveWithTheirPictureAndCurrentStays) {
+    FillWith({{"new.jpg", 9}, {"old.jpg", 1}});
+    catalogue.entries[0].selected = 1;
+    catalogue.entries[0].rotation = 90;
+    catalogue.entries[0].SetNote("memo");
+    catalogue.entries[0].comments.Add("/reviewed");
+    catalogue.entries[0].pd = 63.5;
+    catalogue.current = 1;
+    catalogue.ReadTimesAndSort();
+
+    EXPECT_EQ(Names(), (std::vector<std::string>{"old.jpg", "new.jpg"}));
+    const ImageEntry& moved = catalogue.entries[1];
+    EXPECT_EQ(moved.selected, 1);
+    EXPECT_EQ(moved.rotation, 90);
+    EXPECT_EQ(moved.note, "memo");
+    EXPECT_EQ(moved.comments.items, std::vector<std::string>{"/reviewed"});
+    EXPECT_EQ(moved.pd, 63.5);
+    EXPECT_LT(catalogue.entries[0].fileTime, moved.fileTime);
+    EXPECT_EQ(catalogue.current, 1);
+    // The blank entry stays behind the last picture.
+    EXPECT_TRUE(catalogue.entries[2].path.empty());
+}
+
+TEST(Catalogue, HoldsABlankEntryBehindTheLastPicture) {
+    ImageCatalogue catalogue;
+    EXPECT_EQ(catalogue.count, 0);
+    EXPECT_TRUE(catalogue.CurrentEntry().path.empty());
+
+    FileList paths;
+    paths.Add("C:\\p\\a.jpg");
+    paths.Add("C:\\p\\b.jpg");
+    paths.Next();
+    catalogue.Fill(paths);
+    ASSERT_EQ(catalogue.count, 2);
+    ASSERT_EQ(catalogue.entries.size(), 3u);
+    EXPECT_EQ(catalogue.entries[0].path, "C:\\p\\a.jpg");
+    EXPECT_EQ(catalogue.entries[1].path, "C:\\p\\b.jpg");
+    EXPECT_TRUE(catalogue.entries[2].path.empty());
+    EXPECT_EQ(catalogue.entries[2].pd, 0.0);
+
+    catalogue.current = 1;
+    catalogue.Clear();
+    EXPECT_EQ(catalogue.count, 0);
+    EXPECT_EQ(catalogue.current, 0);
+    EXPECT_TRUE(catalogue.CurrentEntry().path.empty());
+}
+
+TEST(ImageEntry, KeepsANoteWithinItsBytesWithoutSplittingACharacter) {
+    ImageEntry entry;
+    const std::string thirty = "1234567890,234567890,234567890";
+    entry.SetNote(thirty + "1");
+    EXPECT_EQ(entry.note, thirty + "1");
+    entry.SetNote(thirty + "12345");
+    EXPECT_EQ(entry.note, thirty + "1");
+    // 30 bytes and a double-byte character would need 32.
+    entry.SetNote(std::string(30, 'x') + "表");
+    EXPECT_EQ(entry.note, std::string(30, 'x'));
+}
+
+} // namespace

@@ -1,0 +1,333 @@
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/main_dialog.h"
+#include "catalogue/info_file.h"
+#include "catalogue_fixture.h"
+#include "platform/text.h"
+
+namespace {
+
+const char* const Header = "// image loader information file";
+
+class InfoFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fixture::UseSettings({});
+        folder = fixture::FreshFolder("info_file_test");
+        infoPath = folder + "\\_imageloader.txt";
+    }
+    void TearDown() override { fixture::RemoveTree(folder); }
+
+    // Pictures on disk, one minute apart in the order given, and a catalogue holding them in that order.
+    void Pictures(MainDialog& dialog, const std::vector<std::string>& names) {
+        FileList paths;
+        for (size_t i = 0; i < names.size(); ++i) {
+            fixture::MakeFile(folder + "\\" + names[i], static_cast<int>(i));
+            paths.Add(folder + "\\" + names[i]);
+        }
+        dialog.catalogue.Fill(paths);
+    }
+
+    void WriteInfo(const std::vector<std::string>& lines) { fixture::WriteBytes(infoPath, fixture::JoinLines(lines)); }
+
+    std::string Name(const MainDialog& dialog, int index) const {
+        return dialog.catalogue.entries[static_cast<size_t>(index)].path.substr(folder.size() + 1);
+    }
+
+    std::string folder;
+    std::string infoPath;
+};
+
+TEST_F(InfoFile, WritesEachPictureAsNameRotationSelectionNoteAndReadsItBack) {
+    {
+        MainDialog dialog;
+        Pictures(dialog, {"a.jpg", "b.jpg"});
+        dialog.catalogue.entries[0].rotation = 90;
+        dialog.catalogue.entries[0].selected = 1;
+        dialog.catalogue.entries[1].SetNote("memo");
+        dialog.catalogue.current = 1;
+        EXPECT_EQ(dialog.SaveInfoFile(), 0);
+    }
+    EXPECT_EQ(fixture::ReadBytes(infoPath), fixture::JoinLines({Header, "2", "a.jpg,90,1,", "b.jpg,0,0,memo"}));
+    EXPECT_FALSE(fixture::Exists(infoPath + ".new"));
+
+    MainDialog reader;
+    reader.catalogue.current = 1;
+    EXPECT_EQ(reader.LoadInfoFile(folder), 0);
+    ASSERT_EQ(reader.catalogue.count, 2);
+    EXPECT_EQ(reader.catalogue.current, 0);
+    const ImageEntry& a = reader.catalogue.entries[0];
+    const ImageEntry& b = reader.catalogue.entries[1];
+    EXPECT_EQ(a.path, folder + "\\a.jpg");
+    EXPECT_EQ(a.rotation, 90);
+    EXPECT_EQ(a.selected, 1);
+    EXPECT_EQ(a.note, "");
+    EXPECT_EQ(b.path, folder + "\\b.jpg");
+    EXPECT_EQ(b.rotation, 0);
+    EXPECT_EQ(b.selected, 0);
+    EXPECT_EQ(b.note, "memo");
+    EXPECT_NE(a.fileTime, 0u);
+    EXPECT_TRUE(reader.catalogue.entries[2].path.empty());
+}
+
+TEST_F(InfoFile, CommentLinesStayWithTheirPictureThroughTheSort) {
+    fixture::MakeFile(folder + "\\a.jpg", 1);
+    fixture::MakeFile(folder + "\\b.jpg", 5);
+    // A count above the lines present reads to the end; comments before the count and after the last
+    // entry belong to no picture.
+    WriteInfo({Header, "/before the count", "3", "/reviewed", "/twice", "b.jpg,0,1,", "a.jpg,270,0,x", "/trailing"});
+    MainDialog dialog;
+    ASSERT_EQ(dialog.LoadInfoFile(folder), 0);
+    ASSERT_EQ(dialog.catalogue.count, 2);
+    EXPECT_EQ(Name(dialog, 0), "a.jpg");
+    EXPECT_EQ(Name(dialog, 1), "b.jpg");
+    EXPECT_EQ(dialog.catalogue.entries[1].comments.items, (std::vector<std::string>{"/reviewed", "/twice"}));
+    EXPECT_EQ(dialog.catalogue.entries[0].comments.count(), 0);
+
+    dialog.SaveInfoFile();
+    EXPECT_EQ(fixture::ReadBytes(infoPath),
+              fixture::JoinLines({Header, "2", "a.jpg,270,0,x", "/reviewed", "/twice", "b.jpg,0,1,"}));
+}
+
+TEST_F(InfoFile, RejectedLinesDropTheirCommentsAndNeverLeaveTheFolder) {
+    fixture::MakeFile(folder + "\\a.jpg", 1);
+    fixture::MakeFile(folder + "\\表.jpg", 2);
+    fixture::MakeFolder(folder + "\\sub");
+    fixture::MakeFile(folder + "\\sub\\inner.jpg", 3);
+    // Files that exist, but outside the folder or under another name than a plain one.
+    const std::string outside = fixture::TempFolder() + "info_file_outside.jpg";
+    fixture::MakeFile(outside, 4);
+    WriteInfo({Header, "9", "/too few fields", "x.jpg,0,1", "/missing", "gone.jpg,0,1,", "/parent",
+               "..\\info_file_outside.jpg,0,1,", "/absolute", outside + ",0,1,", "/nested", "sub\\inner.jpg,0,1,",
+               "/slash", "sub/inner.jpg,0,1,", "/dots", "..,0,1,", "/no comma", "a.jpg", "/kept", "a.jpg,0,1,",
+               "表.jpg,90,0,"});
+
+    MainDialog dialog;
+    ASSERT_EQ(dialog.LoadInfoFile(folder), 0);
+    ASSERT_EQ(dialog.catalogue.count, 2);
+    EXPECT_EQ(Name(dialog, 0), "a.jpg");
+    EXPECT_EQ(dialog.catalogue.entries[0].comments.items, std::vector<std::string>{"/kept"});
+    EXPECT_EQ(dialog.catalogue.entries[0].selected, 1);
+    // The second byte of "表" is the separator's byte, and the name is still a plain one.
+    EXPECT_EQ(Name(dialog, 1), "表.jpg");
+    EXPECT_EQ(dialog.catalogue.entries[1].rotation, 90);
+    fixture::RemoveTree(outside);
+}
+
+TEST_F(InfoFile, ADeletedPictureIsDroppedAndNoLongerListed) {
+    MainDialog dialog;
+    Pictures(dialog, {"a.jpg", "b.jpg", "c.jpg"});
+    dialog.SaveInfoFile();
+    fixture::RemoveTree(folder + "\\b.jpg");
+
+    MainDialog next;
+    next.LoadFolder(folder);
+    ASSERT_EQ(next.catalogue.count, 2);
+    next.SaveInfoFile();
+    EXPECT_EQ(fixture::ReadBytes(infoPath), fixture::JoinLines({Header, "2", "a.jpg,0,0,", "c.jpg,0,0,"}));
+}
+
+TEST_F(InfoFile, ResultTellsHowTheFolderWasLoaded) {
+    fixture::MakeFile(folder + "\\a.jpg", 2);
+    fixture::MakeFile(folder + "\\b.jpg", 1);
+    const struct {
+        const char* name;
+        std::string contents;
+        int result;
+        int count;
+    } cases[] = {
+        {"listed", fixture::JoinLines({Header, "1", "a.jpg,0,1,"}), 0, 1},
+        {"line_feeds_only", std::string(Header) + "\n2\na.jpg,0,1,\nb.jpg,0,0,\n", 0, 2},
+        {"lines_after_the_count_not_read", fixture::JoinLines({Header, "1", "a.jpg,0,1,", "b.jpg,0,1,"}), 0, 1},
+        {"absurd_count", fixture::JoinLines({Header, "2147483647", "a.jpg,0,1,", "b.jpg,0,1,"}), 0, 2},
+        {"count_with_text", fixture::JoinLines({Header, " 2 pictures", "a.jpg,0,1,", "b.jpg,0,1,"}), 0, 2},
+        {"count_zero", fixture::JoinLines({Header, "0", "a.jpg,0,1,"}), -1, 0},
+        {"count_negative", fixture::JoinLines({Header, "-1", "a.jpg,0,1,"}), -1, 0},
+        {"count_not_a_number", fixture::JoinLines({Header, "many", "a.jpg,0,1,"}), -1, 0},
+        {"header_only", fixture::JoinLines({Header}), -1, 0},
+        {"empty", "", -1, 0},
+        {"every_line_fails", fixture::JoinLines({Header, "2", "gone.jpg,0,1,", "a.jpg,0,1"}), -1, 0},
+    };
+    for (const auto& c : cases) {
+        fixture::WriteBytes(infoPath, c.contents);
+        MainDialog dialog;
+        EXPECT_EQ(dialog.LoadInfoFile(folder), c.result) << c.name;
+        EXPECT_EQ(dialog.catalogue.count, c.count) << c.name;
+        EXPECT_TRUE(dialog.catalogue.CurrentEntry().path.empty() == (c.count == 0)) << c.name;
+
+        // Without a usable file the folder is scanned instead: both pictures, the older first.
+        MainDialog loader;
+        loader.LoadFolder(folder);
+        ASSERT_EQ(loader.catalogue.count, c.result == 0 ? c.count : 2) << c.name;
+        if (c.result != 0) {
+            EXPECT_EQ(Name(loader, 0), "b.jpg") << c.name;
+            EXPECT_EQ(loader.catalogue.entries[0].selected, 0) << c.name;
+        }
+    }
+
+    fixture::RemoveTree(infoPath);
+    MainDialog untouched;
+    Pictures(untouched, {"a.jpg"});
+    EXPECT_EQ(untouched.LoadInfoFile(folder), -999);
+    EXPECT_EQ(untouched.catalogue.count, 1);
+}
+
+TEST_F(InfoFile, NotesKeep31BytesCommasIncluded) {
+    const std::string note31 = "a,b,,c, d,e,f,g,h,i,j,k,l,m,n,o";
+    ASSERT_EQ(note31.size(), 31u);
+    {
+        MainDialog dialog;
+        Pictures(dialog, {"a.jpg"});
+        dialog.catalogue.entries[0].SetNote(note31);
+        dialog.SaveInfoFile();
+    }
+    EXPECT_EQ(fixture::ReadBytes(infoPath), fixture::JoinLines({Header, "1", "a.jpg,0,0," + note31}));
+    MainDialog reader;
+    ASSERT_EQ(reader.LoadInfoFile(folder), 0);
+    EXPECT_EQ(reader.catalogue.entries[0].note, note31);
+
+    // A longer note in a file edited by hand is cut to 31 bytes.
+    WriteInfo({Header, "1", "a.jpg,0,0," + note31 + "overflow"});
+    MainDialog edited;
+    ASSERT_EQ(edited.LoadInfoFile(folder), 0);
+    EXPECT_EQ(edited.catalogue.entries[0].note, note31);
+}
+
+TEST_F(InfoFile, APictureNamedWithACommaIsWrittenButNotFoundAgain) {
+    MainDialog dialog;
+    Pictures(dialog, {"a,b.jpg", "c.jpg"});
+    dialog.SaveInfoFile();
+    EXPECT_EQ(fixture::ReadBytes(infoPath), fixture::JoinLines({Header, "2", "a,b.jpg,0,0,", "c.jpg,0,0,"}));
+    MainDialog reader;
+    ASSERT_EQ(reader.LoadInfoFile(folder), 0);
+    ASSERT_EQ(reader.catalogue.count, 1);
+    EXPECT_EQ(Name(reader, 0), "c.jpg");
+}
+
+TEST_F(InfoFile, NothingIsWrittenForAnEmptyCatalogueOrOnACameraCard) {
+    MainDialog empty;
+    EXPECT_EQ(empty.SaveInfoFile(), 0);
+
+    fixture::RemoveTree("M:\\pictures");
+    fixture::MakeFolder("M:\\pictures");
+    fixture::MakeFile("M:\\pictures\\a.jpg", 0);
+    MainDialog card;
+    card.LoadFolder("M:\\pictures");
+    ASSERT_EQ(card.catalogue.count, 1);
+    card.catalogue.entries[0].selected = 1;
+    EXPECT_EQ(card.SaveInfoFile(), 0);
+    EXPECT_FALSE(fixture::Exists("M:\\pictures\\_imageloader.txt"));
+    EXPECT_FALSE(fixture::Exists("M:\\pictures\\_imageloader.txt.new"));
+    fixture::RemoveTree("M:\\pictures");
+}
+
+TEST_F(InfoFile, GoesIntoAJapaneseFolderWhoseNameEndsInTheSeparatorByte) {
+    const std::string japanese = fixture::FreshFolder("画像フォルダ表");
+    fixture::MakeFile(japanese + "\\写真.jpg", 0);
+    MainDialog dialog;
+    dialog.LoadFolder(japanese);
+    ASSERT_EQ(dialog.catalogue.count, 1);
+    EXPECT_EQ(dialog.catalogue.entries[0].path, japanese + "\\写真.jpg");
+    dialog.catalogue.entries[0].selected = 1;
+    dialog.SaveInfoFile();
+    EXPECT_EQ(fixture::ReadBytes(japanese + "\\_imageloader.txt"), fixture::JoinLines({Header, "1", "写真.jpg,0,1,"}));
+
+    MainDialog reader;
+    reader.LoadFolder(japanese);
+    ASSERT_EQ(reader.catalogue.count, 1);
+    EXPECT_EQ(reader.catalogue.entries[0].selected, 1);
+    fixture::RemoveTree(japanese);
+}
+
+TEST_F(InfoFile, AFailedRewriteLeavesTheOldFileAsItWas) {
+    const std::string old = fixture::JoinLines({Header, "1", "a.jpg,90,1,old"});
+    MainDialog dialog;
+    Pictures(dialog, {"a.jpg", "b.jpg"});
+
+    // The new text cannot even be started.
+    WriteInfo({Header, "1", "a.jpg,90,1,old"});
+    fixture::MakeFolder(infoPath + ".new");
+    dialog.SaveInfoFile();
+    EXPECT_EQ(fixture::ReadBytes(infoPath), old);
+    fixture::RemoveTree(infoPath + ".new");
+
+    // The new text is complete but cannot take the old one's place while another program holds it.
+    HANDLE held = CreateFileW(platform::Widen(infoPath).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    dialog.SaveInfoFile();
+    CloseHandle(held);
+    EXPECT_EQ(fixture::ReadBytes(infoPath), old);
+    EXPECT_FALSE(fixture::Exists(infoPath + ".new"));
+
+    dialog.SaveInfoFile();
+    EXPECT_EQ(fixture::ReadBytes(infoPath), fixture::JoinLines({Header, "2", "a.jpg,0,0,", "b.jpg,0,0,"}));
+}
+
+TEST_F(InfoFile, AHandEditedFileKeepsItsLinesThroughLoadingAndSaving) {
+    MainDialog first;
+    Pictures(first, {"a.jpg", "b.jpg", "c.jpg"});
+    first.catalogue.entries[1].selected = 1;
+    first.catalogue.entries[2].rotation = -90;
+    first.SaveInfoFile();
+    EXPECT_EQ(fixture::ReadBytes(infoPath),
+              fixture::JoinLines({Header, "3", "a.jpg,0,0,", "b.jpg,0,1,", "c.jpg,-90,0,"}));
+
+    // Edited by hand: a comment for b.jpg and a note with commas for c.jpg, in an editor that writes
+    // bare line feeds.
+    const std::string edited = std::string(Header) + "\n3\na.jpg,0,0,\n// checked, keep\nb.jpg,0,1,\n"
+                                                     "c.jpg,-90,0,left eye, closed\n";
+    fixture::WriteBytes(infoPath, edited);
+
+    MainDialog second;
+    second.LoadFolder(folder);
+    ASSERT_EQ(second.catalogue.count, 3);
+    second.SaveInfoFile();
+    EXPECT_EQ(fixture::ReadBytes(infoPath), fixture::JoinLines({Header, "3", "a.jpg,0,0,", "// checked, keep",
+                                                                "b.jpg,0,1,", "c.jpg,-90,0,left eye, closed"}));
+}
+
+class DateInfoFile : public InfoFile {};
+
+TEST_F(DateInfoFile, ListsTheFormerEntriesFirstAndThenThePicturesOfThatDate) {
+    WriteInfo({Header, "3", "/kept", "x.jpg,0,1,one", "y.jpg,90,0,", "z.jpg,0,0,three"});
+    ImageCatalogue catalogue;
+    FileList paths;
+    for (const char* path : {"C:\\card\\p.jpg", "C:\\card\\q.jpg", "C:\\card\\r.jpg"})
+        paths.Add(path);
+    catalogue.Fill(paths);
+    catalogue.entries[0].dateFolder = 20240501;
+    catalogue.entries[1].dateFolder = 20240502;
+    catalogue.entries[2].dateFolder = 20240501;
+    catalogue.entries[2].rotation = 180;
+
+    catalogue.WriteDateInfoFile(infoPath, 20240501);
+    EXPECT_EQ(fixture::ReadBytes(infoPath), fixture::JoinLines({Header, "5", "/kept", "x.jpg,0,1,one", "y.jpg,90,0,",
+                                                                "z.jpg,0,0,three", "p.jpg,0,0,", "r.jpg,180,0,"}));
+    EXPECT_EQ(catalogue.entries[0].dateFolder, 0);
+    EXPECT_EQ(catalogue.entries[1].dateFolder, 20240502);
+    EXPECT_EQ(catalogue.entries[2].dateFolder, 0);
+
+    const std::string otherDay = folder + "\\other.txt";
+    catalogue.WriteDateInfoFile(otherDay, 20240502);
+    EXPECT_EQ(fixture::ReadBytes(otherDay), fixture::JoinLines({Header, "1", "q.jpg,0,0,"}));
+    // Listed once: a second call for the same date finds nothing new to add.
+    catalogue.WriteDateInfoFile(otherDay, 20240502);
+    EXPECT_EQ(fixture::ReadBytes(otherDay), fixture::JoinLines({Header, "1", "q.jpg,0,0,"}));
+}
+
+TEST_F(DateInfoFile, ReadsFormerEntriesByNameWithoutLookingForTheFiles) {
+    WriteInfo({Header, "2", "missing.jpg,0,1,", "..\\escape.jpg,0,1,"});
+    const std::vector<ImageEntry> former = ReadInfoFile(infoPath, nullptr);
+    ASSERT_EQ(former.size(), 1u);
+    EXPECT_EQ(former[0].path, "missing.jpg");
+    EXPECT_EQ(former[0].selected, 1);
+    EXPECT_TRUE(ReadInfoFile(folder + "\\none.txt", nullptr).empty());
+}
+
+} // namespace

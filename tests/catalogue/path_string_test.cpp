@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "catalogue/path_string.h"
+
+namespace {
+
+// "表" is 0x95 0x5C in code page 932 (narrow literals are compiled to that page): its second byte is
+// the separator's byte.
+const std::string TrailFolder = "C:\\画像フォルダ表";
+
+struct ReplaceCase {
+    std::string path;
+    const char* name;
+    bool result;
+    std::string expected;
+};
+
+TEST(ReplaceLastComponent, ReplacesOrCutsAtTheLastSeparator) {
+    const ReplaceCase cases[] = {
+        {"C:\\a\\b.jpg", "_imageloader.txt", true, "C:\\a\\_imageloader.txt"},
+        {"C:\\a\\b.jpg", "\\x", true, "C:\\a\\x"},
+        {"C:\\a\\b.jpg", nullptr, true, "C:\\a"},
+        {"b.jpg", "x", false, "b.jpg"},
+        {"b.jpg", nullptr, false, "b.jpg"},
+        {"E:\\b.jpg", nullptr, true, "E:"},
+        {TrailFolder + "\\b.jpg", "_imageloader.txt", true, TrailFolder + "\\_imageloader.txt"},
+        {TrailFolder + "\\b.jpg", nullptr, true, TrailFolder},
+        // The only "\\" byte is the second half of "表": there is no separator at all.
+        {"画像表", nullptr, false, "画像表"},
+        {"C:\\表\\表", nullptr, true, "C:\\表"},
+    };
+    for (const ReplaceCase& c : cases) {
+        std::string path = c.path;
+        EXPECT_EQ(ReplaceLastComponent(path, c.name, '\\'), c.result) << c.path;
+        EXPECT_EQ(path, c.expected) << c.path;
+    }
+}
+
+TEST(AppendComponent, JoinsWithExactlyOneSeparator) {
+    const struct {
+        std::string path;
+        std::string expected;
+    } cases[] = {
+        {"C:\\a", "C:\\a\\x"},
+        {"C:\\a\\", "C:\\a\\x"},
+        {"", "\\x"},
+        {"E:", "E:\\x"},
+        {TrailFolder, TrailFolder + "\\x"},
+    };
+    for (const auto& c : cases) {
+        std::string path = c.path;
+        EXPECT_TRUE(AppendComponent(path, "x", '\\'));
+        EXPECT_EQ(path, c.expected) << c.path;
+    }
+}
+
+TEST(LastComponent, IsTheTextAfterTheLastSeparator) {
+    const struct {
+        std::string path;
+        std::string expected;
+    } cases[] = {
+        {"C:\\a\\b.jpg", "b.jpg"},
+        {"b.jpg", "b.jpg"},
+        {"C:\\a\\", ""},
+        {TrailFolder, "画像フォルダ表"},
+        {TrailFolder + "\\表.jpg", "表.jpg"},
+        {"画像表", "画像表"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LastComponent(c.path, '\\'), c.expected) << c.path;
+}
+
+TEST(CutToCharacterBoundary, NeverKeepsHalfACharacter) {
+    EXPECT_EQ(CutToCharacterBoundary("abcdef", 4), "abcd");
+    EXPECT_EQ(CutToCharacterBoundary("abc", 4), "abc");
+    // "a" and then "表" would need 3 bytes; the lead byte alone would spoil the text.
+    EXPECT_EQ(CutToCharacterBoundary("a表b", 2), "a");
+    EXPECT_EQ(CutToCharacterBoundary("a表b", 3), "a表");
+}
+
+} // namespace
