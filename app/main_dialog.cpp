@@ -7,14 +7,53 @@
 #include "framework/data_exchange.h"
 #include "res/resource.h"
 
-MainDialog::MainDialog() : ResizableDialog(IDD_MAIN, nullptr) {
-    pdText = ReadSettingText("pd", "50.0");
+namespace {
+struct ControlAnchors {
+    int id;
+    Anchor topLeft;
+    Anchor bottomRight;
+};
+
+// In registration order: the frame stretches, the navigation row and the status texts stay at the
+// bottom left, the finish button at the bottom right, the commands at the top right and the
+// distance group in the middle of the right edge.
+const ControlAnchors MainWindowAnchors[] = {
+    {IDOK, AnchorBottomRight, AnchorBottomRight},
+    {IDC_PICTURE_FRAME, AnchorTopLeft, AnchorBottomRight},
+    {IDC_POSITION, AnchorBottomLeft, AnchorBottomLeft},
+    {IDC_SELECTION, AnchorBottomLeft, AnchorBottomLeft},
+    {IDC_FIRST, AnchorBottomLeft, AnchorBottomLeft},
+    {IDC_NEXT, AnchorBottomLeft, AnchorBottomLeft},
+    {IDC_PREVIOUS, AnchorBottomLeft, AnchorBottomLeft},
+    {IDC_LAST, AnchorBottomLeft, AnchorBottomLeft},
+    {IDC_SELECTED_ONLY, AnchorBottomLeft, AnchorBottomLeft},
+    {IDC_SELECT_ALL, AnchorTopRight, AnchorTopRight},
+    {IDC_CLEAR_ALL, AnchorTopRight, AnchorTopRight},
+    {IDC_INVERT, AnchorTopRight, AnchorTopRight},
+    {IDC_RELOAD, AnchorTopRight, AnchorTopRight},
+    {IDC_PICK_FOLDER, AnchorTopRight, AnchorTopRight},
+    {IDC_ROTATE_LEFT, AnchorTopRight, AnchorTopRight},
+    {IDC_ROTATE_RIGHT, AnchorTopRight, AnchorTopRight},
+    {IDC_SHOOTING_INFO, AnchorTopRight, AnchorTopRight},
+    {IDC_MARK_PUPILS, AnchorMiddleRight, AnchorMiddleRight},
+    {IDC_DISTANCE, AnchorMiddleRight, AnchorMiddleRight},
+    {IDC_STATIC, AnchorMiddleRight, AnchorMiddleRight},
+    {IDC_DISTANCE_UNIT, AnchorMiddleRight, AnchorMiddleRight},
+};
+
+HICON LoadMainIcon(int widthMetric, int heightMetric) {
     const framework::Application* application = framework::Application::Current();
     HINSTANCE instance = application ? application->Instance() : GetModuleHandleW(nullptr);
-    icon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDR_MAINFRAME), IMAGE_ICON,
-                                         GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
-    smallIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDR_MAINFRAME), IMAGE_ICON,
-                                              GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+    return static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDR_MAINFRAME), IMAGE_ICON,
+                                         GetSystemMetrics(widthMetric), GetSystemMetrics(heightMetric), 0));
+}
+} // namespace
+
+MainDialog::MainDialog() : ResizableDialog(IDD_MAIN, nullptr) {
+    pdText = ReadSettingText("pd", "50.0");
+    icon = LoadMainIcon(SM_CXICON, SM_CYICON);
+    // The title bar shows the icon's small image, which is sharper than the large one scaled down.
+    smallIcon = LoadMainIcon(SM_CXSMICON, SM_CYSMICON);
 }
 
 MainDialog::~MainDialog() {
@@ -31,24 +70,8 @@ bool MainDialog::OnInitDialog() {
 
     LoadCameraCard();
     SetGripVisible(TRUE);
-
-    const int byWindow[] = {IDOK, IDC_PICTURE_FRAME, IDC_POSITION, IDC_SELECTION, IDC_FIRST, IDC_NEXT,
-                            IDC_PREVIOUS, IDC_LAST, IDC_SELECTED_ONLY, IDC_SELECT_ALL, IDC_CLEAR_ALL,
-                            IDC_INVERT, IDC_RELOAD, IDC_PICK_FOLDER, IDC_ROTATE_LEFT, IDC_ROTATE_RIGHT,
-                            IDC_SHOOTING_INFO};
-    const Anchor topLeft[] = {AnchorBottomRight, AnchorTopLeft,    AnchorBottomLeft, AnchorBottomLeft,
-                              AnchorBottomLeft,  AnchorBottomLeft, AnchorBottomLeft, AnchorBottomLeft,
-                              AnchorBottomLeft,  AnchorTopRight,   AnchorTopRight,   AnchorTopRight,
-                              AnchorTopRight,    AnchorTopRight,   AnchorTopRight,   AnchorTopRight,
-                              AnchorTopRight};
-    for (size_t i = 0; i < std::size(byWindow); ++i) {
-        const Anchor bottomRight = byWindow[i] == IDC_PICTURE_FRAME ? AnchorBottomRight : topLeft[i];
-        AttachAnchors(Item(byWindow[i]), topLeft[i], bottomRight);
-    }
-    AttachAnchors(IDC_MARK_PUPILS, AnchorMiddleRight, AnchorMiddleRight);
-    AttachAnchors(IDC_DISTANCE, AnchorMiddleRight, AnchorMiddleRight);
-    AttachAnchors(IDC_STATIC, AnchorMiddleRight, AnchorMiddleRight);
-    AttachAnchors(IDC_DISTANCE_UNIT, AnchorMiddleRight, AnchorMiddleRight);
+    for (const ControlAnchors& control : MainWindowAnchors)
+        AttachAnchors(control.id, control.topLeft, control.bottomRight);
 
     framework::Application* application = framework::Application::Current();
     if (application)
@@ -80,7 +103,25 @@ bool MainDialog::OnMessage(framework::WindowMessage& message) {
         OnPaint();
         return true;
     case WM_QUERYDRAGICON:
-        message.result = reinterpret_cast<LRESULT>(icon);
+        message.result = OnQueryDragIcon();
+        return true;
+    case WM_LBUTTONDOWN:
+        OnLButtonDown(message);
+        return true;
+    case WM_MOUSEWHEEL:
+        OnMouseWheel(message);
+        return true;
+    case WM_LBUTTONUP:
+        OnLButtonUp(message);
+        return true;
+    case WM_MOUSEMOVE:
+        OnMouseMove(message);
+        return true;
+    case WM_RBUTTONDOWN:
+        OnRButtonDown(message);
+        return true;
+    case WM_CHAR:
+        OnChar(message);
         return true;
     case WM_KEYDOWN:
         OnKeyDown(static_cast<UINT>(message.wParam));
@@ -97,18 +138,57 @@ bool MainDialog::OnCommand(int id, int notifyCode) {
     if (notifyCode != BN_CLICKED)
         return ResizableDialog::OnCommand(id, notifyCode);
     switch (id) {
+    case IDC_CLEAR_ALL:
+        OnClearAll();
+        return true;
+    case IDC_LAST:
+        OnLast();
+        return true;
+    case IDC_NEXT:
+        OnNext();
+        return true;
+    case IDC_PREVIOUS:
+        OnPrevious();
+        return true;
     case IDC_RELOAD:
         LoadCameraCard();
         return true;
+    case IDC_PICK_FOLDER:
+        OnPickFolder();
+        return true;
+    case IDC_FIRST:
+        OnFirst();
+        return true;
+    case IDC_SELECTED_ONLY:
+        OnShowSelectedOnly();
+        return true;
+    case IDC_MARK_PUPILS:
+        OnMarkPupils();
+        return true;
+    case IDC_ROTATE_LEFT:
+        OnRotateLeft();
+        return true;
+    case IDC_ROTATE_RIGHT:
+        OnRotateRight();
+        return true;
+    case IDC_SELECT_ALL:
+        OnSelectAll();
+        return true;
+    case IDC_INVERT:
+        OnInvert();
+        return true;
     case IDC_SHOOTING_INFO:
         OnShootingInfo();
+        return true;
+    case IDC_MAGNIFIER:
+        OnMagnifier();
         return true;
     default:
         return ResizableDialog::OnCommand(id, notifyCode);
     }
 }
 
-void MainDialog::OnPaint() { ResizableDialog::OnPaint(); }
+LRESULT MainDialog::OnQueryDragIcon() { return reinterpret_cast<LRESULT>(icon); }
 
 void MainDialog::OnSize(const framework::WindowMessage& message) {
     ResizableDialog::OnSize(message);
@@ -116,4 +196,64 @@ void MainDialog::OnSize(const framework::WindowMessage& message) {
         RefreshCurrentImage();
 }
 
+// Neither a released button nor a typed character means anything to the main window.
+void MainDialog::OnLButtonUp(framework::WindowMessage& message) { message.result = DefaultProcessing(message); }
+
+void MainDialog::OnChar(framework::WindowMessage& message) { message.result = DefaultProcessing(message); }
+
+// Comes with the picture view: the frame, the picture and its marks.
+void MainDialog::OnPaint() { ResizableDialog::OnPaint(); }
+
+// Comes with the finish workflow.
 void MainDialog::OnOK() {}
+
+// Comes with navigation and selection.
+void MainDialog::OnClearAll() {}
+
+// Comes with navigation and selection.
+void MainDialog::OnLast() {}
+
+// Comes with navigation and selection.
+void MainDialog::OnNext() {}
+
+// Comes with navigation and selection.
+void MainDialog::OnPrevious() {}
+
+// Comes with picking a folder by file dialog.
+void MainDialog::OnPickFolder() {}
+
+// Comes with navigation and selection.
+void MainDialog::OnFirst() {}
+
+// Comes with navigation and selection.
+void MainDialog::OnShowSelectedOnly() {}
+
+// Comes with selection by click and with pupil marking.
+void MainDialog::OnLButtonDown(framework::WindowMessage&) {}
+
+// Comes with navigation and selection.
+void MainDialog::OnMouseWheel(framework::WindowMessage&) {}
+
+// Comes with pupil marking.
+void MainDialog::OnMarkPupils() {}
+
+// Comes with pupil marking.
+void MainDialog::OnMouseMove(framework::WindowMessage&) {}
+
+// Comes with pupil marking.
+void MainDialog::OnRButtonDown(framework::WindowMessage&) {}
+
+// Comes with navigation and selection.
+void MainDialog::OnRotateLeft() {}
+
+// Comes with navigation and selection.
+void MainDialog::OnRotateRight() {}
+
+// Comes with navigation and selection.
+void MainDialog::OnSelectAll() {}
+
+// Comes with navigation and selection.
+void MainDialog::OnInvert() {}
+
+// Comes with the magnifier.
+void MainDialog::OnMagnifier() {}

@@ -52,8 +52,29 @@ protected:
     bool OnCommand(int id, int notifyCode) override;
 
 private:
+    // The message map, in the order of the window's message table.
     void OnPaint();
-    void OnSize(const framework::WindowMessage& message);
+    LRESULT OnQueryDragIcon();
+    void OnClearAll();
+    void OnLast();
+    void OnNext();
+    void OnPrevious();
+    void OnPickFolder();
+    void OnFirst();
+    void OnShowSelectedOnly();
+    void OnLButtonDown(framework::WindowMessage& message);
+    void OnMouseWheel(framework::WindowMessage& message);
+    void OnLButtonUp(framework::WindowMessage& message);
+    void OnMarkPupils();
+    void OnMouseMove(framework::WindowMessage& message);
+    void OnRButtonDown(framework::WindowMessage& message);
+    void OnRotateLeft();
+    void OnRotateRight();
+    void OnSelectAll();
+    void OnInvert();
+    void OnChar(framework::WindowMessage& message);
     void OnKeyDown(UINT key);
+    void OnSize(const framework::WindowMessage& message);
     void OnShootingInfo();
+    void OnMagnifier();
 };
