@@ -170,7 +170,10 @@ TEST(ShootingInfoHandler, OpensOnlyForACurrentPictureWithAPath) {
         {"I key, a picture", {picture}, true, 1},
     };
     for (const Case& c : cases) {
-        mainDialog.catalogue.Fill(c.pictures);
+        std::vector<ImageEntry> entries(c.pictures.size());
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            entries[i].path = c.pictures[i];
+        mainDialog.catalogue.Fill(entries);
         ModalWatch seen;
         watch = &seen;
         const UINT_PTR timer = SetTimer(nullptr, 0, 20, CloseShootingInfo);
