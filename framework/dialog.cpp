@@ -70,7 +70,8 @@ INT_PTR Dialog::DoModal() {
         ShowWindow(window, SW_SHOWNORMAL);
 
     MSG message{};
-    while (modalLoopRunning) {
+    // A window destroyed by other code ends the loop too; nothing could end it afterwards.
+    while (modalLoopRunning && window) {
         const BOOL got = GetMessageW(&message, nullptr, 0, 0);
         if (got == 0) {
             // Leave the quit request for whoever runs the outer loop.

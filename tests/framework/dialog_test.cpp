@@ -29,6 +29,7 @@ public:
 
     std::vector<MSG> script;
     bool consumeKeys = false;
+    bool destroyedByOthers = false;
     std::vector<UINT> offered;
     int okCount = 0;
 
@@ -55,6 +56,10 @@ protected:
     bool OnMessage(framework::WindowMessage& message) override {
         if (message.id == WM_TIMER && message.wParam == SafetyTimer) {
             EndDialog(TimedOut);
+            return true;
+        }
+        if (message.id == WM_APP + 1 && destroyedByOthers) {
+            DestroyWindow(Window());
             return true;
         }
         return framework::Dialog::OnMessage(message);
@@ -99,6 +104,20 @@ TEST(ModalDialog, EndsWithTheResultItIsGiven) {
     // Commands other than a click do not end it; only the safety timer does.
     ScriptedDialog notified({Posted(WM_COMMAND, MAKEWPARAM(IDOK, BN_SETFOCUS))});
     EXPECT_EQ(notified.DoModal(), TimedOut);
+}
+
+void CALLBACK LeaveStuckLoop(HWND, UINT, UINT_PTR, DWORD) { PostQuitMessage(0); }
+
+TEST(ModalDialog, EndsWhenItsWindowIsDestroyedByOthers) {
+    ScriptedDialog dialog({Posted(WM_APP + 1, 0)});
+    dialog.destroyedByOthers = true;
+    // With the window gone the safety timer goes too; only leaving the loop altogether would help.
+    const UINT_PTR timer = SetTimer(nullptr, 0, 3000, LeaveStuckLoop);
+    const DWORD start = GetTickCount();
+    EXPECT_EQ(dialog.DoModal(), -1);
+    KillTimer(nullptr, timer);
+    EXPECT_LT(GetTickCount() - start, 2500u);
+    EXPECT_EQ(dialog.Window(), nullptr);
 }
 
 TEST(ModelessDialog, EndDialogDestroysTheWindow) {
