@@ -34,15 +34,31 @@ void ImageCatalogue::Fill(std::vector<ImageEntry> pictures) {
 
 void ImageCatalogue::ReadTimesAndSort() {
     for (int i = 0; i < count; ++i)
-        FilePath(entries[i].path).FileTime(entries[i].fileTime);
+        FilePath(entries[static_cast<size_t>(i)].path).FileTime(entries[static_cast<size_t>(i)].fileTime);
     // Not a stable sort, and deliberately this one: the order it leaves equal times in is what users
-    // have always seen.
-    for (int i = 0; i < count - 1; ++i) {
-        for (int j = i + 1; j < count; ++j) {
-            if (entries[i].fileTime > entries[j].fileTime)
-                std::swap(entries[i], entries[j]);
+    // have always seen. It runs on small keys and moves each entry once at the end, which leaves the
+    // same order as exchanging the entries themselves at a fraction of the memory traffic.
+    struct SortKey {
+        std::uint32_t fileTime;
+        size_t index;
+    };
+    std::vector<SortKey> keys;
+    keys.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        keys.push_back({entries[static_cast<size_t>(i)].fileTime, static_cast<size_t>(i)});
+    for (size_t i = 0; i + 1 < keys.size(); ++i) {
+        for (size_t j = i + 1; j < keys.size(); ++j) {
+            if (keys[i].fileTime > keys[j].fileTime)
+                std::swap(keys[i], keys[j]);
         }
     }
+    std::vector<ImageEntry> sorted;
+    sorted.reserve(entries.size());
+    for (const SortKey& key : keys)
+        sorted.push_back(std::move(entries[key.index]));
+    for (size_t i = keys.size(); i < entries.size(); ++i)
+        sorted.push_back(std::move(entries[i]));
+    entries = std::move(sorted);
 }
 
 ImageEntry& ImageCatalogue::CurrentEntry() { return entries[CurrentIndex()]; }

@@ -58,6 +58,18 @@ TEST_F(CatalogueOrder, ExchangeSortLeavesEqualTimesInItsOwnOrder) {
     }
 }
 
+TEST_F(CatalogueOrder, ManyEqualTimesEndInTheExchangeSortsOrder) {
+    const std::vector<int> minutes = {3, 1, 3, 0, 2, 1, 3, 0, 2, 1, 0, 3};
+    std::vector<std::pair<std::string, int>> found;
+    for (size_t i = 0; i < minutes.size(); ++i)
+        found.push_back({std::string(1, static_cast<char>('A' + i)), minutes[i]});
+    FillWith(found);
+    catalogue.ReadTimesAndSort();
+    // Worked out by hand with the exchange rule; a stable sort would give B, F, J for minute 1 and
+    // A, C, G, L for minute 3.
+    EXPECT_EQ(Names(), (std::vector<std::string>{"D", "H", "K", "B", "J", "F", "E", "I", "A", "G", "C", "L"}));
+}
+
 TEST_F(CatalogueOrder, WholeEntriesMoveWithTheirPictureAndCurrentStays) {
     FillWith({{"new.jpg", 9}, {"old.jpg", 1}});
     catalogue.entries[0].selected = 1;

@@ -1,0 +1,161 @@
+// Loading a camera card end to end (LoadCameraCard: card search, folder scans, file times, sort,
+// refresh) for cards of growing size, with the share of each step: the sort is the difference between
+// reading the times and sorting, and reading them alone. Prints figures, asserts nothing.
+//
+// Runs under Wine in the test prefix, whose drive M: is a removable drive:
+//   WINEPREFIX=<build>/wine-prefix tools/wine-run.sh <build>/bench/catalogue/catalogue_bench.exe
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/main_dialog.h"
+#include "app/settings.h"
+#include "catalogue/camera_card.h"
+#include "catalogue/file_path.h"
+#include "catalogue/picture_files.h"
+#include "platform/file_stream.h"
+#include "platform/file_system.h"
+#include "platform/text.h"
+
+namespace {
+
+constexpr int FolderCount = 10;
+const char* const CardRoot = "M:\\DCIM";
+
+using Clock = std::chrono::steady_clock;
+
+double MillisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+std::string FolderName(int folder) { return std::string(CardRoot) + "\\" + std::to_string(100 + folder) + "BENCH"; }
+
+void SetMinute(const std::string& path, int minute) {
+    HANDLE file = CreateFileW(platform::Widen(path).c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return;
+    ULARGE_INTEGER ticks{};
+    ticks.QuadPart = 133590000000000000ULL + static_cast<ULONGLONG>(minute) * 600000000ULL;
+    FILETIME time{ticks.LowPart, ticks.HighPart};
+    SetFileTime(file, nullptr, nullptr, &time);
+    CloseHandle(file);
+}
+
+// Pictures spread over the folders in turn, with file times in a shuffled order so that the sort has
+// work to do, as on a card whose folders were filled by more than one camera.
+void MakeCard(int pictures) {
+    platform::MakeDirectory(CardRoot);
+    for (int folder = 0; folder < FolderCount; ++folder)
+        platform::MakeDirectory(FolderName(folder));
+    std::vector<int> minutes(static_cast<size_t>(pictures));
+    for (int i = 0; i < pictures; ++i)
+        minutes[static_cast<size_t>(i)] = i;
+    std::shuffle(minutes.begin(), minutes.end(), std::mt19937(12345));
+    for (int i = 0; i < pictures; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof(name), "\\IMG_%05d.JPG", i);
+        const std::string path = FolderName(i % FolderCount) + name;
+        platform::OpenFile(path, "wb");
+        SetMinute(path, minutes[static_cast<size_t>(i)]);
+    }
+}
+
+void RemoveCard(int pictures) {
+    for (int i = 0; i < pictures; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof(name), "\\IMG_%05d.JPG", i);
+        platform::RemoveFile(FolderName(i % FolderCount) + name);
+    }
+    for (int folder = 0; folder < FolderCount; ++folder)
+        RemoveDirectoryW(platform::Widen(FolderName(folder)).c_str());
+    RemoveDirectoryW(platform::Widen(CardRoot).c_str());
+}
+
+void UseQuietSettings() {
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    settingsPath = platform::Narrow(temp) + "catalogue_bench.ini";
+    platform::FilePtr file = platform::OpenFile(settingsPath, "wb");
+    if (file)
+        std::fputs("[data]\r\nbMaxScreen=0\r\n", file.get());
+}
+
+struct Figures {
+    double total = 0;
+    double scan = 0;
+    double timesAndSort = 0;
+    double times = 0;
+    double attributes = 0;
+};
+
+void KeepBest(double& best, Clock::time_point start) { best = std::min(best, MillisecondsSince(start)); }
+
+// Best of a few runs: the first run also warms the platform's caches of the folders.
+Figures Measure(MainDialog& dialog, int runs) {
+    Figures best{1e30, 1e30, 1e30, 1e30, 1e30};
+    for (int run = 0; run < runs; ++run) {
+        Clock::time_point start = Clock::now();
+        dialog.LoadCameraCard();
+        KeepBest(best.total, start);
+
+        start = Clock::now();
+        FileList folders;
+        FindCameraFolders(folders);
+        FileList pictures;
+        while (const std::string* folder = folders.Next())
+            AddPictureFiles(*folder, pictures);
+        KeepBest(best.scan, start);
+
+        // In scan order again, so that the exchange sort has its full work.
+        ImageCatalogue catalogue;
+        catalogue.Fill(pictures);
+        start = Clock::now();
+        catalogue.ReadTimesAndSort();
+        KeepBest(best.timesAndSort, start);
+
+        start = Clock::now();
+        for (int i = 0; i < catalogue.count; ++i)
+            FilePath(catalogue.entries[static_cast<size_t>(i)].path).FileTime(catalogue.entries[static_cast<size_t>(i)].fileTime);
+        KeepBest(best.times, start);
+
+        // For comparison: the same last-write times from the file attributes, without opening the files.
+        start = Clock::now();
+        for (int i = 0; i < catalogue.count; ++i) {
+            WIN32_FILE_ATTRIBUTE_DATA data{};
+            GetFileAttributesExW(platform::Widen(catalogue.entries[static_cast<size_t>(i)].path).c_str(),
+                                 GetFileExInfoStandard, &data);
+        }
+        KeepBest(best.attributes, start);
+    }
+    return best;
+}
+
+} // namespace
+
+int main() {
+    UseQuietSettings();
+    MainDialog dialog;
+    if (!dialog.Create()) {
+        std::printf("the main window could not be created\n");
+        return 1;
+    }
+    std::printf("LoadCameraCard on removable drive M:, %d folders, best of 3 runs\n", FolderCount);
+    std::printf("%9s %9s %13s %15s %13s %9s %15s %12s\n", "pictures", "total ms", "card+scan ms",
+                "times+sort ms", "file times ms", "sort ms", "attributes ms", "per picture");
+    for (const int pictures : {500, 1000, 2000, 5000, 10000}) {
+        RemoveCard(pictures);
+        MakeCard(pictures);
+        const Figures figures = Measure(dialog, 3);
+        std::printf("%9d %9.1f %13.1f %15.1f %13.1f %9.1f %15.1f %9.1f us\n", pictures, figures.total,
+                    figures.scan, figures.timesAndSort, figures.times, figures.timesAndSort - figures.times,
+                    figures.attributes, figures.total * 1000.0 / pictures);
+        RemoveCard(pictures);
+    }
+    return 0;
+}
