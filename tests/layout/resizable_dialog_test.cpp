@@ -423,4 +423,36 @@ TEST_F(ResizableDialogTest, AListBoxScrolledToItsRightEndIsRepaintedWhenItWidens
     RemoveWindowSubclass(unscrolled, LoggingProcedure, 1);
 }
 
+// Pixels of the grip's square that differ from the dialog's background, after a full repaint.
+int GripPixels(HWND window) {
+    InvalidateRect(window, nullptr, TRUE);
+    UpdateWindow(window);
+    RECT client{};
+    GetClientRect(window, &client);
+    HDC dc = GetDC(window);
+    // Just left of the grip lies bare dialog background in every size of the window.
+    const COLORREF background = GetPixel(dc, client.right - GetSystemMetrics(SM_CXVSCROLL) - 2, client.bottom - 2);
+    int differing = 0;
+    for (int y = client.bottom - GetSystemMetrics(SM_CYHSCROLL); y < client.bottom; ++y) {
+        for (int x = client.right - GetSystemMetrics(SM_CXVSCROLL); x < client.right; ++x)
+            differing += GetPixel(dc, x, y) != background ? 1 : 0;
+    }
+    ReleaseDC(window, dc);
+    return differing;
+}
+
+TEST_F(ResizableDialogTest, TheGripIsDrawnOnlyWhileVisibleAndNotMaximized) {
+    auto dialog = Open(IDD_MAIN, {});
+    HWND window = dialog->Window();
+    EXPECT_GT(GripPixels(window), 0);
+    ResizeBy(window, 33, 21);
+    EXPECT_GT(GripPixels(window), 0);
+    ShowWindow(window, SW_MAXIMIZE);
+    EXPECT_EQ(GripPixels(window), 0);
+    ShowWindow(window, SW_RESTORE);
+    EXPECT_GT(GripPixels(window), 0);
+    dialog->SetGripVisible(FALSE);
+    EXPECT_EQ(GripPixels(window), 0);
+}
+
 } // namespace
