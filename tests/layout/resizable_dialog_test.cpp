@@ -455,4 +455,22 @@ TEST_F(ResizableDialogTest, TheGripIsDrawnOnlyWhileVisibleAndNotMaximized) {
     EXPECT_EQ(GripPixels(window), 0);
 }
 
+TEST_F(ResizableDialogTest, APassPutsBackWhatOtherCodeMovedButNotOnOtherWindowsMaximizing) {
+    auto dialog = Open(IDD_MAIN, {{IDC_NEXT, AnchorBottomLeft, AnchorBottomLeft}});
+    HWND window = dialog->Window();
+    HWND next = dialog->Item(IDC_NEXT);
+    const RECT anchored = RectInClient(window, next);
+    const SIZE client = ClientSize(window);
+    const struct {
+        WPARAM type;
+        bool putsBack;
+    } cases[] = {{SIZE_MAXSHOW, false}, {SIZE_MAXHIDE, false}, {SIZE_RESTORED, true}, {SIZE_MAXIMIZED, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        SetWindowPos(next, nullptr, 3, 4, 50, 20, SWP_NOZORDER | SWP_NOACTIVATE);
+        SendMessageW(window, WM_SIZE, c.type, MAKELPARAM(client.cx, client.cy));
+        EXPECT_EQ(SameRect(RectInClient(window, next), anchored), c.putsBack);
+    }
+}
+
 } // namespace
