@@ -1,7 +1,5 @@
 #include "exif/exif_data.h"
 
-#include <cstring>
-
 #include "exif/exif_tags.h"
 
 namespace {
@@ -39,16 +37,17 @@ std::uint64_t TiffPosition(std::int32_t offset) {
 } // namespace
 
 ExifData::ExifData(const std::vector<std::uint8_t>& bytes)
-    : payload(bytes), tiff(ByteCursor(bytes.data(), bytes.size(), false).From(TiffBase)) {}
+    : payload(bytes.data(), bytes.size(), false), tiff(payload.From(TiffBase)) {}
 
 bool ExifData::Load() {
-    if (payload.size() < ExifHeaderSize || std::memcmp(payload.data(), "Exif", 4) != 0)
+    std::string signature;
+    std::uint32_t byteOrder = 0;
+    if (!payload.Contains(0, ExifHeaderSize) || !payload.ReadBytes(0, 4, signature) || signature != "Exif")
         return false;
-    const std::uint8_t first = payload[TiffBase];
-    const std::uint8_t second = payload[TiffBase + 1];
-    if (first == 'I' && second == 'I')
+    payload.ReadUnsigned(TiffBase, 2, byteOrder);
+    if (byteOrder == 0x4949)
         tiff = tiff.WithByteOrder(true);
-    else if (first == 'M' && second == 'M')
+    else if (byteOrder == 0x4D4D)
         tiff = tiff.WithByteOrder(false);
     else
         return false;

@@ -36,7 +36,8 @@ public:
 private:
     bool ReadIfd(TagTable& table);
 
-    const std::vector<std::uint8_t>& payload;
+    // The whole payload, referred to and not owned.
+    ByteCursor payload;
     // The TIFF structure from its header to the end of the payload, in the header's byte order.
     ByteCursor tiff;
     // TIFF-relative offset of the IFD being read; after a read, the next IFD's offset it names.
