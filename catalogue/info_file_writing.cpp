@@ -16,7 +16,8 @@ void WriteLine(std::FILE* file, const std::string& text) {
 }
 
 // Writes and closes the new file; any failure on the way, the close included, counts.
-bool WriteComplete(platform::FilePtr file, int entryCount, const std::function<void(std::FILE*)>& writeEntries) {
+bool WriteComplete(platform::FilePtr file, int entryCount,
+                   const std::function<void(std::FILE*)>& writeEntries) {
     WriteLine(file.get(), info_file::Header);
     WriteLine(file.get(), std::to_string(entryCount));
     writeEntries(file.get());
@@ -42,7 +43,8 @@ bool WriteInfoFile(const std::string& filePath, int entryCount,
     platform::FilePtr file = platform::OpenFile(newFile, "wb");
     if (!file)
         return false;
-    if (!WriteComplete(std::move(file), entryCount, writeEntries) || !platform::ReplaceFileWith(newFile, filePath)) {
+    if (!WriteComplete(std::move(file), entryCount, writeEntries) ||
+        !platform::ReplaceFileWith(newFile, filePath)) {
         platform::RemoveFile(newFile);
         return false;
     }

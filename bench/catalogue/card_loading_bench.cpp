@@ -33,7 +33,9 @@ double MillisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-std::string FolderName(int folder) { return std::string(CardRoot) + "\\" + std::to_string(100 + folder) + "BENCH"; }
+std::string FolderName(int folder) {
+    return std::string(CardRoot) + "\\" + std::to_string(100 + folder) + "BENCH";
+}
 
 void SetMinute(const std::string& path, int minute) {
     HANDLE file = CreateFileW(platform::Widen(path).c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
@@ -121,7 +123,8 @@ Figures Measure(MainDialog& dialog, int runs) {
 
         start = Clock::now();
         for (int i = 0; i < catalogue.count; ++i)
-            FilePath(catalogue.entries[static_cast<size_t>(i)].path).FileTime(catalogue.entries[static_cast<size_t>(i)].fileTime);
+            FilePath(catalogue.entries[static_cast<size_t>(i)].path)
+                .FileTime(catalogue.entries[static_cast<size_t>(i)].fileTime);
         KeepBest(best.times, start);
 
         // For comparison: the same last-write times from the file attributes, without opening the files.

@@ -65,7 +65,8 @@ protected:
 TEST_F(FolderScan, YieldsFullPathsOfTheEntriesTheFilterAccepts) {
     using V = std::vector<std::string>;
     EXPECT_EQ(Scan(folder + "\\*.*", DirectoriesOnly), (V{folder + "\\100ABCDE"}));
-    EXPECT_EQ(Scan(folder + "\\*.*", FilesOnly), Sorted({folder + "\\PHOTO.JPG", folder + "\\b.jpg", folder + "\\notes.txt"}));
+    EXPECT_EQ(Scan(folder + "\\*.*", FilesOnly),
+              Sorted({folder + "\\PHOTO.JPG", folder + "\\b.jpg", folder + "\\notes.txt"}));
     // The platform's matching ignores case, so the pattern of the catalogue finds PHOTO.JPG.
     EXPECT_EQ(Scan(folder + "\\*.jpg", FilesOnly), Sorted({folder + "\\PHOTO.JPG", folder + "\\b.jpg"}));
     EXPECT_EQ(Scan(folder + "\\?.JPG", FilesOnly), (V{folder + "\\b.jpg"}));
@@ -74,7 +75,8 @@ TEST_F(FolderScan, YieldsFullPathsOfTheEntriesTheFilterAccepts) {
 }
 
 TEST_F(FolderScan, YieldsAPatternWithoutWildcardsOnceAsItStands) {
-    for (const std::string& literal : {folder + "\\b.jpg", folder + "\\missing.jpg", std::string("no\\such")}) {
+    for (const std::string& literal :
+         {folder + "\\b.jpg", folder + "\\missing.jpg", std::string("no\\such")}) {
         DirectoryScan scan(literal, FilesOnly);
         EXPECT_EQ(Drain(scan), std::vector<std::string>{literal});
         EXPECT_EQ(scan.Next(), nullptr);
