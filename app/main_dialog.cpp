@@ -197,7 +197,9 @@ void MainDialog::OnSize(const framework::WindowMessage& message) {
 }
 
 // Neither a released button nor a typed character means anything to the main window.
-void MainDialog::OnLButtonUp(framework::WindowMessage& message) { message.result = DefaultProcessing(message); }
+void MainDialog::OnLButtonUp(framework::WindowMessage& message) {
+    message.result = DefaultProcessing(message);
+}
 
 void MainDialog::OnChar(framework::WindowMessage& message) { message.result = DefaultProcessing(message); }
 

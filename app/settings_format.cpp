@@ -80,11 +80,13 @@ std::u16string DecodeUtf8(std::string_view bytes) {
             continue;
         }
         int taken = 0;
-        while (taken < following && i < bytes.size() && (static_cast<unsigned char>(bytes[i]) & 0xC0) == 0x80) {
+        while (taken < following && i < bytes.size() &&
+               (static_cast<unsigned char>(bytes[i]) & 0xC0) == 0x80) {
             code = (code << 6) | (static_cast<unsigned char>(bytes[i++]) & 0x3F);
             ++taken;
         }
-        const bool valid = taken == following && code >= smallest && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
+        const bool valid =
+            taken == following && code >= smallest && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
         AppendUtf16(text, valid ? code : Replacement);
     }
     return text;

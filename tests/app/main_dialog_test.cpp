@@ -87,7 +87,8 @@ RECT RectInClient(HWND dialog, HWND control) {
 RECT DialogUnits(HWND dialog, int x, int y, int width, int height) {
     RECT converted{x, y, width, height};
     MapDialogRect(dialog, &converted);
-    return {converted.left, converted.top, converted.left + converted.right, converted.top + converted.bottom};
+    return {converted.left, converted.top, converted.left + converted.right,
+            converted.top + converted.bottom};
 }
 
 SIZE ClientSize(HWND window) {
@@ -115,9 +116,10 @@ std::wstring UpperClass(HWND window) {
 ::testing::AssertionResult SameRect(const RECT& actual, const RECT& expected) {
     if (EqualRect(&actual, &expected))
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "rect (" << actual.left << "," << actual.top << ")-(" << actual.right
-                                         << "," << actual.bottom << "), expected (" << expected.left << ","
-                                         << expected.top << ")-(" << expected.right << "," << expected.bottom << ")";
+    return ::testing::AssertionFailure()
+           << "rect (" << actual.left << "," << actual.top << ")-(" << actual.right << "," << actual.bottom
+           << "), expected (" << expected.left << "," << expected.top << ")-(" << expected.right << ","
+           << expected.bottom << ")";
 }
 
 enum Kind { DefaultButton, Button, FlatButton, CheckBox, BlackFrame, Edit, Text };
@@ -171,7 +173,9 @@ void ExpectKind(HWND control, Kind kind) {
     case CheckBox: {
         EXPECT_EQ(className, L"BUTTON");
         const LONG_PTR type = style & BS_TYPEMASK;
-        EXPECT_EQ(type, kind == DefaultButton ? BS_DEFPUSHBUTTON : kind == CheckBox ? BS_AUTOCHECKBOX : BS_PUSHBUTTON);
+        EXPECT_EQ(type, kind == DefaultButton ? BS_DEFPUSHBUTTON
+                        : kind == CheckBox    ? BS_AUTOCHECKBOX
+                                              : BS_PUSHBUTTON);
         EXPECT_EQ((style & BS_FLAT) != 0, kind == FlatButton);
         EXPECT_TRUE(style & WS_TABSTOP);
         break;
@@ -208,7 +212,8 @@ TEST_F(MainWindowTest, TemplateHoldsEveryControlWhereItBelongs) {
             GetWindowTextW(control, text, 64);
             EXPECT_STREQ(text, c.text);
         }
-        EXPECT_TRUE(SameRect(RectInClient(window, control), DialogUnits(window, c.x, c.y, c.width, c.height)));
+        EXPECT_TRUE(
+            SameRect(RectInClient(window, control), DialogUnits(window, c.x, c.y, c.width, c.height)));
     }
 
     // Tab order is the order of the children, which must be the template's.
@@ -239,7 +244,8 @@ TEST_F(MainWindowTest, WindowIsTheTemplatesCaptionFrameAndFont) {
     EXPECT_EQ(client.cy, whole.bottom);
 
     LOGFONTW font{};
-    ASSERT_NE(GetObjectW(reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)), sizeof(font), &font), 0);
+    ASSERT_NE(
+        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)), sizeof(font), &font), 0);
     EXPECT_STREQ(font.lfFaceName, L"ＭＳ Ｐゴシック");
     HDC screen = GetDC(nullptr);
     EXPECT_EQ(font.lfHeight, -MulDiv(9, GetDeviceCaps(screen, LOGPIXELSY), 72));
@@ -328,7 +334,8 @@ TEST_F(MainWindowTest, ResizingKeepsEveryControlAtItsAnchors) {
         const SIZE now = ClientSize(window);
         for (size_t i = 0; i < std::size(MainWindowControls); ++i) {
             const ControlCase& c = MainWindowControls[i];
-            SCOPED_TRACE(::testing::Message() << "control " << c.id << " at client " << now.cx << "x" << now.cy);
+            SCOPED_TRACE(::testing::Message()
+                         << "control " << c.id << " at client " << now.cx << "x" << now.cy);
             RECT expected = initial[i];
             expected.left += Moved(c.left, start.cx, now.cx);
             expected.top += Moved(c.top, start.cy, now.cy);
@@ -387,7 +394,8 @@ struct DistanceCase {
 TEST_F(MainWindowTest, StoreDistanceKeepsTheNumberTheTypedTextBeginsWith) {
     auto dialog = OpenAtTemplateSize();
     const DistanceCase cases[] = {
-        {L"63.5abc", 63.5}, {L"abc", 0.0}, {L"", 0.0}, {L"  61.25", 61.25}, {L"-2", -2.0}, {L"6e1mm", 60.0}, {L"ｘ", 0.0},
+        {L"63.5abc", 63.5}, {L"abc", 0.0},    {L"", 0.0},   {L"  61.25", 61.25},
+        {L"-2", -2.0},      {L"6e1mm", 60.0}, {L"ｘ", 0.0},
     };
     ImageEntry picture;
     picture.SetPath("C:\\x.jpg");

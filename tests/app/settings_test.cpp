@@ -26,8 +26,8 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
 // The platform's own reading of the same file: what a user who edits the file by hand expects.
 std::string PlatformText(const std::string& path, const char* key, const char* defaultText) {
     wchar_t buffer[256] = {};
-    GetPrivateProfileStringW(L"data", platform::Widen(key).c_str(), platform::Widen(defaultText).c_str(), buffer,
-                             256, platform::Widen(path).c_str());
+    GetPrivateProfileStringW(L"data", platform::Widen(key).c_str(), platform::Widen(defaultText).c_str(),
+                             buffer, 256, platform::Widen(path).c_str());
     return platform::Narrow(buffer);
 }
 
@@ -88,10 +88,16 @@ const FormatCase FormatCases[] = {
     {"section_without_bracket", "[data\r\npd=1\r\n", "pd"},
     {"bracket_inside_section_name", "[data]]\r\npd=1\r\n", "pd"},
     {"utf8_byte_order_mark", "\xEF\xBB\xBF[data]\r\npd=1\r\n", "pd"},
-    {"utf8_byte_order_mark_japanese", "\xEF\xBB\xBF[data]\r\ndes=\xE7\x94\xBB\xE5\x83\x8F\xE8\xA1\xA8\r\n", "des"},
-    {"utf16_byte_order_mark", std::string("\xFF\xFE[\0d\0a\0t\0a\0]\0\r\0\n\0d\0e\0s\0=\0\x3B\x75\xCF\x50", 30), "des"},
+    {"utf8_byte_order_mark_japanese", "\xEF\xBB\xBF[data]\r\ndes=\xE7\x94\xBB\xE5\x83\x8F\xE8\xA1\xA8\r\n",
+     "des"},
+    {"utf16_byte_order_mark",
+     std::string("\xFF\xFE[\0d\0a\0t\0a\0]\0\r\0\n\0d\0e\0s\0=\0\x3B\x75\xCF\x50", 30), "des"},
     {"end_of_file_mark", "[data]\r\npd=1\x1A", "pd"},
-    {"null_byte_in_value", std::string("[data]\r\npd=6\0" "3\r\n", 17), "pd"},
+    {"null_byte_in_value",
+     std::string("[data]\r\npd=6\0"
+                 "3\r\n",
+                 17),
+     "pd"},
     {"empty_value", "[data]\r\npd=\r\n", "pd"},
     {"equals_in_value", "[data]\r\ndes=a=b\r\n", "des"},
     {"trailing_comment_is_value", "[data]\r\npd=63.5 ; typed\r\n", "pd"},
@@ -146,7 +152,8 @@ TEST_F(SettingsFile, KeepsLongNumbersInsteadOfWrappingThemAround) {
     int index = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
-        Write("long_number_" + std::to_string(index++), std::string("[data]\r\nbMaxScreen=") + c.value + "\r\n");
+        Write("long_number_" + std::to_string(index++),
+              std::string("[data]\r\nbMaxScreen=") + c.value + "\r\n");
         EXPECT_EQ(ReadSettingInt("bMaxScreen", 1), c.expected);
     }
 }

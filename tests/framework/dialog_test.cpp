@@ -25,7 +25,8 @@ constexpr INT_PTR TimedOut = 999;
 // loop offers to PreTranslateMessage. A timer ends it if the script does not, so no test can hang.
 class ScriptedDialog : public framework::Dialog {
 public:
-    explicit ScriptedDialog(std::vector<MSG> messages) : framework::Dialog(IDD_SHOOTING_INFO, nullptr), script(std::move(messages)) {}
+    explicit ScriptedDialog(std::vector<MSG> messages)
+        : framework::Dialog(IDD_SHOOTING_INFO, nullptr), script(std::move(messages)) {}
 
     std::vector<MSG> script;
     bool consumeKeys = false;
@@ -46,7 +47,8 @@ protected:
         framework::Dialog::OnInitDialog();
         SetTimer(Window(), SafetyTimer, 2000, nullptr);
         for (const MSG& message : script)
-            PostMessageW(message.hwnd ? message.hwnd : Window(), message.message, message.wParam, message.lParam);
+            PostMessageW(message.hwnd ? message.hwnd : Window(), message.message, message.wParam,
+                         message.lParam);
         return true;
     }
     void OnOK() override {
@@ -187,11 +189,13 @@ TEST(DataExchange, StaticTextsAndCheckBoxes) {
 
 TEST(DataExchange, RadioGroupByIndexOfItsCheckedButton) {
     int mode = 1;
-    ExchangeDialog dialog(IDD_DESTINATION, [&](framework::DataExchange& data) { data.Radio(IDC_MODE_ADD, mode); });
+    ExchangeDialog dialog(IDD_DESTINATION,
+                          [&](framework::DataExchange& data) { data.Radio(IDC_MODE_ADD, mode); });
     ASSERT_TRUE(dialog.Create());
     const int buttons[] = {IDC_MODE_ADD, IDC_MODE_REPLACE, IDC_MODE_NONE};
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(SendMessageW(dialog.Item(buttons[i]), BM_GETCHECK, 0, 0), i == 1 ? BST_CHECKED : BST_UNCHECKED);
+        EXPECT_EQ(SendMessageW(dialog.Item(buttons[i]), BM_GETCHECK, 0, 0),
+                  i == 1 ? BST_CHECKED : BST_UNCHECKED);
 
     for (int i = 0; i < 3; ++i)
         SendMessageW(dialog.Item(buttons[i]), BM_SETCHECK, i == 2 ? BST_CHECKED : BST_UNCHECKED, 0);
@@ -206,12 +210,14 @@ TEST(DataExchange, RadioGroupByIndexOfItsCheckedButton) {
     mode = 0;
     ASSERT_TRUE(dialog.UpdateData(false));
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(SendMessageW(dialog.Item(buttons[i]), BM_GETCHECK, 0, 0), i == 0 ? BST_CHECKED : BST_UNCHECKED);
+        EXPECT_EQ(SendMessageW(dialog.Item(buttons[i]), BM_GETCHECK, 0, 0),
+                  i == 0 ? BST_CHECKED : BST_UNCHECKED);
 }
 
 TEST(DataExchange, BindsAListBoxToItsControl) {
     framework::ListBox labels;
-    ExchangeDialog dialog(IDD_SHOOTING_INFO, [&](framework::DataExchange& data) { data.Control(IDC_INFO_LABELS, labels); });
+    ExchangeDialog dialog(IDD_SHOOTING_INFO,
+                          [&](framework::DataExchange& data) { data.Control(IDC_INFO_LABELS, labels); });
     ASSERT_TRUE(dialog.Create());
     EXPECT_EQ(labels.Window(), dialog.Item(IDC_INFO_LABELS));
     EXPECT_EQ(labels.AddString(platform::Narrow(L"メーカー")), 0);

@@ -40,7 +40,8 @@ protected:
         ResizableDialog::OnInitDialog();
         for (const Registration& registration : registrations) {
             stylesBefore[registration.id] = GetWindowLongPtrW(Item(registration.id & 0xFFFF), GWL_STYLE);
-            accepted.push_back(AttachAnchors(registration.id, registration.topLeft, registration.bottomRight));
+            accepted.push_back(
+                AttachAnchors(registration.id, registration.topLeft, registration.bottomRight));
         }
         return true;
     }
@@ -69,9 +70,10 @@ void ResizeBy(HWND window, int dx, int dy) {
 ::testing::AssertionResult SameRect(const RECT& actual, const RECT& expected) {
     if (EqualRect(&actual, &expected))
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "rect (" << actual.left << "," << actual.top << ")-(" << actual.right
-                                         << "," << actual.bottom << "), expected (" << expected.left << ","
-                                         << expected.top << ")-(" << expected.right << "," << expected.bottom << ")";
+    return ::testing::AssertionFailure()
+           << "rect (" << actual.left << "," << actual.top << ")-(" << actual.right << "," << actual.bottom
+           << "), expected (" << expected.left << "," << expected.top << ")-(" << expected.right << ","
+           << expected.bottom << ")";
 }
 
 class ResizableDialogTest : public ::testing::Test {
@@ -105,15 +107,50 @@ int Moved(Shift shift, int before, int after) {
 }
 
 const AnchorCase AnchorCases[] = {
-    {"stretches keeping its margins", {IDC_PICTURE_FRAME, AnchorTopLeft, AnchorBottomRight}, Stays, Stays, Full, Full},
-    {"keeps its size at the top right", {IDC_CLEAR_ALL, AnchorTopRight, AnchorTopRight}, Full, Stays, Full, Stays},
-    {"stays centred on the right edge", {IDC_DISTANCE, AnchorMiddleRight, AnchorMiddleRight}, Full, Half, Full, Half},
-    {"stays at the bottom left", {IDC_PREVIOUS, AnchorBottomLeft, AnchorBottomLeft}, Stays, Full, Stays, Full},
+    {"stretches keeping its margins",
+     {IDC_PICTURE_FRAME, AnchorTopLeft, AnchorBottomRight},
+     Stays,
+     Stays,
+     Full,
+     Full},
+    {"keeps its size at the top right",
+     {IDC_CLEAR_ALL, AnchorTopRight, AnchorTopRight},
+     Full,
+     Stays,
+     Full,
+     Stays},
+    {"stays centred on the right edge",
+     {IDC_DISTANCE, AnchorMiddleRight, AnchorMiddleRight},
+     Full,
+     Half,
+     Full,
+     Half},
+    {"stays at the bottom left",
+     {IDC_PREVIOUS, AnchorBottomLeft, AnchorBottomLeft},
+     Stays,
+     Full,
+     Stays,
+     Full},
     {"stays at the bottom right", {IDOK, AnchorBottomRight, AnchorBottomRight}, Full, Full, Full, Full},
     {"stays where it is", {IDC_POSITION, AnchorTopLeft, AnchorTopLeft}, Stays, Stays, Stays, Stays},
-    {"stretches down from the top centre", {IDC_RELOAD, AnchorTopCenter, AnchorBottomCenter}, Half, Stays, Half, Full},
-    {"follows the middle of the left edge", {IDC_FIRST, AnchorMiddleLeft, AnchorMiddleCenter}, Stays, Half, Half, Half},
-    {"without a second anchor follows the first", {IDC_PICK_FOLDER, AnchorMiddleCenter, AnchorNone}, Half, Half, Half, Half},
+    {"stretches down from the top centre",
+     {IDC_RELOAD, AnchorTopCenter, AnchorBottomCenter},
+     Half,
+     Stays,
+     Half,
+     Full},
+    {"follows the middle of the left edge",
+     {IDC_FIRST, AnchorMiddleLeft, AnchorMiddleCenter},
+     Stays,
+     Half,
+     Half,
+     Half},
+    {"without a second anchor follows the first",
+     {IDC_PICK_FOLDER, AnchorMiddleCenter, AnchorNone},
+     Half,
+     Half,
+     Half,
+     Half},
     {"the label of a template", {IDC_STATIC, AnchorBottomRight, AnchorNone}, Full, Full, Full, Full},
 };
 
@@ -156,14 +193,18 @@ TEST_F(ResizableDialogTest, ControlsFollowTheirAnchorsThroughEveryResize) {
 TEST_F(ResizableDialogTest, NoneAsSecondAnchorEqualsTheFirstGivenTwice) {
     auto dialog = Open(IDD_MAIN, {});
     HWND window = dialog->Window();
-    HWND once = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 40, 30, 25, 11, window, nullptr, nullptr, nullptr);
-    HWND twice = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 40, 30, 25, 11, window, nullptr, nullptr, nullptr);
+    HWND once = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 40, 30, 25, 11, window, nullptr,
+                                nullptr, nullptr);
+    HWND twice = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 40, 30, 25, 11, window, nullptr,
+                                 nullptr, nullptr);
     const Anchor anchors[] = {AnchorTopCenter, AnchorMiddleCenter, AnchorMiddleRight, AnchorBottomCenter};
     // Each anchor gets its own pair of windows, all starting at the same place.
     std::vector<std::pair<HWND, HWND>> pairs;
     for (const Anchor& anchor : anchors) {
-        HWND a = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 40, 30, 25, 11, window, nullptr, nullptr, nullptr);
-        HWND b = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 40, 30, 25, 11, window, nullptr, nullptr, nullptr);
+        HWND a = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 40, 30, 25, 11, window, nullptr,
+                                 nullptr, nullptr);
+        HWND b = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 40, 30, 25, 11, window, nullptr,
+                                 nullptr, nullptr);
         ASSERT_TRUE(dialog->AttachAnchors(a, anchor, AnchorNone));
         ASSERT_TRUE(dialog->AttachAnchors(b, anchor, anchor));
         pairs.emplace_back(a, b);
@@ -315,10 +356,12 @@ TEST_F(ResizableDialogTest, WindowsThatCannotTakePartAreRefusedAndNeverBreakAPas
     EXPECT_FALSE(dialog->AttachAnchors(static_cast<HWND>(nullptr), AnchorTopLeft, AnchorTopLeft));
 
     // Another top-level window is no child to move with the dialog's controls.
-    HWND stranger = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    HWND stranger =
+        CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     EXPECT_FALSE(dialog->AttachAnchors(stranger, AnchorTopLeft, AnchorBottomRight));
     // A child destroyed after its registration must not stop the others from moving.
-    HWND doomed = CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 5, 5, 10, 10, window, nullptr, nullptr, nullptr);
+    HWND doomed =
+        CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 5, 5, 10, 10, window, nullptr, nullptr, nullptr);
     EXPECT_TRUE(dialog->AttachAnchors(doomed, AnchorTopLeft, AnchorBottomRight));
     DestroyWindow(doomed);
 
@@ -340,7 +383,8 @@ struct ControlLog {
     int paints = 0;
 };
 
-LRESULT CALLBACK LoggingProcedure(HWND window, UINT id, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
+LRESULT CALLBACK LoggingProcedure(HWND window, UINT id, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                  DWORD_PTR data) {
     auto* log = reinterpret_cast<ControlLog*>(data);
     if (id == WM_WINDOWPOSCHANGING)
         log->positionFlags.push_back(reinterpret_cast<WINDOWPOS*>(lParam)->flags);
@@ -361,7 +405,8 @@ TEST_F(ResizableDialogTest, APassMovesOnlyWhatChangedAndRepaintsTheTexts) {
     std::map<int, ControlLog> logs;
     for (int id : ids) {
         UpdateWindow(dialog->Item(id));
-        ASSERT_TRUE(SetWindowSubclass(dialog->Item(id), LoggingProcedure, 1, reinterpret_cast<DWORD_PTR>(&logs[id])));
+        ASSERT_TRUE(
+            SetWindowSubclass(dialog->Item(id), LoggingProcedure, 1, reinterpret_cast<DWORD_PTR>(&logs[id])));
     }
 
     // Wider only: the frame only grows, the top-right button only moves, the rest stays.
@@ -393,9 +438,11 @@ TEST_F(ResizableDialogTest, AListBoxScrolledToItsRightEndIsRepaintedWhenItWidens
     auto dialog = Open(IDD_MAIN, {});
     HWND window = dialog->Window();
     auto makeList = [&](int top) {
-        HWND list = CreateWindowExW(0, L"LISTBOX", L"", WS_CHILD | WS_VISIBLE | WS_HSCROLL | LBS_NOINTEGRALHEIGHT,
-                                    10, top, 100, 60, window, nullptr, nullptr, nullptr);
-        SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"a long line that is wider than the box"));
+        HWND list =
+            CreateWindowExW(0, L"LISTBOX", L"", WS_CHILD | WS_VISIBLE | WS_HSCROLL | LBS_NOINTEGRALHEIGHT, 10,
+                            top, 100, 60, window, nullptr, nullptr, nullptr);
+        SendMessageW(list, LB_ADDSTRING, 0,
+                     reinterpret_cast<LPARAM>(L"a long line that is wider than the box"));
         SendMessageW(list, LB_SETHORIZONTALEXTENT, 400, 0);
         return list;
     };
@@ -413,7 +460,8 @@ TEST_F(ResizableDialogTest, AListBoxScrolledToItsRightEndIsRepaintedWhenItWidens
     ControlLog scrolledLog;
     ControlLog unscrolledLog;
     ASSERT_TRUE(SetWindowSubclass(scrolled, LoggingProcedure, 1, reinterpret_cast<DWORD_PTR>(&scrolledLog)));
-    ASSERT_TRUE(SetWindowSubclass(unscrolled, LoggingProcedure, 1, reinterpret_cast<DWORD_PTR>(&unscrolledLog)));
+    ASSERT_TRUE(
+        SetWindowSubclass(unscrolled, LoggingProcedure, 1, reinterpret_cast<DWORD_PTR>(&unscrolledLog)));
     ResizeBy(window, 40, 0);
     EXPECT_EQ(scrolledLog.positionFlags.size(), 1u);
     EXPECT_EQ(unscrolledLog.positionFlags.size(), 1u);
@@ -431,7 +479,8 @@ int GripPixels(HWND window) {
     GetClientRect(window, &client);
     HDC dc = GetDC(window);
     // Just left of the grip lies bare dialog background in every size of the window.
-    const COLORREF background = GetPixel(dc, client.right - GetSystemMetrics(SM_CXVSCROLL) - 2, client.bottom - 2);
+    const COLORREF background =
+        GetPixel(dc, client.right - GetSystemMetrics(SM_CXVSCROLL) - 2, client.bottom - 2);
     int differing = 0;
     for (int y = client.bottom - GetSystemMetrics(SM_CYHSCROLL); y < client.bottom; ++y) {
         for (int x = client.right - GetSystemMetrics(SM_CXVSCROLL); x < client.right; ++x)
