@@ -14,14 +14,25 @@ constexpr std::int32_t LastType = 12;
 constexpr int TypeBytes[LastType + 1] = {0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8};
 constexpr int TypeParts[LastType + 1] = {0, 1, 1, 1, 1, 2, 1, 1, 1, 1, 2, 1, 2};
 
-bool IsSignedType(std::int32_t type) { return type == 6 || type == 8 || type == 9 || type == 10; }
+bool IsSignedType(std::int32_t type) {
+    return type == 6 || type == 8 || type == 9 || type == 10;
+}
 
-constexpr std::int32_t MainTableTags[] = {
-    exif_tags::ExifIfdPointer,    exif_tags::Make,           exif_tags::Model,
-    exif_tags::DateTimeOriginal,  exif_tags::PixelXDimension, exif_tags::PixelYDimension,
-    exif_tags::FNumber,           exif_tags::ApertureValue,   exif_tags::ExposureTime,
-    exif_tags::ShutterSpeedValue, exif_tags::ExposureBiasValue, exif_tags::Flash,
-    exif_tags::FocalLength,       exif_tags::MaxApertureValue, exif_tags::IsoSpeedRatings};
+constexpr std::int32_t MainTableTags[] = {exif_tags::ExifIfdPointer,
+                                          exif_tags::Make,
+                                          exif_tags::Model,
+                                          exif_tags::DateTimeOriginal,
+                                          exif_tags::PixelXDimension,
+                                          exif_tags::PixelYDimension,
+                                          exif_tags::FNumber,
+                                          exif_tags::ApertureValue,
+                                          exif_tags::ExposureTime,
+                                          exif_tags::ShutterSpeedValue,
+                                          exif_tags::ExposureBiasValue,
+                                          exif_tags::Flash,
+                                          exif_tags::FocalLength,
+                                          exif_tags::MaxApertureValue,
+                                          exif_tags::IsoSpeedRatings};
 constexpr std::int32_t ThumbnailTableTags[] = {exif_tags::Compression, exif_tags::JpegInterchangeFormat,
                                                exif_tags::JpegInterchangeFormatLength};
 
@@ -97,7 +108,8 @@ bool ExifData::ReadIfd(TagTable& table) {
         entry.tag = static_cast<std::int32_t>(tag);
         entry.type = static_cast<std::int32_t>(type);
         entry.count = count;
-        const std::uint64_t valueBytes = static_cast<std::uint64_t>(TypeBytes[type]) * static_cast<std::uint64_t>(count);
+        const std::uint64_t valueBytes =
+            static_cast<std::uint64_t>(TypeBytes[type]) * static_cast<std::uint64_t>(count);
         if (valueBytes > 4) {
             // The entry's head was whole but its value offset is cut off: the IFD ends here.
             if (!tiff.ReadSigned(entryPosition + 8, 4, entry.valuePosition))
@@ -143,7 +155,8 @@ bool ExifData::GetValue(const TagTable& table, std::int32_t tag, TagValue& value
     }
 
     const int partBytes = TypeBytes[type] / TypeParts[type];
-    const std::uint64_t components = static_cast<std::uint64_t>(entry->count) * static_cast<std::uint64_t>(TypeParts[type]);
+    const std::uint64_t components =
+        static_cast<std::uint64_t>(entry->count) * static_cast<std::uint64_t>(TypeParts[type]);
     // Unsigned 32-bit parts are kept in signed integers too; reading them as signed gives the same bits.
     const bool readSigned = IsSignedType(type) || partBytes == 4;
     const auto readPart = [&](std::uint64_t at, std::int32_t& part) {

@@ -20,7 +20,9 @@ std::int32_t TruncateToInt(double x) {
     return static_cast<std::int32_t>(x);
 }
 
-std::int32_t Nearest(double x) { return TruncateToInt(x + 0.5); }
+std::int32_t Nearest(double x) {
+    return TruncateToInt(x + 0.5);
+}
 
 std::string Format(const char* format, double value) {
     char text[64];
@@ -63,7 +65,8 @@ public:
     // False when the tag holds no rational, or one with a zero denominator, which has no value.
     bool Rational(std::int32_t tag, double& rational) const {
         TagValue value;
-        if (!exifData.GetValue(exifData.MainTags(), tag, value) || value.width != 4 || value.elements.size() < 2)
+        if (!exifData.GetValue(exifData.MainTags(), tag, value) || value.width != 4 ||
+            value.elements.size() < 2)
             return false;
         if (value.elements[1] == 0)
             return false;
@@ -82,9 +85,13 @@ private:
 };
 
 // APEX aperture value to F-number.
-double ApexAperture(double value) { return std::pow(std::sqrt(2.0), value); }
+double ApexAperture(double value) {
+    return std::pow(std::sqrt(2.0), value);
+}
 
-std::string OneDecimal(double x) { return Format("%g", Nearest(x * 10) * 0.1); }
+std::string OneDecimal(double x) {
+    return Format("%g", Nearest(x * 10) * 0.1);
+}
 
 void ChangeDateSeparators(std::string& date) {
     if (date.find('/') != std::string::npos)

@@ -36,7 +36,8 @@ int ReadJpegFrameSize(const std::string& path, std::int32_t& width, std::int32_t
         if (marker >= 0xC0 && marker <= 0xC3) {
             std::uint32_t frameHeight = 0;
             std::uint32_t frameWidth = 0;
-            if (!bytes.ReadUnsigned(position + 5, 2, frameHeight) || !bytes.ReadUnsigned(position + 7, 2, frameWidth))
+            if (!bytes.ReadUnsigned(position + 5, 2, frameHeight) ||
+                !bytes.ReadUnsigned(position + 7, 2, frameWidth))
                 return -3;
             height = static_cast<std::int32_t>(frameHeight);
             width = static_cast<std::int32_t>(frameWidth);

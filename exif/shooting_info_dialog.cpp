@@ -10,8 +10,9 @@
 
 namespace {
 
-const char* const Labels[] = {"メーカ名", "機種名", "撮影日時",   "画像サイズ", "焦点距離", "絞り値",
-                              "シャッタースピード", "露出補正", "ISO", "解放F値", "フラッシュ"};
+const char* const Labels[] = {"メーカ名", "機種名",  "撮影日時",           "画像サイズ",
+                              "焦点距離", "絞り値",  "シャッタースピード", "露出補正",
+                              "ISO",      "解放F値", "フラッシュ"};
 constexpr int SizeRow = 3;
 
 std::string SizeText(std::int32_t width, std::int32_t height) {
@@ -22,7 +23,8 @@ std::string SizeText(std::int32_t width, std::int32_t height) {
 
 } // namespace
 
-ShootingInfoDialog::ShootingInfoDialog(HWND parentWindow) : framework::Dialog(IDD_SHOOTING_INFO, parentWindow) {}
+ShootingInfoDialog::ShootingInfoDialog(HWND parentWindow)
+    : framework::Dialog(IDD_SHOOTING_INFO, parentWindow) {}
 
 void ShootingInfoDialog::DoDataExchange(framework::DataExchange& exchange) {
     exchange.Control(IDC_INFO_VALUES, valueList);

@@ -24,7 +24,8 @@ std::vector<std::string> MakeFiles(const fs::path& folder) {
     fs::create_directories(folder);
     std::vector<std::string> files;
     for (int i = 0; i < FileCount; ++i) {
-        const fs::path source = fs::path(BENCH_DATA_DIR) / Sources[static_cast<std::size_t>(i) % std::size(Sources)];
+        const fs::path source =
+            fs::path(BENCH_DATA_DIR) / Sources[static_cast<std::size_t>(i) % std::size(Sources)];
         const fs::path target = folder / ("IMG_" + std::to_string(1000 + i) + ".JPG");
         fs::copy_file(source, target, fs::copy_options::overwrite_existing);
         files.push_back(target.string());
@@ -33,7 +34,8 @@ std::vector<std::string> MakeFiles(const fs::path& folder) {
 }
 
 // The best of a few rounds over all files, after the first has brought them into the file cache.
-template <typename Read> double FilesPerSecond(const std::vector<std::string>& files, Read read, long& checksum) {
+template <typename Read>
+double FilesPerSecond(const std::vector<std::string>& files, Read read, long& checksum) {
     double best = 0.0;
     for (int round = 0; round < Rounds; ++round) {
         const auto start = std::chrono::steady_clock::now();
@@ -48,7 +50,8 @@ template <typename Read> double FilesPerSecond(const std::vector<std::string>& f
 long ReadOwn(const std::string& file) {
     ShootingInfo info;
     const int result = ReadShootingInfo(info, file);
-    return result + static_cast<long>(info.fNumber.size() + info.exposureTime.size() + info.dateTimeOriginal.size());
+    return result +
+           static_cast<long>(info.fNumber.size() + info.exposureTime.size() + info.dateTimeOriginal.size());
 }
 
 } // namespace
@@ -57,14 +60,14 @@ int main() {
     const fs::path folder = fs::temp_directory_path() / "imageloader_exif_bench";
     const std::vector<std::string> files = MakeFiles(folder);
 
-    std::printf("files: %d camera JPEG heads of %zu models, best of %d rounds\n", FileCount, std::size(Sources),
-                Rounds);
+    std::printf("files: %d camera JPEG heads of %zu models, best of %d rounds\n", FileCount,
+                std::size(Sources), Rounds);
     for (std::size_t i = 0; i < std::size(Sources); ++i) {
         ShootingInfo info;
         const int result = ReadShootingInfo(info, files[i]);
-        std::printf("  own (result %d): %s | %s | %s mm | F%s | %s sec | ISO %s\n", result, info.model.c_str(),
-                    info.dateTimeOriginal.c_str(), info.focalLength.c_str(), info.fNumber.c_str(),
-                    info.exposureTime.c_str(), info.isoSpeed.c_str());
+        std::printf("  own (result %d): %s | %s | %s mm | F%s | %s sec | ISO %s\n", result,
+                    info.model.c_str(), info.dateTimeOriginal.c_str(), info.focalLength.c_str(),
+                    info.fNumber.c_str(), info.exposureTime.c_str(), info.isoSpeed.c_str());
         if (LibexifAvailable())
             std::printf("  libexif:         %s\n", LibexifSummary(files[i]).c_str());
     }

@@ -31,8 +31,12 @@ std::string Text(ExifData* data, ExifTag tag) {
 
 } // namespace
 
-bool LibexifAvailable() { return true; }
-const char* LibexifVersion() { return BENCH_LIBEXIF_VERSION; }
+bool LibexifAvailable() {
+    return true;
+}
+const char* LibexifVersion() {
+    return BENCH_LIBEXIF_VERSION;
+}
 
 long ReadWithLibexif(const std::string& file) {
     ExifData* data = exif_data_new_from_file(file.c_str());
@@ -49,18 +53,27 @@ std::string LibexifSummary(const std::string& file) {
     ExifData* data = exif_data_new_from_file(file.c_str());
     if (!data)
         return "(no data)";
-    const std::string summary = Text(data, EXIF_TAG_MODEL) + " | " + Text(data, EXIF_TAG_DATE_TIME_ORIGINAL) + " | " +
-                                Text(data, EXIF_TAG_FOCAL_LENGTH) + " | " + Text(data, EXIF_TAG_FNUMBER) + " | " +
-                                Text(data, EXIF_TAG_EXPOSURE_TIME) + " | ISO " + Text(data, EXIF_TAG_ISO_SPEED_RATINGS);
+    const std::string summary = Text(data, EXIF_TAG_MODEL) + " | " + Text(data, EXIF_TAG_DATE_TIME_ORIGINAL) +
+                                " | " + Text(data, EXIF_TAG_FOCAL_LENGTH) + " | " +
+                                Text(data, EXIF_TAG_FNUMBER) + " | " + Text(data, EXIF_TAG_EXPOSURE_TIME) +
+                                " | ISO " + Text(data, EXIF_TAG_ISO_SPEED_RATINGS);
     exif_data_unref(data);
     return summary;
 }
 
 #else
 
-bool LibexifAvailable() { return false; }
-const char* LibexifVersion() { return ""; }
-long ReadWithLibexif(const std::string&) { return 0; }
-std::string LibexifSummary(const std::string&) { return {}; }
+bool LibexifAvailable() {
+    return false;
+}
+const char* LibexifVersion() {
+    return "";
+}
+long ReadWithLibexif(const std::string&) {
+    return 0;
+}
+std::string LibexifSummary(const std::string&) {
+    return {};
+}
 
 #endif

@@ -6,7 +6,9 @@
 // Heads of real camera files (see tests/data/README.md): the reader must agree with what the cameras
 // wrote, in both byte orders.
 namespace {
-std::string DataFile(const char* name) { return std::string(TEST_DATA_DIR) + "/" + name; }
+std::string DataFile(const char* name) {
+    return std::string(TEST_DATA_DIR) + "/" + name;
+}
 } // namespace
 
 TEST(CameraFiles, ShootingInformationOfRealCameras) {
@@ -26,12 +28,12 @@ TEST(CameraFiles, ShootingInformationOfRealCameras) {
         const char* flash;
     };
     const Case cases[] = {
-        {"canon_sd600_ii.jpg", "Canon", "Canon PowerShot SD600", "2006/08/03 16:29:38", 2816, 2112, "5.8", "2.8",
-         "1/1512", "", "", "2.8", "Off"},
-        {"canon_sd1200_mm.jpg", "Canon", "Canon PowerShot SD1200 IS", "2010/06/20 20:07:39", 3648, 2736, "9.68",
-         "3.5", "1/10", "", "800", "3.5", "Off"},
-        {"polaroid_i532_flash.jpg", "Polaroid", "Polaroid i532", "2013/02/05 23:12:09", 1600, 1200, "5.95", "2.9",
-         "1/60", "", "100", "2.9", "On"},
+        {"canon_sd600_ii.jpg", "Canon", "Canon PowerShot SD600", "2006/08/03 16:29:38", 2816, 2112, "5.8",
+         "2.8", "1/1512", "", "", "2.8", "Off"},
+        {"canon_sd1200_mm.jpg", "Canon", "Canon PowerShot SD1200 IS", "2010/06/20 20:07:39", 3648, 2736,
+         "9.68", "3.5", "1/10", "", "800", "3.5", "Off"},
+        {"polaroid_i532_flash.jpg", "Polaroid", "Polaroid i532", "2013/02/05 23:12:09", 1600, 1200, "5.95",
+         "2.9", "1/60", "", "100", "2.9", "On"},
     };
     for (const Case& c : cases) {
         ShootingInfo info;

@@ -11,7 +11,9 @@ using namespace fixture;
 
 namespace {
 
-const char* OrderName(bool little) { return little ? "II" : "MM"; }
+const char* OrderName(bool little) {
+    return little ? "II" : "MM";
+}
 
 ExifSpec Spec(bool little, std::vector<Entry> exifIfd, std::vector<Entry> ifd0 = {}) {
     ExifSpec spec;
@@ -21,7 +23,9 @@ ExifSpec Spec(bool little, std::vector<Entry> exifIfd, std::vector<Entry> ifd0 =
     return spec;
 }
 
-Bytes ValidPayload() { return ExifPayload(Spec(true, {Short(exif_tags::Flash, 1)})); }
+Bytes ValidPayload() {
+    return ExifPayload(Spec(true, {Short(exif_tags::Flash, 1)}));
+}
 
 } // namespace
 
@@ -76,12 +80,26 @@ TEST(ExifDataGetValue, ExtractsEveryFieldTypeInBothByteOrders) {
     };
     // number starts at 77 so that a value which must leave it alone shows it.
     const Case cases[] = {
-        {"ASCII of count 20 drops its terminator", Ascii(100, "2006:05:01 12:34:56"), true, 1, 77, {},
+        {"ASCII of count 20 drops its terminator",
+         Ascii(100, "2006:05:01 12:34:56"),
+         true,
+         1,
+         77,
+         {},
          "2006:05:01 12:34:56"},
         {"ASCII of count 4 from the entry itself", Ascii(101, "abc"), true, 1, 77, {}, "abc"},
         {"ASCII of count 0 is empty text", Raw(102, 2, 0, 0), true, 1, 77, {}, ""},
-        {"UNDEFINED keeps embedded zero bytes", Undefined(103, std::string("0\0" "2x", 4)), true, 1, 77, {},
-         std::string("0\0" "2", 3)},
+        {"UNDEFINED keeps embedded zero bytes",
+         Undefined(103, std::string("0\0"
+                                    "2x",
+                                    4)),
+         true,
+         1,
+         77,
+         {},
+         std::string("0\0"
+                     "2",
+                     3)},
         {"SHORT 0xFFFF is unsigned", Short(110, 0xFFFF), true, 4, 65535, {}, ""},
         {"SSHORT 0xFFFF is sign-extended", Values(111, 8, {0xFFFF}), true, 4, -1, {}, ""},
         {"BYTE 0x80 is unsigned", Values(112, 1, {0x80}), true, 4, 128, {}, ""},
@@ -112,7 +130,8 @@ TEST(ExifDataGetValue, ExtractsEveryFieldTypeInBothByteOrders) {
             EXPECT_EQ(value.width, c.width);
             EXPECT_EQ(value.number, c.number);
             EXPECT_EQ(value.elements, c.elements);
-            EXPECT_EQ(static_cast<std::size_t>(value.count), c.width == 1 ? c.bytes.size() : c.elements.size());
+            EXPECT_EQ(static_cast<std::size_t>(value.count),
+                      c.width == 1 ? c.bytes.size() : c.elements.size());
             EXPECT_EQ(value.bytes, c.bytes);
         }
     }
@@ -156,14 +175,14 @@ TEST(ExifDataBounds, OffsetsAndCountsOutsideThePayloadReadAsAbsent) {
         std::uint32_t tiffLength = 0;
         const auto entriesFor = [&tiffLength] {
             return std::vector<Entry>{
-            Raw(200, 5, 1, tiffLength),            // a rational just past the end
-            Raw(201, 5, 1, tiffLength - 4),        // a rational whose denominator is past the end
-            Raw(202, 2, 1000, 8),                  // text longer than what follows it
-            Raw(203, 4, 0x7FFFFFFF, 8),            // a count that would overflow count * size
-            Raw(204, 2, 20, 0xFFFFFFFF),           // offset that wraps around
-            Raw(205, 2, 20, 0x80000000),           // offset that is negative as a signed number
-            Raw(206, 3, 0x40000000, 8),            // count * 2 beyond 2^31
-            Rational(207, 3, 4),                   // an ordinary value after them all still reads
+                Raw(200, 5, 1, tiffLength),     // a rational just past the end
+                Raw(201, 5, 1, tiffLength - 4), // a rational whose denominator is past the end
+                Raw(202, 2, 1000, 8),           // text longer than what follows it
+                Raw(203, 4, 0x7FFFFFFF, 8),     // a count that would overflow count * size
+                Raw(204, 2, 20, 0xFFFFFFFF),    // offset that wraps around
+                Raw(205, 2, 20, 0x80000000),    // offset that is negative as a signed number
+                Raw(206, 3, 0x40000000, 8),     // count * 2 beyond 2^31
+                Rational(207, 3, 4),            // an ordinary value after them all still reads
             };
         };
         // The values of these entries do not change the payload's size, so a first build measures it.
@@ -216,15 +235,17 @@ TEST(ExifDataBounds, BrokenIfdsKeepWhatWasReadAndNeverReadPastTheEnd) {
         {"Exif IFD offset outside the payload", ExifPayload(farExif), true, true, false},
         {"negative count stops IFD0 before everything", ExifPayload(negativeCount), false, false, false},
         {"type above 12 stops IFD0 after what came before", ExifPayload(typeAbove12), false, true, false},
-        {"payload cut inside IFD0's entries", Bytes(good.begin(), good.begin() + 14 + 2 + 12 + 5), false, true,
-         false},
+        {"payload cut inside IFD0's entries", Bytes(good.begin(), good.begin() + 14 + 2 + 12 + 5), false,
+         true, false},
     };
     for (const Case& c : cases) {
         LoadedExif loaded(c.payload);
         EXPECT_EQ(loaded.loaded, c.loads) << c.name;
         TagValue value;
-        EXPECT_EQ(loaded.exif.GetValue(loaded.exif.MainTags(), exif_tags::Make, value), c.makeFound) << c.name;
-        EXPECT_EQ(loaded.exif.GetValue(loaded.exif.MainTags(), exif_tags::Flash, value), c.flashFound) << c.name;
+        EXPECT_EQ(loaded.exif.GetValue(loaded.exif.MainTags(), exif_tags::Make, value), c.makeFound)
+            << c.name;
+        EXPECT_EQ(loaded.exif.GetValue(loaded.exif.MainTags(), exif_tags::Flash, value), c.flashFound)
+            << c.name;
     }
 }
 
@@ -262,8 +283,8 @@ TEST(ExifDataCheckThumbnail, NeedsCompressionAndForJpegItsOffsetAndLength) {
         {"JPEG thumbnail", JpegThumbnailIfd(), true, 6},
         {"JPEG thumbnail without its length", std::vector<Entry>{Short(259, 6), Long(513, 10)}, false, 6},
         {"JPEG thumbnail without its offset", std::vector<Entry>{Short(259, 6), Long(514, 10)}, false, 6},
-        {"JPEG thumbnail whose length is text", std::vector<Entry>{Short(259, 6), Long(513, 1), Ascii(514, "1")},
-         false, 6},
+        {"JPEG thumbnail whose length is text",
+         std::vector<Entry>{Short(259, 6), Long(513, 1), Ascii(514, "1")}, false, 6},
     };
     for (bool little : {true, false}) {
         for (const Case& c : cases) {
@@ -272,7 +293,8 @@ TEST(ExifDataCheckThumbnail, NeedsCompressionAndForJpegItsOffsetAndLength) {
             const auto loaded = Load(spec);
             ASSERT_TRUE(loaded->loaded) << c.name;
             std::int32_t compression = -5;
-            EXPECT_EQ(loaded->exif.CheckThumbnail(compression), c.passes) << OrderName(little) << " " << c.name;
+            EXPECT_EQ(loaded->exif.CheckThumbnail(compression), c.passes)
+                << OrderName(little) << " " << c.name;
             EXPECT_EQ(compression, c.compression) << OrderName(little) << " " << c.name;
         }
     }

@@ -10,12 +10,15 @@ namespace {
 const Bytes Soi = {0xFF, 0xD8};
 const Bytes Eoi = {0xFF, 0xD9};
 
-Bytes Jfif() { return Segment(0xE0, Text(std::string("JFIF\0\1\1\0\0\1\0\1\0\0", 14))); }
+Bytes Jfif() {
+    return Segment(0xE0, Text(std::string("JFIF\0\1\1\0\0\1\0\1\0\0", 14)));
+}
 
 // A frame header of the given marker (SOF0 0xC0 to SOF15) for a picture of width x height.
 Bytes Frame(std::uint8_t marker, int width, int height) {
-    return Segment(marker, {8, static_cast<std::uint8_t>(height >> 8), static_cast<std::uint8_t>(height),
-                            static_cast<std::uint8_t>(width >> 8), static_cast<std::uint8_t>(width), 1, 1, 0x11, 0});
+    return Segment(marker,
+                   {8, static_cast<std::uint8_t>(height >> 8), static_cast<std::uint8_t>(height),
+                    static_cast<std::uint8_t>(width >> 8), static_cast<std::uint8_t>(width), 1, 1, 0x11, 0});
 }
 
 } // namespace
@@ -83,15 +86,18 @@ TEST(ReadJpegFrameSize, WalksTheMarkersToTheFrameHeader) {
         {"extended sequential (SOF1)", Concat({Soi, Frame(0xC1, 100, 200), Eoi}), 0, 100, 200},
         {"progressive (SOF2)", Concat({Soi, Jfif(), Frame(0xC2, 1024, 768), Eoi}), 0, 1024, 768},
         {"lossless (SOF3)", Concat({Soi, Frame(0xC3, 7, 9), Eoi}), 0, 7, 9},
-        {"SOF5 is skipped like any segment", Concat({Soi, Frame(0xC5, 1, 1), Frame(0xC0, 33, 44), Eoi}), 0, 33, 44},
+        {"SOF5 is skipped like any segment", Concat({Soi, Frame(0xC5, 1, 1), Frame(0xC0, 33, 44), Eoi}), 0,
+         33, 44},
         {"only a SOF9 frame: the walk runs into zeros", Concat({Soi, Frame(0xC9, 1, 1), Eoi}), -3, 0, 0},
-        {"a byte other than 0xFF where a marker begins", Concat({Soi, {0x00, 0xC0}, Frame(0xC0, 1, 1)}), -3, 0, 0},
+        {"a byte other than 0xFF where a marker begins", Concat({Soi, {0x00, 0xC0}, Frame(0xC0, 1, 1)}), -3,
+         0, 0},
         {"file ends before any frame", Concat({Soi, Jfif()}), -3, 0, 0},
         {"frame header cut by the window's edge", nearEdge, -3, 0, 0},
         {"frame header beyond the window", pastWindow, -3, 0, 0},
         // Read as signed, a length of 0xFFFE would step back onto the same marker for ever.
         {"a length of 0xFFFE steps 65536 bytes forward", jumpBack, -3, 0, 0},
-        {"a length of 0 moves onto the length field", Concat({Soi, {0xFF, 0xE1, 0, 0}, Frame(0xC0, 5, 6)}), -3, 0, 0},
+        {"a length of 0 moves onto the length field", Concat({Soi, {0xFF, 0xE1, 0, 0}, Frame(0xC0, 5, 6)}),
+         -3, 0, 0},
     };
     for (const Case& c : cases) {
         const std::string path = c.file ? WriteFile("frame.jpg", *c.file) : TempPath("does_not_exist.jpg");

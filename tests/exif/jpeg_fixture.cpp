@@ -13,7 +13,9 @@ int TypeBytes(std::uint16_t type) {
     return type < 13 ? bytes[type] : 0;
 }
 
-bool IsRational(std::uint16_t type) { return type == 5 || type == 10; }
+bool IsRational(std::uint16_t type) {
+    return type == 5 || type == 10;
+}
 
 class TiffWriter {
 public:
@@ -89,8 +91,12 @@ Entry Undefined(std::uint16_t tag, const std::string& bytes) {
     return Entry{tag, 7, static_cast<std::uint32_t>(bytes.size()), {}, bytes, {}};
 }
 
-Entry Short(std::uint16_t tag, std::int64_t value) { return Values(tag, 3, {value}); }
-Entry Long(std::uint16_t tag, std::int64_t value) { return Values(tag, 4, {value}); }
+Entry Short(std::uint16_t tag, std::int64_t value) {
+    return Values(tag, 3, {value});
+}
+Entry Long(std::uint16_t tag, std::int64_t value) {
+    return Values(tag, 4, {value});
+}
 Entry Rational(std::uint16_t tag, std::int64_t numerator, std::int64_t denominator) {
     return Values(tag, 5, {numerator, denominator});
 }
@@ -107,7 +113,9 @@ Entry Raw(std::uint16_t tag, std::uint16_t type, std::uint32_t count, std::uint3
     return Entry{tag, type, count, {}, {}, valueField};
 }
 
-std::vector<Entry> JpegThumbnailIfd() { return {Short(259, 6), Long(513, 2000), Long(514, 1500)}; }
+std::vector<Entry> JpegThumbnailIfd() {
+    return {Short(259, 6), Long(513, 2000), Long(514, 1500)};
+}
 
 Bytes ExifPayload(const ExifSpec& spec) {
     TiffWriter tiff(spec.littleEndian);
@@ -152,7 +160,9 @@ Bytes Concat(std::initializer_list<Bytes> parts) {
     return all;
 }
 
-Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }
+Bytes Text(const std::string& text) {
+    return Bytes(text.begin(), text.end());
+}
 
 Bytes CameraJpeg(const Bytes& payload, int width, int height) {
     const Bytes frame = {8,
@@ -169,7 +179,8 @@ Bytes CameraJpeg(const Bytes& payload, int width, int height) {
 
 std::string TempPath(const std::string& name) {
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-    std::string prefix = test ? std::string(test->test_suite_name()) + "_" + test->name() + "_" : std::string();
+    std::string prefix =
+        test ? std::string(test->test_suite_name()) + "_" + test->name() + "_" : std::string();
     for (char& c : prefix) {
         if (c == '/')
             c = '_';

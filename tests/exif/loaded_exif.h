@@ -7,7 +7,8 @@
 
 // A payload and the ExifData loaded on it, which refers to the payload and so must not outlive it.
 struct LoadedExif {
-    explicit LoadedExif(fixture::Bytes bytes) : payload(std::move(bytes)), exif(payload), loaded(exif.Load()) {}
+    explicit LoadedExif(fixture::Bytes bytes)
+        : payload(std::move(bytes)), exif(payload), loaded(exif.Load()) {}
 
     fixture::Bytes payload;
     ExifData exif;

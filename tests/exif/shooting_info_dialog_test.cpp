@@ -19,8 +19,8 @@ namespace {
 
 using Rows = std::vector<std::string>;
 
-const Rows Labels = {"メーカ名", "機種名", "撮影日時", "画像サイズ", "焦点距離", "絞り値",
-                     "シャッタースピード", "露出補正", "ISO", "解放F値", "フラッシュ"};
+const Rows Labels = {"メーカ名",           "機種名",   "撮影日時", "画像サイズ", "焦点距離",  "絞り値",
+                     "シャッタースピード", "露出補正", "ISO",      "解放F値",    "フラッシュ"};
 
 Rows ReadRows(HWND listBox) {
     framework::ListBox box;
@@ -46,18 +46,24 @@ Shown Show(const std::string& path) {
     return shown;
 }
 
-Rows FrameSizeOnly(const std::string& size) { return {"", "", "", size, "", "", "", "", "", "", ""}; }
+Rows FrameSizeOnly(const std::string& size) {
+    return {"", "", "", size, "", "", "", "", "", "", ""};
+}
 
 Bytes TypicalCameraPicture() {
     ExifSpec spec;
     spec.littleEndian = false;
     spec.ifd0 = {Ascii(Make, "Camera Maker"), Ascii(Model, "Model 5")};
-    spec.exifIfd = std::vector<Entry>{
-        Ascii(DateTimeOriginal, "2006:05:01 12:34:56"), Long(PixelXDimension, 2816),
-        Long(PixelYDimension, 2112),  Rational(FocalLength, 5800, 1000),
-        Rational(FNumber, 28, 10),    Rational(ExposureTime, 1, 125),
-        SRational(ExposureBiasValue, 2, 3), Short(IsoSpeedRatings, 100),
-        Rational(MaxApertureValue, 95, 32), Short(Flash, 1)};
+    spec.exifIfd = std::vector<Entry>{Ascii(DateTimeOriginal, "2006:05:01 12:34:56"),
+                                      Long(PixelXDimension, 2816),
+                                      Long(PixelYDimension, 2112),
+                                      Rational(FocalLength, 5800, 1000),
+                                      Rational(FNumber, 28, 10),
+                                      Rational(ExposureTime, 1, 125),
+                                      SRational(ExposureBiasValue, 2, 3),
+                                      Short(IsoSpeedRatings, 100),
+                                      Rational(MaxApertureValue, 95, 32),
+                                      Short(Flash, 1)};
     spec.ifd1 = JpegThumbnailIfd();
     return CameraJpeg(ExifPayload(spec), 2816, 2112);
 }
@@ -73,7 +79,9 @@ TEST(ShootingInfoDialog, ShowsTheLabelsBesideTheValuesOfEachKindOfPicture) {
     rawThumbnail.exifIfd = std::vector<Entry>{Long(PixelXDimension, 2816), Long(PixelYDimension, 2112)};
     rawThumbnail.ifd1 = std::vector<Entry>{Short(Compression, 1)};
 
-    const Bytes jfif = Concat({{0xFF, 0xD8}, Segment(0xE0, Text("JFIF")), Segment(0xC0, {8, 1, 0xE0, 2, 0x80, 1, 1, 0x11, 0}),
+    const Bytes jfif = Concat({{0xFF, 0xD8},
+                               Segment(0xE0, Text("JFIF")),
+                               Segment(0xC0, {8, 1, 0xE0, 2, 0x80, 1, 1, 0x11, 0}),
                                {0xFF, 0xD9}});
     struct Case {
         const char* name;
@@ -81,10 +89,12 @@ TEST(ShootingInfoDialog, ShowsTheLabelsBesideTheValuesOfEachKindOfPicture) {
         Rows values;
     };
     const Case cases[] = {
-        {"typical camera picture", WriteFile("typical.jpg", TypicalCameraPicture()),
-         {"Camera Maker", "Model 5", "2006/05/01 12:34:56", "2816x2112", "5.8 mm", "F2.8", "1/125 sec", "+0.66EV",
-          "100", "F2.8", "On"}},
-        {"Exif data without the optional tags", WriteFile("bare.jpg", CameraJpeg(ExifPayload(bare))),
+        {"typical camera picture",
+         WriteFile("typical.jpg", TypicalCameraPicture()),
+         {"Camera Maker", "Model 5", "2006/05/01 12:34:56", "2816x2112", "5.8 mm", "F2.8", "1/125 sec",
+          "+0.66EV", "100", "F2.8", "On"}},
+        {"Exif data without the optional tags",
+         WriteFile("bare.jpg", CameraJpeg(ExifPayload(bare))),
          {"", "", "", "0x0", "0 mm", "F", " sec", "", "", "F1", ""}},
         {"JFIF picture", WriteFile("jfif.jpg", jfif), FrameSizeOnly("640x480")},
         // Its Exif data is read but names no JPEG thumbnail: the size comes from the frame header.
@@ -92,9 +102,10 @@ TEST(ShootingInfoDialog, ShowsTheLabelsBesideTheValuesOfEachKindOfPicture) {
          FrameSizeOnly("800x600")},
         {"unreadable file", TempPath("does_not_exist.jpg"), {}},
         {"not a JPEG", WriteFile("text.jpg", Text("not a picture")), {}},
-        {"real camera file", std::string(TEST_DATA_DIR) + "/canon_sd1200_mm.jpg",
-         {"Canon", "Canon PowerShot SD1200 IS", "2010/06/20 20:07:39", "3648x2736", "9.68 mm", "F3.5", "1/10 sec",
-          "", "800", "F3.5", "Off"}},
+        {"real camera file",
+         std::string(TEST_DATA_DIR) + "/canon_sd1200_mm.jpg",
+         {"Canon", "Canon PowerShot SD1200 IS", "2010/06/20 20:07:39", "3648x2736", "9.68 mm", "F3.5",
+          "1/10 sec", "", "800", "F3.5", "Off"}},
         {"real picture whose Exif data has no Exif IFD", std::string(TEST_DATA_DIR) + "/orientation_f1.jpg",
          FrameSizeOnly("40x80")},
     };
@@ -113,7 +124,8 @@ TEST(ShootingInfoDialog, TemplateHasTheCaptionAndTwoPlainColumns) {
     EXPECT_STREQ(caption, L"撮影条件");
     for (int id : {IDC_INFO_LABELS, IDC_INFO_VALUES}) {
         const LONG_PTR style = GetWindowLongPtrW(dialog.Item(id), GWL_STYLE);
-        EXPECT_EQ(style & (LBS_NOSEL | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY), LBS_NOSEL | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY)
+        EXPECT_EQ(style & (LBS_NOSEL | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY),
+                  LBS_NOSEL | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY)
             << id;
         EXPECT_EQ(style & (LBS_SORT | WS_VSCROLL | WS_BORDER), 0) << id;
     }
@@ -146,7 +158,8 @@ void CALLBACK CloseShootingInfo(HWND, UINT, UINT_PTR, DWORD) {
         return;
     ++watch->opened;
     watch->values = ReadRows(GetDlgItem(dialog, IDC_INFO_VALUES));
-    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
 }
 
 } // namespace

@@ -53,19 +53,25 @@ TEST(FillShootingInfo, FormatsEachFieldByItsRule) {
     const std::string longDate(200, '7');
     const Case cases[] = {
         {"FNumber 28/10", {Rational(FNumber, 28, 10)}, FNumberField, "2.8"},
-        {"ApertureValue over FNumber", {Rational(ApertureValue, 5, 1), Rational(FNumber, 56, 10)}, FNumberField,
+        {"ApertureValue over FNumber",
+         {Rational(ApertureValue, 5, 1), Rational(FNumber, 56, 10)},
+         FNumberField,
          "5.7"},
         {"ApertureValue 3/1", {Rational(ApertureValue, 3, 1)}, FNumberField, "2.8"},
-        {"present ApertureValue without a rational counts as 0", {Short(ApertureValue, 5), Rational(FNumber, 56, 10)},
-         FNumberField, "1"},
+        {"present ApertureValue without a rational counts as 0",
+         {Short(ApertureValue, 5), Rational(FNumber, 56, 10)},
+         FNumberField,
+         "1"},
         {"no aperture tag", {}, FNumberField, ""},
         {"ExposureTime 1/125", {Rational(ExposureTime, 1, 125)}, ExposureField, "1/125"},
         {"ExposureTime 1/1", {Rational(ExposureTime, 1, 1)}, ExposureField, "1"},
         {"ExposureTime 2/1", {Rational(ExposureTime, 2, 1)}, ExposureField, "2"},
         {"ExposureTime 8/10", {Rational(ExposureTime, 8, 10)}, ExposureField, "1/1"},
         {"ShutterSpeedValue 223/32", {SRational(ShutterSpeedValue, 223, 32)}, ExposureField, "1/125"},
-        {"ShutterSpeedValue over ExposureTime", {SRational(ShutterSpeedValue, -1, 1), Rational(ExposureTime, 1, 60)},
-         ExposureField, "2"},
+        {"ShutterSpeedValue over ExposureTime",
+         {SRational(ShutterSpeedValue, -1, 1), Rational(ExposureTime, 1, 60)},
+         ExposureField,
+         "2"},
         {"no exposure tag", {}, ExposureField, ""},
         {"ExposureBiasValue 2/3", {SRational(ExposureBiasValue, 2, 3)}, BiasField, "+0.66EV"},
         {"ExposureBiasValue -1/3", {SRational(ExposureBiasValue, -1, 3)}, BiasField, "-0.33EV"},
@@ -85,12 +91,19 @@ TEST(FillShootingInfo, FormatsEachFieldByItsRule) {
         {"no MaxApertureValue", {}, MaxApertureField, "1"},
         {"ISOSpeedRatings 100", {Short(IsoSpeedRatings, 100)}, IsoField, "100"},
         {"no ISOSpeedRatings", {}, IsoField, ""},
-        {"DateTimeOriginal", {Ascii(DateTimeOriginal, "2006:05:01 12:34:56")}, DateField, "2006/05/01 12:34:56"},
-        {"a date that has a slash is kept", {Ascii(DateTimeOriginal, "2006/05:01 12:34:56")}, DateField,
+        {"DateTimeOriginal",
+         {Ascii(DateTimeOriginal, "2006:05:01 12:34:56")},
+         DateField,
+         "2006/05/01 12:34:56"},
+        {"a date that has a slash is kept",
+         {Ascii(DateTimeOriginal, "2006/05:01 12:34:56")},
+         DateField,
          "2006/05:01 12:34:56"},
         {"a date with one colon", {Ascii(DateTimeOriginal, "2006:0501")}, DateField, "2006/0501"},
         {"a date longer than a date buffer", {Ascii(DateTimeOriginal, longDate)}, DateField, longDate},
-        {"both pixel dimensions", {Short(PixelXDimension, 2816), Long(PixelYDimension, 2112)}, SizeField,
+        {"both pixel dimensions",
+         {Short(PixelXDimension, 2816), Long(PixelYDimension, 2112)},
+         SizeField,
          "2816x2112"},
         {"PixelXDimension alone", {Long(PixelXDimension, 2816)}, SizeField, "0x0"},
         {"Make padded with zero bytes", {Ascii(Make, std::string("Canon\0\0\0", 8))}, MakerField, "Canon"},
@@ -131,7 +144,9 @@ TEST(FillShootingInfo, ValuesWithoutAnIntegerGiveDefinedTexts) {
         {"Flash with two values", {Values(Flash, 3, {1, 0})}, FlashField, "On"},
         {"ISOSpeedRatings with two values", {Values(IsoSpeedRatings, 3, {200, 400})}, IsoField, "200"},
         {"pixel dimensions with two values each",
-         {Values(PixelXDimension, 4, {640, 1}), Values(PixelYDimension, 3, {480, 2})}, SizeField, "640x480"},
+         {Values(PixelXDimension, 4, {640, 1}), Values(PixelYDimension, 3, {480, 2})},
+         SizeField,
+         "640x480"},
     };
     for (bool little : {true, false}) {
         for (const Case& c : cases)
@@ -151,7 +166,8 @@ TEST(ReadShootingInfo, ResultCodesAndErrorTexts) {
         spec.ifd1 = std::move(ifd1);
         return CameraJpeg(ExifPayload(spec));
     };
-    const Bytes jfif = Concat({{0xFF, 0xD8}, Segment(0xE0, Text("JFIF")), Segment(0xE1, ExifPayload(ExifSpec{}))});
+    const Bytes jfif =
+        Concat({{0xFF, 0xD8}, Segment(0xE0, Text("JFIF")), Segment(0xE1, ExifPayload(ExifSpec{}))});
     struct Case {
         const char* name;
         std::optional<Bytes> file;
@@ -169,13 +185,13 @@ TEST(ReadShootingInfo, ResultCodesAndErrorTexts) {
         {"empty file", Bytes{}, -1, "Fail to open file.", "", 0},
         {"not a JPEG", Text("BM"), -2, "Invalid header.", "", 0},
         {"JFIF with Exif in its second segment", jfif, -3, "has no Exif data.", "", 0},
-        {"XMP in the first segment", Concat({{0xFF, 0xD8}, Segment(0xE1, Text("http://ns.adobe.com/xap/1.0/"))}), -4,
-         internal, "", 0},
+        {"XMP in the first segment",
+         Concat({{0xFF, 0xD8}, Segment(0xE1, Text("http://ns.adobe.com/xap/1.0/"))}), -4, internal, "", 0},
         {"no Exif IFD pointer", camera(JpegThumbnailIfd(), false), -4, internal, "", 0},
         // The record is filled before the thumbnail check fails.
         {"no IFD1", camera(std::nullopt), -4, internal, "Maker", 0},
-        {"JPEG thumbnail without its length", camera(std::vector<Entry>{Short(Compression, 6), Long(513, 1)}), -4,
-         internal, "Maker", 0},
+        {"JPEG thumbnail without its length", camera(std::vector<Entry>{Short(Compression, 6), Long(513, 1)}),
+         -4, internal, "Maker", 0},
     };
     for (const Case& c : cases) {
         const std::string path = c.file ? WriteFile("info.jpg", *c.file) : TempPath("does_not_exist.jpg");
