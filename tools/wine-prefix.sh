@@ -42,6 +42,11 @@ write_registry() {
         echo '"Desktop"=-'
     fi
     echo
+    # A crashing program ends at once with its exception, instead of waiting in the debugger.
+    echo '[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\AeDebug]'
+    echo '"Auto"="1"'
+    echo '"Debugger"=""'
+    echo
     echo '[HKEY_LOCAL_MACHINE\Software\Wine\Drives]'
     for mapping in "$@"; do
         letter=${mapping%%=*}
