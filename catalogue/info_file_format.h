@@ -34,7 +34,8 @@ bool IsCommentLine(std::string_view line);
 int LeadingInteger(std::string_view text);
 
 // A name that stays inside its folder: not empty, not "." or "..", without "\\", "/", ":" or a control
-// character. Only such names may come from a file and become paths the program copies or deletes.
+// character, and no device name such as "NUL" or "com1.jpg". Only such names may come from a file and
+// become paths the program copies or deletes.
 bool IsPlainFileName(std::string_view name);
 
 // The fields of an entry line. The note is the whole rest of the line, commas included.

@@ -79,6 +79,17 @@ TEST(InfoFileNames, OnlyPlainFileNamesAreAccepted) {
         {"C:\\Windows\\x.jpg", false},
         {"\\\\server\\share\\x.jpg", false},
         {"a\tb.jpg", false},
+        // Device names open a device in every folder, with or without an extension.
+        {"NUL", false},
+        {"con.jpg", false},
+        {"Com1.JPG", false},
+        {"lpt9", false},
+        {"aux .jpg", false},
+        {"CONOUT$", false},
+        {"COM0.jpg", true},
+        {"COM10.jpg", true},
+        {"console.jpg", true},
+        {"nul_1.jpg", true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(info_file::IsPlainFileName(c.name), c.plain) << '"' << c.name << '"';
