@@ -15,16 +15,16 @@ const char* OrderName(bool little) {
     return little ? "II" : "MM";
 }
 
-ExifSpec Spec(bool little, std::vector<Entry> exifIfd, std::vector<Entry> ifd0 = {}) {
-    ExifSpec spec;
-    spec.littleEndian = little;
-    spec.ifd0 = std::move(ifd0);
-    spec.exifIfd = std::move(exifIfd);
-    return spec;
+ExifLayout Layout(bool little, std::vector<Entry> exifIfd, std::vector<Entry> ifd0 = {}) {
+    ExifLayout layout;
+    layout.littleEndian = little;
+    layout.ifd0 = std::move(ifd0);
+    layout.exifIfd = std::move(exifIfd);
+    return layout;
 }
 
 Bytes ValidPayload() {
-    return ExifPayload(Spec(true, {Short(exif_tags::Flash, 1)}));
+    return ExifPayload(Layout(true, {Short(exif_tags::Flash, 1)}));
 }
 
 } // namespace
@@ -42,17 +42,17 @@ TEST(ExifDataLoad, AcceptsExifSegmentsAndRejectsOthers) {
     mixedOrder[7] = 'M';
     Bytes notExif = ValidPayload();
     notExif[0] = 'e';
-    const Bytes headerOnly = ExifPayload(Spec(true, {}));
-    ExifSpec noPointer = Spec(true, {});
+    const Bytes headerOnly = ExifPayload(Layout(true, {}));
+    ExifLayout noPointer = Layout(true, {});
     noPointer.exifIfd.reset();
     noPointer.ifd0 = {Ascii(exif_tags::Make, "Maker")};
-    ExifSpec textPointer;
+    ExifLayout textPointer;
     textPointer.exifIfd.reset();
     textPointer.ifd0 = {Ascii(exif_tags::ExifIfdPointer, "abc")};
 
     const Case cases[] = {
         {"little-endian", ValidPayload(), true},
-        {"big-endian", ExifPayload(Spec(false, {Short(exif_tags::Flash, 1)})), true},
+        {"big-endian", ExifPayload(Layout(false, {Short(exif_tags::Flash, 1)})), true},
         {"pad bytes after Exif are not examined", nonZeroPad, true},
         {"byte-order mark IM", mixedOrder, false},
         {"no Exif signature", notExif, false},
@@ -118,7 +118,7 @@ TEST(ExifDataGetValue, ExtractsEveryFieldTypeInBothByteOrders) {
         std::vector<Entry> entries;
         for (const Case& c : cases)
             entries.push_back(c.entry);
-        const auto loaded = Load(Spec(little, entries));
+        const auto loaded = Load(Layout(little, entries));
         ASSERT_TRUE(loaded->loaded);
         for (const Case& c : cases) {
             TagValue value;
@@ -138,7 +138,7 @@ TEST(ExifDataGetValue, ExtractsEveryFieldTypeInBothByteOrders) {
 }
 
 TEST(ExifDataGetValue, AbsentTagFailsAndLeavesTheValue) {
-    const auto loaded = Load(Spec(true, {}));
+    const auto loaded = Load(Layout(true, {}));
     ASSERT_TRUE(loaded->loaded);
     for (std::int32_t tag : {exif_tags::Make, exif_tags::FocalLength, 999}) {
         TagValue value;
@@ -157,9 +157,9 @@ TEST(ExifDataGetValue, AbsentTagFailsAndLeavesTheValue) {
 }
 
 TEST(ExifDataGetValue, LaterEntriesReplaceEarlierOnes) {
-    ExifSpec spec = Spec(false, {Ascii(exif_tags::Model, "exif"), Short(300, 1), Short(300, 2)},
+    ExifLayout layout = Layout(false, {Ascii(exif_tags::Model, "exif"), Short(300, 1), Short(300, 2)},
                          {Ascii(exif_tags::Model, "ifd0"), Ascii(exif_tags::Make, "ifd0")});
-    const auto loaded = Load(spec);
+    const auto loaded = Load(layout);
     ASSERT_TRUE(loaded->loaded);
     TagValue value;
     ASSERT_TRUE(loaded->exif.GetValue(loaded->exif.MainTags(), exif_tags::Model, value));
@@ -186,9 +186,9 @@ TEST(ExifDataBounds, OffsetsAndCountsOutsideThePayloadReadAsAbsent) {
             };
         };
         // The values of these entries do not change the payload's size, so a first build measures it.
-        tiffLength = static_cast<std::uint32_t>(ExifPayload(Spec(little, entriesFor())).size() - 6);
+        tiffLength = static_cast<std::uint32_t>(ExifPayload(Layout(little, entriesFor())).size() - 6);
         const std::vector<Entry> entries = entriesFor();
-        const auto loaded = Load(Spec(little, entries));
+        const auto loaded = Load(Layout(little, entries));
         ASSERT_TRUE(loaded->loaded);
         for (const Entry& entry : entries) {
             TagValue value;
@@ -207,7 +207,7 @@ TEST(ExifDataBounds, BrokenIfdsKeepWhatWasReadAndNeverReadPastTheEnd) {
         bool flashFound;
     };
     // A Make of at most 4 bytes sits in its entry, so that a cut behind the entry leaves it readable.
-    ExifSpec base = Spec(true, {Short(exif_tags::Flash, 1)}, {Ascii(exif_tags::Make, "Cam")});
+    ExifLayout base = Layout(true, {Short(exif_tags::Flash, 1)}, {Ascii(exif_tags::Make, "Cam")});
     const Bytes good = ExifPayload(base);
 
     // IFD0 starts at TIFF offset 8 (payload offset 14); its entry count is there.
@@ -218,13 +218,13 @@ TEST(ExifDataBounds, BrokenIfdsKeepWhatWasReadAndNeverReadPastTheEnd) {
     ifd0OutOfRange[10] = 0xF0;
     ifd0OutOfRange[13] = 0x7F;
 
-    ExifSpec farExif = base;
+    ExifLayout farExif = base;
     farExif.exifIfd.reset();
     farExif.ifd0.push_back(Long(exif_tags::ExifIfdPointer, 60000));
 
-    ExifSpec negativeCount = base;
+    ExifLayout negativeCount = base;
     negativeCount.ifd0 = {Raw(1, 3, 0x80000000u, 0), Ascii(exif_tags::Make, "Cam")};
-    ExifSpec typeAbove12 = base;
+    ExifLayout typeAbove12 = base;
     typeAbove12.ifd0 = {Ascii(exif_tags::Make, "Cam"), Raw(2, 13, 1, 0)};
 
     const Case cases[] = {
@@ -253,11 +253,11 @@ TEST(ExifDataBounds, LoopingIfdOffsetsEndTheRead) {
     // IFD0 names itself as the next IFD and the Exif IFD pointer points back at IFD0 too: both are
     // read once more into their tables, and the load ends.
     for (bool little : {true, false}) {
-        ExifSpec spec;
-        spec.littleEndian = little;
-        spec.exifIfd.reset();
-        spec.ifd0 = {Short(exif_tags::Compression, 6), Long(exif_tags::ExifIfdPointer, 8)};
-        Bytes payload = ExifPayload(spec);
+        ExifLayout layout;
+        layout.littleEndian = little;
+        layout.exifIfd.reset();
+        layout.ifd0 = {Short(exif_tags::Compression, 6), Long(exif_tags::ExifIfdPointer, 8)};
+        Bytes payload = ExifPayload(layout);
         // Next-IFD field of IFD0: behind its count and two entries.
         const std::size_t next = 6 + 8 + 2 + 2 * 12;
         payload[next + (little ? 0 : 3)] = 8;
@@ -288,9 +288,9 @@ TEST(ExifDataCheckThumbnail, NeedsCompressionAndForJpegItsOffsetAndLength) {
     };
     for (bool little : {true, false}) {
         for (const Case& c : cases) {
-            ExifSpec spec = Spec(little, {});
-            spec.ifd1 = c.ifd1;
-            const auto loaded = Load(spec);
+            ExifLayout layout = Layout(little, {});
+            layout.ifd1 = c.ifd1;
+            const auto loaded = Load(layout);
             ASSERT_TRUE(loaded->loaded) << c.name;
             std::int32_t compression = -5;
             EXPECT_EQ(loaded->exif.CheckThumbnail(compression), c.passes)

@@ -24,7 +24,7 @@ Bytes Frame(std::uint8_t marker, int width, int height) {
 } // namespace
 
 TEST(ReadExifSegment, ResultCodesAndPayload) {
-    const Bytes exif = ExifPayload(ExifSpec{});
+    const Bytes exif = ExifPayload(ExifLayout{});
     struct Case {
         const char* name;
         std::optional<Bytes> file;
@@ -56,7 +56,7 @@ TEST(ReadExifSegment, ResultCodesAndPayload) {
 }
 
 TEST(ReadExifSegment, ReadsTheLongestSegment) {
-    Bytes exif = ExifPayload(ExifSpec{});
+    Bytes exif = ExifPayload(ExifLayout{});
     exif.resize(65533, 0x5A);
     Bytes payload;
     ASSERT_EQ(ReadExifSegment(WriteFile("long.jpg", CameraJpeg(exif)), payload), 0);
@@ -81,7 +81,7 @@ TEST(ReadJpegFrameSize, WalksTheMarkersToTheFrameHeader) {
         {"missing file", std::nullopt, -1, 0, 0},
         {"empty file", Bytes{}, -1, 0, 0},
         {"a lone 0xFF", Bytes{0xFF}, -2, 0, 0},
-        {"baseline camera file", CameraJpeg(ExifPayload(ExifSpec{}), 2816, 2112), 0, 2816, 2112},
+        {"baseline camera file", CameraJpeg(ExifPayload(ExifLayout{}), 2816, 2112), 0, 2816, 2112},
         {"JFIF picture", Concat({Soi, Jfif(), dht, Frame(0xC0, 640, 480), Eoi}), 0, 640, 480},
         {"extended sequential (SOF1)", Concat({Soi, Frame(0xC1, 100, 200), Eoi}), 0, 100, 200},
         {"progressive (SOF2)", Concat({Soi, Jfif(), Frame(0xC2, 1024, 768), Eoi}), 0, 1024, 768},

@@ -117,24 +117,24 @@ std::vector<Entry> JpegThumbnailIfd() {
     return {Short(259, 6), Long(513, 2000), Long(514, 1500)};
 }
 
-Bytes ExifPayload(const ExifSpec& spec) {
-    TiffWriter tiff(spec.littleEndian);
-    tiff.bytes = spec.littleEndian ? Bytes{'I', 'I'} : Bytes{'M', 'M'};
+Bytes ExifPayload(const ExifLayout& layout) {
+    TiffWriter tiff(layout.littleEndian);
+    tiff.bytes = layout.littleEndian ? Bytes{'I', 'I'} : Bytes{'M', 'M'};
     tiff.Append(2, 42);
     tiff.Append(4, 8);
 
-    std::vector<Entry> ifd0 = spec.ifd0;
-    if (spec.exifIfd)
+    std::vector<Entry> ifd0 = layout.ifd0;
+    if (layout.exifIfd)
         ifd0.push_back(Long(ExifIfdPointerTag, 0));
     std::size_t pointerAt = 0;
     const std::size_t ifd0Next = tiff.WriteIfd(ifd0, ExifIfdPointerTag, &pointerAt);
-    if (spec.ifd1) {
+    if (layout.ifd1) {
         tiff.Put(ifd0Next, 4, tiff.bytes.size());
-        tiff.WriteIfd(*spec.ifd1, 0, nullptr);
+        tiff.WriteIfd(*layout.ifd1, 0, nullptr);
     }
-    if (spec.exifIfd) {
+    if (layout.exifIfd) {
         tiff.Put(pointerAt, 4, tiff.bytes.size());
-        tiff.WriteIfd(*spec.exifIfd, 0, nullptr);
+        tiff.WriteIfd(*layout.exifIfd, 0, nullptr);
     }
 
     Bytes payload = {'E', 'x', 'i', 'f', 0, 0};

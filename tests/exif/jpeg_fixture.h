@@ -32,7 +32,7 @@ Entry Values(std::uint16_t tag, std::uint16_t type, std::vector<std::int64_t> nu
 // An entry whose value field is given as it stands in the file.
 Entry Raw(std::uint16_t tag, std::uint16_t type, std::uint32_t count, std::uint32_t valueField);
 
-struct ExifSpec {
+struct ExifLayout {
     bool littleEndian = true;
     std::vector<Entry> ifd0;
     // Written as the Exif IFD, with a pointer to it added to IFD0, when set.
@@ -45,7 +45,7 @@ struct ExifSpec {
 std::vector<Entry> JpegThumbnailIfd();
 
 // "Exif", two zero bytes and the TIFF structure.
-Bytes ExifPayload(const ExifSpec& spec);
+Bytes ExifPayload(const ExifLayout& layout);
 
 // SOI, an APP1 segment holding payload, a frame header (SOF0) of the given size and EOI.
 Bytes CameraJpeg(const Bytes& payload, int width = 640, int height = 480);

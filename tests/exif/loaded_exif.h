@@ -15,6 +15,6 @@ struct LoadedExif {
     bool loaded;
 };
 
-inline std::unique_ptr<LoadedExif> Load(const fixture::ExifSpec& spec) {
-    return std::make_unique<LoadedExif>(fixture::ExifPayload(spec));
+inline std::unique_ptr<LoadedExif> Load(const fixture::ExifLayout& layout) {
+    return std::make_unique<LoadedExif>(fixture::ExifPayload(layout));
 }

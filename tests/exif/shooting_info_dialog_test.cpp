@@ -51,10 +51,10 @@ Rows FrameSizeOnly(const std::string& size) {
 }
 
 Bytes TypicalCameraPicture() {
-    ExifSpec spec;
-    spec.littleEndian = false;
-    spec.ifd0 = {Ascii(Make, "Camera Maker"), Ascii(Model, "Model 5")};
-    spec.exifIfd = std::vector<Entry>{Ascii(DateTimeOriginal, "2006:05:01 12:34:56"),
+    ExifLayout layout;
+    layout.littleEndian = false;
+    layout.ifd0 = {Ascii(Make, "Camera Maker"), Ascii(Model, "Model 5")};
+    layout.exifIfd = std::vector<Entry>{Ascii(DateTimeOriginal, "2006:05:01 12:34:56"),
                                       Long(PixelXDimension, 2816),
                                       Long(PixelYDimension, 2112),
                                       Rational(FocalLength, 5800, 1000),
@@ -64,18 +64,18 @@ Bytes TypicalCameraPicture() {
                                       Short(IsoSpeedRatings, 100),
                                       Rational(MaxApertureValue, 95, 32),
                                       Short(Flash, 1)};
-    spec.ifd1 = JpegThumbnailIfd();
-    return CameraJpeg(ExifPayload(spec), 2816, 2112);
+    layout.ifd1 = JpegThumbnailIfd();
+    return CameraJpeg(ExifPayload(layout), 2816, 2112);
 }
 
 } // namespace
 
 TEST(ShootingInfoDialog, ShowsTheLabelsBesideTheValuesOfEachKindOfPicture) {
-    ExifSpec bare;
+    ExifLayout bare;
     bare.exifIfd = std::vector<Entry>{};
     bare.ifd1 = JpegThumbnailIfd();
 
-    ExifSpec rawThumbnail;
+    ExifLayout rawThumbnail;
     rawThumbnail.exifIfd = std::vector<Entry>{Long(PixelXDimension, 2816), Long(PixelYDimension, 2112)};
     rawThumbnail.ifd1 = std::vector<Entry>{Short(Compression, 1)};
 

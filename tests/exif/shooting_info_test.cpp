@@ -14,11 +14,11 @@ using namespace exif_tags;
 namespace {
 
 ShootingInfo Fill(bool little, const std::vector<Entry>& exifIfd, const std::vector<Entry>& ifd0 = {}) {
-    ExifSpec spec;
-    spec.littleEndian = little;
-    spec.ifd0 = ifd0;
-    spec.exifIfd = exifIfd;
-    const auto loaded = Load(spec);
+    ExifLayout layout;
+    layout.littleEndian = little;
+    layout.ifd0 = ifd0;
+    layout.exifIfd = exifIfd;
+    const auto loaded = Load(layout);
     EXPECT_TRUE(loaded->loaded);
     ShootingInfo info;
     FillShootingInfo(info, loaded->exif);
@@ -157,17 +157,17 @@ TEST(FillShootingInfo, ValuesWithoutAnIntegerGiveDefinedTexts) {
 TEST(ReadShootingInfo, ResultCodesAndErrorTexts) {
     const std::vector<Entry> typical = {Rational(FocalLength, 5800, 1000), Rational(FNumber, 28, 10)};
     const auto camera = [&](std::optional<std::vector<Entry>> ifd1, bool withPointer = true) {
-        ExifSpec spec;
-        spec.ifd0 = {Ascii(Make, "Maker")};
+        ExifLayout layout;
+        layout.ifd0 = {Ascii(Make, "Maker")};
         if (withPointer)
-            spec.exifIfd = typical;
+            layout.exifIfd = typical;
         else
-            spec.exifIfd.reset();
-        spec.ifd1 = std::move(ifd1);
-        return CameraJpeg(ExifPayload(spec));
+            layout.exifIfd.reset();
+        layout.ifd1 = std::move(ifd1);
+        return CameraJpeg(ExifPayload(layout));
     };
     const Bytes jfif =
-        Concat({{0xFF, 0xD8}, Segment(0xE0, Text("JFIF")), Segment(0xE1, ExifPayload(ExifSpec{}))});
+        Concat({{0xFF, 0xD8}, Segment(0xE0, Text("JFIF")), Segment(0xE1, ExifPayload(ExifLayout{}))});
     struct Case {
         const char* name;
         std::optional<Bytes> file;
