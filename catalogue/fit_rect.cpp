@@ -4,6 +4,13 @@ Rect FitRectToAspect(const Rect& source, int aspectX, int aspectY) {
     const int width = source.right - source.left;
     const int height = source.bottom - source.top;
     Rect box = source;
+    // A picture without a size has no proportion to keep: it gets an empty box at the centre rather
+    // than a division by zero.
+    if (aspectX <= 0 || aspectY <= 0) {
+        box.left = box.right = (source.left + source.right) / 2;
+        box.top = box.bottom = (source.top + source.bottom) / 2;
+        return box;
+    }
     // The proportions compare in floating point, the sizes come out in integers: equal proportions
     // take the full width, so a source of the picture's own shape comes back unchanged.
     if (static_cast<double>(width) / height > static_cast<double>(aspectX) / aspectY) {

@@ -8,6 +8,6 @@ struct Rect {
     int bottom = 0;
 };
 
-// The largest box of the proportion aspectX : aspectY inside source, centred in it. The source must
-// not be empty and neither proportion may be 0.
+// The largest box of the proportion aspectX : aspectY inside source, centred in it. An empty source
+// gives an empty box; a proportion of 0 or less an empty box at the centre.
 Rect FitRectToAspect(const Rect& source, int aspectX, int aspectY);

@@ -21,6 +21,12 @@ TEST(FitRectToAspect, CentresTheLargestBoxOfTheProportion) {
         {{10, 20, 111, 320}, 1, 1, {10, 119, 111, 220}},
         // Halving rounds toward zero, also left of the origin.
         {{-11, 0, 0, 10}, 1, 1, {-10, 0, 0, 10}},
+        // Nothing to fit into, or nothing to fit: empty boxes, no division by zero.
+        {{0, 0, 0, 300}, 4, 3, {0, 150, 0, 150}},
+        {{0, 0, 400, 0}, 4, 3, {200, 0, 200, 0}},
+        {{0, 0, 400, 300}, 0, 3, {200, 150, 200, 150}},
+        {{0, 0, 400, 300}, 4, 0, {200, 150, 200, 150}},
+        {{0, 0, 0, 0}, 0, 0, {0, 0, 0, 0}},
         // Sizes of real pictures, where width times proportion overflows 32 bits.
         {{0, 0, 100000, 30000}, 100000, 100000, {35000, 0, 65000, 30000}},
     };
