@@ -1,4 +1,5 @@
 #include "app/main_dialog.h"
+
 #include "app/settings.h"
 #include "catalogue/camera_card.h"
 #include "catalogue/picture_files.h"

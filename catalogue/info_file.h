@@ -16,5 +16,4 @@ std::vector<ImageEntry> ReadInfoFile(const std::string& filePath, const std::str
 // Rewrites the information file at filePath with the header, the count and what writeEntries writes.
 // The new text goes to a file beside it that takes the old one's place only once it is complete, so a
 // full disk or a pulled drive never leaves a truncated file. false (the old file as it was) on failure.
-bool WriteInfoFile(const std::string& filePath, int entryCount,
-                   const std::function<void(std::FILE*)>& writeEntries);
+bool WriteInfoFile(const std::string& filePath, int entryCount, const std::function<void(std::FILE*)>& writeEntries);

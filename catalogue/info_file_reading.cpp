@@ -1,7 +1,8 @@
+#include "catalogue/info_file.h"
+
 #include <string_view>
 
 #include "catalogue/file_path.h"
-#include "catalogue/info_file.h"
 #include "catalogue/info_file_format.h"
 #include "catalogue/path_string.h"
 #include "platform/file_stream.h"

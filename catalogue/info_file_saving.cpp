@@ -1,4 +1,5 @@
 #include "app/main_dialog.h"
+
 #include "catalogue/camera_card.h"
 #include "catalogue/info_file.h"
 #include "catalogue/info_file_format.h"

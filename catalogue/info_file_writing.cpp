@@ -1,6 +1,7 @@
+#include "catalogue/info_file.h"
+
 #include <cstdio>
 
-#include "catalogue/info_file.h"
 #include "catalogue/info_file_format.h"
 #include "catalogue/path_string.h"
 #include "platform/file_stream.h"
@@ -16,8 +17,7 @@ void WriteLine(std::FILE* file, const std::string& text) {
 }
 
 // Writes and closes the new file; any failure on the way, the close included, counts.
-bool WriteComplete(platform::FilePtr file, int entryCount,
-                   const std::function<void(std::FILE*)>& writeEntries) {
+bool WriteComplete(platform::FilePtr file, int entryCount, const std::function<void(std::FILE*)>& writeEntries) {
     WriteLine(file.get(), info_file::Header);
     WriteLine(file.get(), std::to_string(entryCount));
     writeEntries(file.get());
@@ -36,15 +36,13 @@ void ImageEntry::WriteEntryLine(std::FILE* file) const {
     WriteLine(file, note);
 }
 
-bool WriteInfoFile(const std::string& filePath, int entryCount,
-                   const std::function<void(std::FILE*)>& writeEntries) {
+bool WriteInfoFile(const std::string& filePath, int entryCount, const std::function<void(std::FILE*)>& writeEntries) {
     // Beside the old file, so that the replacement is a rename within one folder.
     const std::string newFile = filePath + ".new";
     platform::FilePtr file = platform::OpenFile(newFile, "wb");
     if (!file)
         return false;
-    if (!WriteComplete(std::move(file), entryCount, writeEntries) ||
-        !platform::ReplaceFileWith(newFile, filePath)) {
+    if (!WriteComplete(std::move(file), entryCount, writeEntries) || !platform::ReplaceFileWith(newFile, filePath)) {
         platform::RemoveFile(newFile);
         return false;
     }

@@ -1,8 +1,6 @@
 #include "catalogue/path_string.h"
 
-bool IsLeadByte(unsigned char byte) {
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
+bool IsLeadByte(unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
 
 std::string CutToCharacterBoundary(const std::string& text, size_t maxBytes) {
     if (text.size() <= maxBytes)

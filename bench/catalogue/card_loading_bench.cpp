@@ -33,9 +33,7 @@ double MillisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-std::string FolderName(int folder) {
-    return std::string(CardRoot) + "\\" + std::to_string(100 + folder) + "BENCH";
-}
+std::string FolderName(int folder) { return std::string(CardRoot) + "\\" + std::to_string(100 + folder) + "BENCH"; }
 
 void SetMinute(const std::string& path, int minute) {
     HANDLE file = CreateFileW(platform::Widen(path).c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
@@ -149,15 +147,15 @@ int main() {
         return 1;
     }
     std::printf("LoadCameraCard on removable drive M:, %d folders, best of 3 runs\n", FolderCount);
-    std::printf("%9s %9s %13s %15s %13s %9s %15s %12s\n", "pictures", "total ms", "card+scan ms",
-                "times+sort ms", "file times ms", "sort ms", "attributes ms", "per picture");
+    std::printf("%9s %9s %13s %15s %13s %9s %15s %12s\n", "pictures", "total ms", "card+scan ms", "times+sort ms",
+                "file times ms", "sort ms", "attributes ms", "per picture");
     for (const int pictures : {500, 1000, 2000, 5000, 10000}) {
         RemoveCard(pictures);
         MakeCard(pictures);
         const Figures figures = Measure(dialog, 3);
-        std::printf("%9d %9.1f %13.1f %15.1f %13.1f %9.1f %15.1f %9.1f us\n", pictures, figures.total,
-                    figures.scan, figures.timesAndSort, figures.times, figures.timesAndSort - figures.times,
-                    figures.attributes, figures.total * 1000.0 / pictures);
+        std::printf("%9d %9.1f %13.1f %15.1f %13.1f %9.1f %15.1f %9.1f us\n", pictures, figures.total, figures.scan,
+                    figures.timesAndSort, figures.times, figures.timesAndSort - figures.times, figures.attributes,
+                    figures.total * 1000.0 / pictures);
         RemoveCard(pictures);
     }
     return 0;

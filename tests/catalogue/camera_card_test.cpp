@@ -41,14 +41,11 @@ TEST_P(CameraFolders, ListsThePictureFoldersOfTheFirstCard) {
 INSTANTIATE_TEST_SUITE_P(
     Cards, CameraFolders,
     ::testing::Values(
-        CardCase{"only_dcf_folders",
-                 {"M:\\DCIM", "M:\\DCIM\\100ABCDE", "M:\\DCIM\\MISC"},
-                 0,
-                 0,
-                 {"M:\\dcim\\100ABCDE"}},
+        CardCase{
+            "only_dcf_folders", {"M:\\DCIM", "M:\\DCIM\\100ABCDE", "M:\\DCIM\\MISC"}, 0, 0, {"M:\\dcim\\100ABCDE"}},
         CardCase{"eight_bytes_three_digits",
-                 {"M:\\dcim", "M:\\dcim\\1000ABCD", "M:\\dcim\\10ABCDEF", "M:\\dcim\\100ABCD",
-                  "M:\\dcim\\100ABCDEF", "M:\\dcim\\A00ABCDE", "M:\\dcim\\102_____"},
+                 {"M:\\dcim", "M:\\dcim\\1000ABCD", "M:\\dcim\\10ABCDEF", "M:\\dcim\\100ABCD", "M:\\dcim\\100ABCDEF",
+                  "M:\\dcim\\A00ABCDE", "M:\\dcim\\102_____"},
                  0,
                  0,
                  {"M:\\dcim\\1000ABCD", "M:\\dcim\\102_____"}},

@@ -75,8 +75,7 @@ TEST_F(FolderScan, YieldsFullPathsOfTheEntriesTheFilterAccepts) {
 }
 
 TEST_F(FolderScan, YieldsAPatternWithoutWildcardsOnceAsItStands) {
-    for (const std::string& literal :
-         {folder + "\\b.jpg", folder + "\\missing.jpg", std::string("no\\such")}) {
+    for (const std::string& literal : {folder + "\\b.jpg", folder + "\\missing.jpg", std::string("no\\such")}) {
         DirectoryScan scan(literal, FilesOnly);
         EXPECT_EQ(Drain(scan), std::vector<std::string>{literal});
         EXPECT_EQ(scan.Next(), nullptr);

@@ -67,8 +67,7 @@ TEST_F(CatalogueOrder, ManyEqualTimesEndInTheExchangeSortsOrder) {
     catalogue.ReadTimesAndSort();
     // Worked out by hand with the exchange rule; a stable sort would give B, F, J for minute 1 and
     // A, C, G, L for minute 3.
-    EXPECT_EQ(Names(),
-              (std::vector<std::string>{"D", "H", "K", "B", "J", "F", "E", "I", "A", "G", "C", "L"}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"D", "H", "K", "B", "J", "F", "E", "I", "A", "G", "C", "L"}));
 }
 
 TEST_F(CatalogueOrder, WholeEntriesMoveWithTheirPictureAndCurrentStays) {

@@ -33,9 +33,7 @@ protected:
         dialog.catalogue.Fill(paths);
     }
 
-    void WriteInfo(const std::vector<std::string>& lines) {
-        fixture::WriteBytes(infoPath, fixture::JoinLines(lines));
-    }
+    void WriteInfo(const std::vector<std::string>& lines) { fixture::WriteBytes(infoPath, fixture::JoinLines(lines)); }
 
     std::string Name(const MainDialog& dialog, int index) const {
         return dialog.catalogue.entries[static_cast<size_t>(index)].path.substr(folder.size() + 1);
@@ -55,8 +53,7 @@ TEST_F(InfoFile, WritesEachPictureAsNameRotationSelectionNoteAndReadsItBack) {
         dialog.catalogue.current = 1;
         EXPECT_EQ(dialog.SaveInfoFile(), 0);
     }
-    EXPECT_EQ(fixture::ReadBytes(infoPath),
-              fixture::JoinLines({Header, "2", "a.jpg,90,1,", "b.jpg,0,0,memo"}));
+    EXPECT_EQ(fixture::ReadBytes(infoPath), fixture::JoinLines({Header, "2", "a.jpg,90,1,", "b.jpg,0,0,memo"}));
     EXPECT_FALSE(fixture::Exists(infoPath + ".new"));
 
     MainDialog reader;
@@ -83,8 +80,7 @@ TEST_F(InfoFile, CommentLinesStayWithTheirPictureThroughTheSort) {
     fixture::MakeFile(folder + "\\b.jpg", 5);
     // A count above the lines present reads to the end; comments before the count and after the last
     // entry belong to no picture.
-    WriteInfo({Header, "/before the count", "3", "/reviewed", "/twice", "b.jpg,0,1,", "a.jpg,270,0,x",
-               "/trailing"});
+    WriteInfo({Header, "/before the count", "3", "/reviewed", "/twice", "b.jpg,0,1,", "a.jpg,270,0,x", "/trailing"});
     MainDialog dialog;
     ASSERT_EQ(dialog.LoadInfoFile(folder), 0);
     ASSERT_EQ(dialog.catalogue.count, 2);
@@ -167,8 +163,7 @@ TEST_F(InfoFile, ResultTellsHowTheFolderWasLoaded) {
     } cases[] = {
         {"listed", fixture::JoinLines({Header, "1", "a.jpg,0,1,"}), 0, 1},
         {"line_feeds_only", std::string(Header) + "\n2\na.jpg,0,1,\nb.jpg,0,0,\n", 0, 2},
-        {"lines_after_the_count_not_read", fixture::JoinLines({Header, "1", "a.jpg,0,1,", "b.jpg,0,1,"}), 0,
-         1},
+        {"lines_after_the_count_not_read", fixture::JoinLines({Header, "1", "a.jpg,0,1,", "b.jpg,0,1,"}), 0, 1},
         {"absurd_count", fixture::JoinLines({Header, "2147483647", "a.jpg,0,1,", "b.jpg,0,1,"}), 0, 2},
         {"count_with_text", fixture::JoinLines({Header, " 2 pictures", "a.jpg,0,1,", "b.jpg,0,1,"}), 0, 2},
         {"count_zero", fixture::JoinLines({Header, "0", "a.jpg,0,1,"}), -1, 0},
@@ -260,8 +255,7 @@ TEST_F(InfoFile, GoesIntoAJapaneseFolderWhoseNameEndsInTheSeparatorByte) {
     EXPECT_EQ(dialog.catalogue.entries[0].path, japanese + "\\写真.jpg");
     dialog.catalogue.entries[0].selected = 1;
     dialog.SaveInfoFile();
-    EXPECT_EQ(fixture::ReadBytes(japanese + "\\_imageloader.txt"),
-              fixture::JoinLines({Header, "1", "写真.jpg,0,1,"}));
+    EXPECT_EQ(fixture::ReadBytes(japanese + "\\_imageloader.txt"), fixture::JoinLines({Header, "1", "写真.jpg,0,1,"}));
 
     MainDialog reader;
     reader.LoadFolder(japanese);
@@ -283,8 +277,8 @@ TEST_F(InfoFile, AFailedRewriteLeavesTheOldFileAsItWas) {
     fixture::RemoveTree(infoPath + ".new");
 
     // The new text is complete but cannot take the old one's place while another program holds it.
-    HANDLE held = CreateFileW(platform::Widen(infoPath).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE held = CreateFileW(platform::Widen(infoPath).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     dialog.SaveInfoFile();
     CloseHandle(held);
@@ -314,9 +308,8 @@ TEST_F(InfoFile, AHandEditedFileKeepsItsLinesThroughLoadingAndSaving) {
     second.LoadFolder(folder);
     ASSERT_EQ(second.catalogue.count, 3);
     second.SaveInfoFile();
-    EXPECT_EQ(fixture::ReadBytes(infoPath),
-              fixture::JoinLines({Header, "3", "a.jpg,0,0,", "// checked, keep", "b.jpg,0,1,",
-                                  "c.jpg,-90,0,left eye, closed"}));
+    EXPECT_EQ(fixture::ReadBytes(infoPath), fixture::JoinLines({Header, "3", "a.jpg,0,0,", "// checked, keep",
+                                                                "b.jpg,0,1,", "c.jpg,-90,0,left eye, closed"}));
 }
 
 class DateInfoFile : public InfoFile {};
@@ -334,9 +327,8 @@ TEST_F(DateInfoFile, ListsTheFormerEntriesFirstAndThenThePicturesOfThatDate) {
     catalogue.entries[2].rotation = 180;
 
     catalogue.WriteDateInfoFile(infoPath, 20240501);
-    EXPECT_EQ(fixture::ReadBytes(infoPath),
-              fixture::JoinLines({Header, "5", "/kept", "x.jpg,0,1,one", "y.jpg,90,0,", "z.jpg,0,0,three",
-                                  "p.jpg,0,0,", "r.jpg,180,0,"}));
+    EXPECT_EQ(fixture::ReadBytes(infoPath), fixture::JoinLines({Header, "5", "/kept", "x.jpg,0,1,one", "y.jpg,90,0,",
+                                                                "z.jpg,0,0,three", "p.jpg,0,0,", "r.jpg,180,0,"}));
     EXPECT_EQ(catalogue.entries[0].dateFolder, 0);
     EXPECT_EQ(catalogue.entries[1].dateFolder, 20240502);
     EXPECT_EQ(catalogue.entries[2].dateFolder, 0);
