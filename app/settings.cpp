@@ -14,13 +14,8 @@ constexpr size_t MaxSettingBytes = 255;
 constexpr const char* SettingsSection = "data";
 
 bool ReadSettingsFile(std::string& contents) {
-    platform::FilePtr file = platform::OpenFile(settingsPath, "rb");
-    if (!file)
+    if (!platform::ReadWholeFile(settingsPath, contents))
         return false;
-    char chunk[4096];
-    size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof(chunk), file.get())) > 0)
-        contents.append(chunk, got);
     std::u16string unicode;
     if (settings_format::DecodeUnicodeFile(contents, unicode))
         contents = platform::Narrow(std::wstring(unicode.begin(), unicode.end()));

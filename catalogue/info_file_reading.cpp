@@ -7,25 +7,10 @@
 #include "catalogue/path_string.h"
 #include "platform/file_stream.h"
 
-namespace {
-
-bool ReadWholeFile(const std::string& filePath, std::string& contents) {
-    platform::FilePtr file = platform::OpenFile(filePath, "rb");
-    if (!file)
-        return false;
-    char chunk[4096];
-    size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof(chunk), file.get())) > 0)
-        contents.append(chunk, got);
-    return !std::ferror(file.get());
-}
-
-} // namespace
-
 std::vector<ImageEntry> ReadInfoFile(const std::string& filePath, const std::string* folder) {
     std::vector<ImageEntry> pictures;
     std::string contents;
-    if (!ReadWholeFile(filePath, contents))
+    if (!platform::ReadWholeFile(filePath, contents))
         return pictures;
     info_file::LineCursor lines(contents);
     std::string_view line;

@@ -14,4 +14,7 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 // Opens a file named in code page 932 with a C library mode ("rb", "wb"); null when it cannot be opened.
 FilePtr OpenFile(const std::string& path, const char* mode);
 
+// The whole content of a file; false when it cannot be opened or a read fails.
+bool ReadWholeFile(const std::string& path, std::string& contents);
+
 } // namespace platform
