@@ -13,6 +13,7 @@
 #include "platform/text.h"
 #include "platform/window_text.h"
 #include "res/resource.h"
+#include "tests/support/window_geometry.h"
 
 namespace {
 
@@ -75,13 +76,6 @@ protected:
     }
 };
 
-RECT RectInClient(HWND dialog, HWND control) {
-    RECT rect{};
-    GetWindowRect(control, &rect);
-    MapWindowPoints(HWND_DESKTOP, dialog, reinterpret_cast<POINT*>(&rect), 2);
-    return rect;
-}
-
 // The dialog manager converts a control's position and its size each on its own, so the right edge
 // is the converted left plus the converted width.
 RECT DialogUnits(HWND dialog, int x, int y, int width, int height) {
@@ -89,19 +83,6 @@ RECT DialogUnits(HWND dialog, int x, int y, int width, int height) {
     MapDialogRect(dialog, &converted);
     return {converted.left, converted.top, converted.left + converted.right,
             converted.top + converted.bottom};
-}
-
-SIZE ClientSize(HWND window) {
-    RECT client{};
-    GetClientRect(window, &client);
-    return {client.right, client.bottom};
-}
-
-void ResizeBy(HWND window, int dx, int dy) {
-    RECT outer{};
-    GetWindowRect(window, &outer);
-    SetWindowPos(window, nullptr, 0, 0, outer.right - outer.left + dx, outer.bottom - outer.top + dy,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 std::wstring UpperClass(HWND window) {
@@ -113,21 +94,10 @@ std::wstring UpperClass(HWND window) {
     return upper;
 }
 
-::testing::AssertionResult SameRect(const RECT& actual, const RECT& expected) {
-    if (EqualRect(&actual, &expected))
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "rect (" << actual.left << "," << actual.top << ")-(" << actual.right << "," << actual.bottom
-           << "), expected (" << expected.left << "," << expected.top << ")-(" << expected.right << ","
-           << expected.bottom << ")";
-}
-
 enum Kind { DefaultButton, Button, FlatButton, CheckBox, BlackFrame, Edit, Text };
 
 // How each edge moves with the client area: not at all, with its full change, or with the change of
 // its half (each half truncated).
-enum Shift { Stays, Full, Half };
-
 struct ControlCase {
     int id;
     Kind kind;
@@ -309,17 +279,6 @@ TEST_F(MainWindowTest, MaximizedAtStartTheControlsKeepTheirPlacesToTheEdges) {
     EXPECT_EQ(client.cy - frame.bottom, whole.bottom - frameInTemplate.bottom);
 }
 
-int Moved(Shift shift, int before, int after) {
-    switch (shift) {
-    case Full:
-        return after - before;
-    case Half:
-        return after / 2 - before / 2;
-    default:
-        return 0;
-    }
-}
-
 TEST_F(MainWindowTest, ResizingKeepsEveryControlAtItsAnchors) {
     auto dialog = OpenAtTemplateSize();
     HWND window = dialog->Window();
@@ -344,11 +303,6 @@ TEST_F(MainWindowTest, ResizingKeepsEveryControlAtItsAnchors) {
             EXPECT_TRUE(SameRect(RectInClient(window, Control(*dialog, c.id)), expected));
         }
     }
-}
-
-LRESULT HitTest(HWND window, POINT clientPoint) {
-    ClientToScreen(window, &clientPoint);
-    return SendMessageW(window, WM_NCHITTEST, 0, MAKELPARAM(clientPoint.x, clientPoint.y));
 }
 
 TEST_F(MainWindowTest, TemplateSizeIsTheSmallestAndTheGripCornerSizes) {

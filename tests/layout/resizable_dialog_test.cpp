@@ -9,6 +9,7 @@
 
 #include "layout/resizable_dialog.h"
 #include "res/resource.h"
+#include "tests/support/window_geometry.h"
 
 namespace {
 
@@ -47,35 +48,6 @@ protected:
     }
 };
 
-RECT RectInClient(HWND dialog, HWND control) {
-    RECT rect{};
-    GetWindowRect(control, &rect);
-    MapWindowPoints(HWND_DESKTOP, dialog, reinterpret_cast<POINT*>(&rect), 2);
-    return rect;
-}
-
-SIZE ClientSize(HWND window) {
-    RECT client{};
-    GetClientRect(window, &client);
-    return {client.right, client.bottom};
-}
-
-void ResizeBy(HWND window, int dx, int dy) {
-    RECT outer{};
-    GetWindowRect(window, &outer);
-    SetWindowPos(window, nullptr, 0, 0, outer.right - outer.left + dx, outer.bottom - outer.top + dy,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-::testing::AssertionResult SameRect(const RECT& actual, const RECT& expected) {
-    if (EqualRect(&actual, &expected))
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "rect (" << actual.left << "," << actual.top << ")-(" << actual.right << "," << actual.bottom
-           << "), expected (" << expected.left << "," << expected.top << ")-(" << expected.right << ","
-           << expected.bottom << ")";
-}
-
 class ResizableDialogTest : public ::testing::Test {
 protected:
     std::unique_ptr<AnchoredDialog> Open(int templateId, std::vector<Registration> registrations) {
@@ -87,24 +59,11 @@ protected:
 
 // How far each edge of a control moves, in units of the client area's change: the full change in
 // width or height, or the change of its half (each half truncated, as anchor positions are).
-enum Shift { Stays, Full, Half };
-
 struct AnchorCase {
     const char* name;
     Registration registration;
     Shift left, top, right, bottom;
 };
-
-int Moved(Shift shift, int before, int after) {
-    switch (shift) {
-    case Full:
-        return after - before;
-    case Half:
-        return after / 2 - before / 2;
-    default:
-        return 0;
-    }
-}
 
 const AnchorCase AnchorCases[] = {
     {"stretches keeping its margins",
@@ -252,11 +211,6 @@ TEST_F(ResizableDialogTest, KeepsTheFirstSizeAsTheSmallestFromInitialisationOn) 
     EXPECT_EQ(info.ptMaxSize.y, 999);
     EXPECT_EQ(info.ptMaxPosition.x, -4);
     EXPECT_EQ(info.ptMaxPosition.y, -5);
-}
-
-LRESULT HitTest(HWND window, POINT clientPoint) {
-    ClientToScreen(window, &clientPoint);
-    return SendMessageW(window, WM_NCHITTEST, 0, MAKELPARAM(clientPoint.x, clientPoint.y));
 }
 
 TEST_F(ResizableDialogTest, TheGripCornerSizesTheWindow) {
