@@ -44,11 +44,7 @@ bool IsRemovableDriveRoot(const std::string& root);
 // Full path of the running executable.
 std::string ModuleFilePath();
 
-bool ReadEnvironmentValue(const std::string& name, std::string& value);
-
 bool RemoveFile(const std::string& path);
-bool CopyFileTo(const std::string& source, const std::string& target, bool failIfExists);
-bool MoveFileTo(const std::string& source, const std::string& target);
 bool MakeDirectory(const std::string& path);
 // Puts replacement in target's place in one step; the old target is gone only once this succeeds.
 bool ReplaceFileWith(const std::string& replacement, const std::string& target);

@@ -96,29 +96,7 @@ std::string ModuleFilePath() {
     }
 }
 
-bool ReadEnvironmentValue(const std::string& name, std::string& value) {
-    const std::wstring wideName = Widen(name);
-    const DWORD needed = GetEnvironmentVariableW(wideName.c_str(), nullptr, 0);
-    if (needed == 0)
-        return false;
-    std::wstring buffer(needed, L'\0');
-    const DWORD length = GetEnvironmentVariableW(wideName.c_str(), buffer.data(), needed);
-    if (length == 0 || length >= needed)
-        return false;
-    buffer.resize(length);
-    value = Narrow(buffer);
-    return true;
-}
-
 bool RemoveFile(const std::string& path) { return DeleteFileW(Widen(path).c_str()) != 0; }
-
-bool CopyFileTo(const std::string& source, const std::string& target, bool failIfExists) {
-    return CopyFileW(Widen(source).c_str(), Widen(target).c_str(), failIfExists ? TRUE : FALSE) != 0;
-}
-
-bool MoveFileTo(const std::string& source, const std::string& target) {
-    return MoveFileW(Widen(source).c_str(), Widen(target).c_str()) != 0;
-}
 
 bool MakeDirectory(const std::string& path) { return CreateDirectoryW(Widen(path).c_str(), nullptr) != 0; }
 
