@@ -1,0 +1,51 @@
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+#include "view/picture_layout.h"
+#include "view/picture_holder.h"
+
+// What one paint of the picture view shows, as plain values.
+struct PictureViewState {
+    // The image area in client coordinates: the picture frame, or the whole client area while the
+    // controls are hidden.
+    Rect box;
+    int count = 0;
+    int current = 0;
+    bool selected = false;
+    int rotation = 0;
+    double pupil1[2] = {0.0, 0.0};
+    double pupil2[2] = {0.0, 0.0};
+};
+
+// Paints the current picture: the first/last band, the picture fitted and turned, the red frame of a
+// selected picture and the green crosses of its pupil marks. It keeps the picture as last scaled and
+// turned, so that painting the same picture at the same size again only copies pixels.
+class PictureView {
+public:
+    PictureView() = default;
+    ~PictureView();
+    PictureView(const PictureView&) = delete;
+    PictureView& operator=(const PictureView&) = delete;
+
+    // Paints into dc; false (and nothing drawn) when no picture is held, else layout is where it went.
+    bool Paint(HDC dc, PictureHolder& picture, const PictureViewState& state, PictureLayout& layout);
+
+    // The colours of the painting, for those who look at what was painted.
+    static constexpr COLORREF FirstBandColour = RGB(0, 200, 0);
+    static constexpr COLORREF LastBandColour = RGB(200, 0, 0);
+    static constexpr COLORREF SelectionColour = RGB(255, 0, 0);
+    static constexpr COLORREF PupilColour = RGB(0, 255, 0);
+
+private:
+    bool PrepareScaled(HDC dc, PictureHolder& picture, int width, int height, int quarterTurns);
+    void DropScaled();
+
+    HBITMAP scaled = nullptr;
+    std::uint64_t scaledGeneration = 0;
+    int scaledWidth = 0;
+    int scaledHeight = 0;
+    int scaledTurns = 0;
+};

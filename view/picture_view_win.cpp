@@ -1,0 +1,205 @@
+#include "view/picture_view.h"
+
+#include <cstdint>
+
+namespace {
+
+// A selected GDI object put back when the scope ends.
+class SelectedObject {
+public:
+    SelectedObject(HDC into, HGDIOBJ object) : dc(into), previous(SelectObject(into, object)) {}
+    ~SelectedObject() { SelectObject(dc, previous); }
+    SelectedObject(const SelectedObject&) = delete;
+    SelectedObject& operator=(const SelectedObject&) = delete;
+
+private:
+    HDC dc;
+    HGDIOBJ previous;
+};
+
+class OwnedObject {
+public:
+    explicit OwnedObject(HGDIOBJ created) : object(created) {}
+    ~OwnedObject() {
+        if (object)
+            DeleteObject(object);
+    }
+    OwnedObject(const OwnedObject&) = delete;
+    OwnedObject& operator=(const OwnedObject&) = delete;
+    HGDIOBJ Get() const { return object; }
+
+private:
+    HGDIOBJ object;
+};
+
+class MemoryDc {
+public:
+    explicit MemoryDc(HDC compatibleWith) : dc(CreateCompatibleDC(compatibleWith)) {}
+    ~MemoryDc() {
+        if (dc)
+            DeleteDC(dc);
+    }
+    MemoryDc(const MemoryDc&) = delete;
+    MemoryDc& operator=(const MemoryDc&) = delete;
+    HDC Get() const { return dc; }
+
+private:
+    HDC dc;
+};
+
+// A 32-bit top-down bitmap whose pixels the program can reach.
+HBITMAP CreatePixelBitmap(HDC dc, int width, int height, std::uint32_t** pixels) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    *pixels = static_cast<std::uint32_t*>(bits);
+    return bitmap;
+}
+
+void FillBand(HDC dc, const Rect& box, COLORREF colour) {
+    OwnedObject brush(CreateSolidBrush(colour));
+    SelectedObject selected(dc, brush.Get());
+    Rectangle(dc, box.left, box.top, box.right, box.bottom);
+}
+
+void DrawSelectionFrame(HDC dc, const Rect& dst) {
+    OwnedObject pen(CreatePen(PS_SOLID, 2, PictureView::SelectionColour));
+    SelectedObject selected(dc, pen.Get());
+    MoveToEx(dc, dst.left + 1, dst.top + 1, nullptr);
+    LineTo(dc, dst.right - 1, dst.top + 1);
+    LineTo(dc, dst.right - 1, dst.bottom - 1);
+    LineTo(dc, dst.left + 1, dst.bottom - 1);
+    LineTo(dc, dst.left + 1, dst.top + 1);
+}
+
+void DrawPupilCrosses(HDC dc, const Rect& drawRect, const PictureViewState& state) {
+    if (state.pupil1[0] == 0.0 && state.pupil1[1] == 0.0 && state.pupil2[0] == 0.0 && state.pupil2[1] == 0.0)
+        return;
+    PixelPoint points[2];
+    ImageToClient(drawRect, state.rotation, state.pupil1, state.pupil2, points[0], points[1]);
+    OwnedObject pen(CreatePen(PS_SOLID, 0, PictureView::PupilColour));
+    SelectedObject selected(dc, pen.Get());
+    const int previousMode = SetROP2(dc, R2_COPYPEN);
+    for (const PixelPoint& point : points) {
+        MoveToEx(dc, point.x, point.y - 5, nullptr);
+        LineTo(dc, point.x, point.y + 6);
+        MoveToEx(dc, point.x - 5, point.y, nullptr);
+        LineTo(dc, point.x + 6, point.y);
+    }
+    SetROP2(dc, previousMode);
+}
+
+} // namespace
+
+PictureView::~PictureView() { DropScaled(); }
+
+void PictureView::DropScaled() {
+    if (scaled)
+        DeleteObject(scaled);
+    scaled = nullptr;
+}
+
+// Scales the picture once into a bitmap of its drawn size and turns that bitmap's pixels. Drawing a
+// bitmap under a world transform of a quarter turn comes out mirrored on some GDI implementations,
+// while moving the pixels is exact everywhere; and a refresh that keeps picture and size copies the
+// bitmap instead of scaling the whole decoded picture again.
+bool PictureView::PrepareScaled(HDC dc, PictureHolder& picture, int width, int height, int quarterTurns) {
+    if (scaled && scaledGeneration == picture.Generation() && scaledWidth == width && scaledHeight == height &&
+        scaledTurns == quarterTurns)
+        return true;
+    DropScaled();
+    if (width <= 0 || height <= 0)
+        return false;
+
+    std::uint32_t* uprightPixels = nullptr;
+    HBITMAP upright = CreatePixelBitmap(dc, width, height, &uprightPixels);
+    if (!upright)
+        return false;
+    {
+        MemoryDc memory(dc);
+        SelectedObject selected(memory.Get(), upright);
+        SetStretchBltMode(memory.Get(), HALFTONE);
+        SetBrushOrgEx(memory.Get(), 0, 0, nullptr);
+        if (!picture.Render(memory.Get(), 0, 0, width, height)) {
+            DeleteObject(upright);
+            return false;
+        }
+    }
+    if (quarterTurns != 0) {
+        GdiFlush();
+        const bool sideways = quarterTurns % 2 == 1;
+        std::uint32_t* turnedPixels = nullptr;
+        HBITMAP turned = CreatePixelBitmap(dc, sideways ? height : width, sideways ? width : height, &turnedPixels);
+        if (!turned) {
+            DeleteObject(upright);
+            return false;
+        }
+        TurnPixels(uprightPixels, width, height, quarterTurns, turnedPixels);
+        DeleteObject(upright);
+        upright = turned;
+    }
+    scaled = upright;
+    scaledGeneration = picture.Generation();
+    scaledWidth = width;
+    scaledHeight = height;
+    scaledTurns = quarterTurns;
+    return true;
+}
+
+bool PictureView::Paint(HDC dc, PictureHolder& picture, const PictureViewState& state, PictureLayout& layout) {
+    if (!picture.IsLoaded())
+        return false;
+    const int width = picture.WidthPixels(dc);
+    const int height = picture.HeightPixels(dc);
+
+    switch (BandFor(state.count, state.current)) {
+    case BandLast:
+        FillBand(dc, state.box, LastBandColour);
+        break;
+    case BandFirst:
+        FillBand(dc, state.box, FirstBandColour);
+        break;
+    case BandNone:
+        break;
+    }
+
+    const int saved = SaveDC(dc);
+    layout = LayOutPicture(state.box, width, height, state.rotation);
+    const Rect& dst = layout.drawRect;
+    const int drawnWidth = dst.right - dst.left;
+    const int drawnHeight = dst.bottom - dst.top;
+    if (IsQuarterTurn(state.rotation)) {
+        const int turns = QuarterTurns(state.rotation);
+        if (PrepareScaled(dc, picture, drawnWidth, drawnHeight, turns)) {
+            MemoryDc memory(dc);
+            SelectedObject selected(memory.Get(), scaled);
+            const Rect& shown = layout.shownRect;
+            BitBlt(dc, shown.left, shown.top, shown.right - shown.left, shown.bottom - shown.top, memory.Get(), 0, 0,
+                   SRCCOPY);
+        }
+    }
+    if (state.rotation != 0) {
+        SetGraphicsMode(dc, GM_ADVANCED);
+        const XFORM transform{static_cast<FLOAT>(layout.transform.m11), static_cast<FLOAT>(layout.transform.m12),
+                              static_cast<FLOAT>(layout.transform.m21), static_cast<FLOAT>(layout.transform.m22),
+                              static_cast<FLOAT>(layout.transform.dx),  static_cast<FLOAT>(layout.transform.dy)};
+        SetWorldTransform(dc, &transform);
+    }
+    // A turn by other than quarter turns (only a hand-edited information file holds one) is left to
+    // the world transform.
+    if (!IsQuarterTurn(state.rotation))
+        picture.Render(dc, dst.left, dst.top, drawnWidth, drawnHeight);
+    if (state.count > 0 && state.selected)
+        DrawSelectionFrame(dc, dst);
+    RestoreDC(dc, saved);
+
+    if (state.count > 0)
+        DrawPupilCrosses(dc, dst, state);
+    return true;
+}
