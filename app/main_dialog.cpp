@@ -3,9 +3,14 @@
 #include <cstdlib>
 
 #include "app/settings.h"
+#include "catalogue/card_loading.h"
+#include "catalogue/info_file.h"
+#include "exif/shooting_info_dialog.h"
 #include "framework/application.h"
 #include "framework/data_exchange.h"
+#include "platform/window_text.h"
 #include "res/resource.h"
+#include "view/status_text.h"
 
 namespace {
 struct ControlAnchors {
@@ -50,7 +55,7 @@ HICON LoadMainIcon(int widthMetric, int heightMetric) {
 } // namespace
 
 MainDialog::MainDialog() : ResizableDialog(IDD_MAIN, nullptr) {
-    pdText = ReadSettingText("pd", "50.0");
+    pdText = SettingPd();
     icon = LoadMainIcon(SM_CXICON, SM_CYICON);
     // The title bar shows the icon's small image, which is sharper than the large one scaled down.
     smallIcon = LoadMainIcon(SM_CXSMICON, SM_CYSMICON);
@@ -77,7 +82,7 @@ bool MainDialog::OnInitDialog() {
     if (application)
         application->SetMainWindow(Window());
 
-    if (ReadSettingInt("bMaxScreen", 1) != 0)
+    if (SettingMaxScreen() != 0)
         ShowWindow(Window(), SW_MAXIMIZE);
     return true;
 }
@@ -97,31 +102,35 @@ void MainDialog::StoreDistance() {
     catalogue.CurrentEntry().pd = std::strtod(pdText.c_str(), nullptr);
 }
 
+void MainDialog::RefreshCurrentImage() {
+    const ImageEntry& entry = catalogue.CurrentEntry();
+    positionText = PositionText(catalogue);
+    selectionText = SelectionText(catalogue, showSelectedOnly);
+    platform::WriteWindowText(Window(), catalogue.count == 0 ? std::string() : entry.path);
+    pdText = entry.pd == 0.0 ? SettingPd() : DistanceText(entry.pd);
+    UpdateData(false);
+
+    if (controlsShown) {
+        RECT frame{};
+        GetWindowRect(Item(IDC_PICTURE_FRAME), &frame);
+        MapWindowPoints(HWND_DESKTOP, Window(), reinterpret_cast<POINT*>(&frame), 2);
+        InvalidateRect(Window(), &frame, TRUE);
+    } else {
+        InvalidateRect(Window(), nullptr, TRUE);
+    }
+}
+
+void MainDialog::LoadCameraCard() {
+    StoreDistance();
+    SaveInfoFile(catalogue);
+    ::LoadCameraCard(catalogue, SettingShowLast(), SettingSearchFloppy());
+    RefreshCurrentImage();
+}
+
 bool MainDialog::OnMessage(framework::WindowMessage& message) {
     switch (message.id) {
-    case WM_PAINT:
-        OnPaint();
-        return true;
     case WM_QUERYDRAGICON:
         message.result = OnQueryDragIcon();
-        return true;
-    case WM_LBUTTONDOWN:
-        OnLButtonDown(message);
-        return true;
-    case WM_MOUSEWHEEL:
-        OnMouseWheel(message);
-        return true;
-    case WM_LBUTTONUP:
-        OnLButtonUp(message);
-        return true;
-    case WM_MOUSEMOVE:
-        OnMouseMove(message);
-        return true;
-    case WM_RBUTTONDOWN:
-        OnRButtonDown(message);
-        return true;
-    case WM_CHAR:
-        OnChar(message);
         return true;
     case WM_KEYDOWN:
         OnKeyDown(static_cast<UINT>(message.wParam));
@@ -138,50 +147,11 @@ bool MainDialog::OnCommand(int id, int notifyCode) {
     if (notifyCode != BN_CLICKED)
         return ResizableDialog::OnCommand(id, notifyCode);
     switch (id) {
-    case IDC_CLEAR_ALL:
-        OnClearAll();
-        return true;
-    case IDC_LAST:
-        OnLast();
-        return true;
-    case IDC_NEXT:
-        OnNext();
-        return true;
-    case IDC_PREVIOUS:
-        OnPrevious();
-        return true;
     case IDC_RELOAD:
         LoadCameraCard();
         return true;
-    case IDC_PICK_FOLDER:
-        OnPickFolder();
-        return true;
-    case IDC_FIRST:
-        OnFirst();
-        return true;
-    case IDC_SELECTED_ONLY:
-        OnShowSelectedOnly();
-        return true;
-    case IDC_MARK_PUPILS:
-        OnMarkPupils();
-        return true;
-    case IDC_ROTATE_LEFT:
-        OnRotateLeft();
-        return true;
-    case IDC_ROTATE_RIGHT:
-        OnRotateRight();
-        return true;
-    case IDC_SELECT_ALL:
-        OnSelectAll();
-        return true;
-    case IDC_INVERT:
-        OnInvert();
-        return true;
     case IDC_SHOOTING_INFO:
         OnShootingInfo();
-        return true;
-    case IDC_MAGNIFIER:
-        OnMagnifier();
         return true;
     default:
         return ResizableDialog::OnCommand(id, notifyCode);
@@ -196,66 +166,14 @@ void MainDialog::OnSize(const framework::WindowMessage& message) {
         RefreshCurrentImage();
 }
 
-// Neither a released button nor a typed character means anything to the main window.
-void MainDialog::OnLButtonUp(framework::WindowMessage& message) {
-    message.result = DefaultProcessing(message);
+void MainDialog::OnShootingInfo() {
+    ShootingInfoDialog dialog(nullptr);
+    if (catalogue.count < 1 || catalogue.CurrentEntry().path.empty())
+        return;
+    dialog.imagePath = catalogue.CurrentEntry().path;
+    dialog.DoModal();
 }
 
-void MainDialog::OnChar(framework::WindowMessage& message) { message.result = DefaultProcessing(message); }
-
-// Comes with the picture view: the frame, the picture and its marks.
-void MainDialog::OnPaint() { ResizableDialog::OnPaint(); }
-
-// Comes with the finish workflow.
+// The button must not end the window as the base class would: closing without the finish workflow
+// would drop the selected pictures unsaved.
 void MainDialog::OnOK() {}
-
-// Comes with navigation and selection.
-void MainDialog::OnClearAll() {}
-
-// Comes with navigation and selection.
-void MainDialog::OnLast() {}
-
-// Comes with navigation and selection.
-void MainDialog::OnNext() {}
-
-// Comes with navigation and selection.
-void MainDialog::OnPrevious() {}
-
-// Comes with picking a folder by file dialog.
-void MainDialog::OnPickFolder() {}
-
-// Comes with navigation and selection.
-void MainDialog::OnFirst() {}
-
-// Comes with navigation and selection.
-void MainDialog::OnShowSelectedOnly() {}
-
-// Comes with selection by click and with pupil marking.
-void MainDialog::OnLButtonDown(framework::WindowMessage&) {}
-
-// Comes with navigation and selection.
-void MainDialog::OnMouseWheel(framework::WindowMessage&) {}
-
-// Comes with pupil marking.
-void MainDialog::OnMarkPupils() {}
-
-// Comes with pupil marking.
-void MainDialog::OnMouseMove(framework::WindowMessage&) {}
-
-// Comes with pupil marking.
-void MainDialog::OnRButtonDown(framework::WindowMessage&) {}
-
-// Comes with navigation and selection.
-void MainDialog::OnRotateLeft() {}
-
-// Comes with navigation and selection.
-void MainDialog::OnRotateRight() {}
-
-// Comes with navigation and selection.
-void MainDialog::OnSelectAll() {}
-
-// Comes with navigation and selection.
-void MainDialog::OnInvert() {}
-
-// Comes with the magnifier.
-void MainDialog::OnMagnifier() {}

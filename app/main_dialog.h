@@ -3,14 +3,14 @@
 #include <windows.h>
 
 #include <string>
-#include <vector>
 
 #include "catalogue/image_catalogue.h"
 #include "catalogue/string_array.h"
 #include "layout/resizable_dialog.h"
 
 // The program's only main window. It owns all run-time state, and its message map routes every user
-// action. Its operations are spread over the folders of the subsystems they belong to.
+// action: each handler stores the distance, calls into a subsystem with plain values (the catalogue, a
+// folder, a setting's value) and refreshes. Its members are defined in app/ alone.
 class MainDialog : public ResizableDialog {
 public:
     MainDialog();
@@ -23,11 +23,9 @@ public:
     // Reloads the current picture and rewrites the status texts, the distance and the caption.
     void RefreshCurrentImage();
 
-    // Catalogue fillings.
+    // "再読込み" and the start: the pictures being left are saved, the catalogue is rebuilt from the
+    // camera card and shown.
     void LoadCameraCard();
-    void LoadFolder(const std::string& folder);
-    int LoadInfoFile(const std::string& folder);
-    int SaveInfoFile();
 
     ImageCatalogue catalogue;
     RECT hitRect{};
@@ -53,28 +51,8 @@ protected:
 
 private:
     // The message map, in the order of the window's message table.
-    void OnPaint();
     LRESULT OnQueryDragIcon();
-    void OnClearAll();
-    void OnLast();
-    void OnNext();
-    void OnPrevious();
-    void OnPickFolder();
-    void OnFirst();
-    void OnShowSelectedOnly();
-    void OnLButtonDown(framework::WindowMessage& message);
-    void OnMouseWheel(framework::WindowMessage& message);
-    void OnLButtonUp(framework::WindowMessage& message);
-    void OnMarkPupils();
-    void OnMouseMove(framework::WindowMessage& message);
-    void OnRButtonDown(framework::WindowMessage& message);
-    void OnRotateLeft();
-    void OnRotateRight();
-    void OnSelectAll();
-    void OnInvert();
-    void OnChar(framework::WindowMessage& message);
     void OnKeyDown(UINT key);
     void OnSize(const framework::WindowMessage& message);
     void OnShootingInfo();
-    void OnMagnifier();
 };

@@ -59,3 +59,17 @@ int ReadSettingInt(const char* key, int defaultValue) {
         return defaultValue;
     return settings_format::LeadingInteger(value);
 }
+
+std::string SettingPd() { return ReadSettingText("pd", "50.0"); }
+
+int SettingMaxScreen() { return ReadSettingInt("bMaxScreen", 1); }
+
+int SettingShowLast() { return ReadSettingInt("bShowLast", 1); }
+
+int SettingSearchFloppy() { return ReadSettingInt("bSearchFloppy", 0); }
+
+std::string SettingImageLibrary() { return ReadSettingText("imageLibrary", ""); }
+
+std::string SettingDestination() {
+    return ReadSettingText("des", "C:\\Program Files\\Tamvik\\Zaduzevor\\data\\Backimage\\デジカメ");
+}

@@ -14,3 +14,19 @@ std::string SettingsPathFor(const std::string& executablePath);
 // At most 255 bytes; defaultText when the file, the section or the key is missing.
 std::string ReadSettingText(const char* key, const char* defaultText);
 int ReadSettingInt(const char* key, int defaultValue);
+
+// One reader per key, each with its default. The main window reads them at the moment of use and
+// hands the value down, so that no subsystem knows where the settings live.
+
+// "pd": the distance shown for a picture that has none of its own.
+std::string SettingPd();
+// "bMaxScreen": non-zero opens the main window maximized.
+int SettingMaxScreen();
+// "bShowLast": non-zero makes the newest picture of a camera card current, 0 the oldest.
+int SettingShowLast();
+// "bSearchFloppy": non-zero lets drives A: and B: take part in the search for a camera card.
+int SettingSearchFloppy();
+// "imageLibrary": the folder that pictures from a card are filed into by date; empty for none.
+std::string SettingImageLibrary();
+// "des": the default destination folder of the finish workflow, as written in the file.
+std::string SettingDestination();

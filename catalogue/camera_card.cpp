@@ -1,6 +1,5 @@
 #include "catalogue/camera_card.h"
 
-#include "app/settings.h"
 #include "catalogue/directory_scan.h"
 #include "catalogue/file_path.h"
 #include "platform/file_system.h"
@@ -18,11 +17,10 @@ bool IsPictureFolderName(const std::string& name) {
 
 } // namespace
 
-int FindCameraFolders(FileList& folders) {
+int FindCameraFolders(FileList& folders, int searchFloppy) {
     const std::vector<std::string> roots = platform::LogicalDriveRoots();
-    const bool searchFloppy = ReadSettingInt("bSearchFloppy", 0) != 0;
     for (const std::string& root : roots) {
-        if (!searchFloppy && IsFloppyLetter(root[0]))
+        if (searchFloppy == 0 && IsFloppyLetter(root[0]))
             continue;
         if (!platform::IsRemovableDriveRoot(root))
             continue;

@@ -1,23 +1,19 @@
-#include "app/main_dialog.h"
+#include "catalogue/card_loading.h"
 
-#include "app/settings.h"
 #include "catalogue/camera_card.h"
+#include "catalogue/file_times.h"
 #include "catalogue/picture_files.h"
 
-void MainDialog::LoadCameraCard() {
-    StoreDistance();
-    SaveInfoFile();
-
+void LoadCameraCard(ImageCatalogue& catalogue, int showLast, int searchFloppy) {
     FileList folders;
-    FindCameraFolders(folders);
+    FindCameraFolders(folders, searchFloppy);
     FileList pictures;
     while (const std::string* folder = folders.Next())
         AddPictureFiles(*folder, pictures);
 
     catalogue.Fill(pictures);
     catalogue.current = 0;
-    catalogue.ReadTimesAndSort();
-    if (ReadSettingInt("bShowLast", 1) != 0 && catalogue.count != 0)
+    ReadTimesAndSort(catalogue);
+    if (showLast != 0 && catalogue.count != 0)
         catalogue.current = catalogue.count - 1;
-    RefreshCurrentImage();
 }

@@ -1,22 +1,23 @@
-#include "app/main_dialog.h"
+#include "catalogue/folder_loading.h"
 
 #include "catalogue/file_path.h"
+#include "catalogue/file_times.h"
 #include "catalogue/info_file.h"
 #include "catalogue/info_file_format.h"
 #include "catalogue/path_string.h"
 #include "catalogue/picture_files.h"
 
-void MainDialog::LoadFolder(const std::string& folder) {
-    if (LoadInfoFile(folder) == 0)
+void LoadFolder(ImageCatalogue& catalogue, const std::string& folder) {
+    if (LoadInfoFile(catalogue, folder) == 0)
         return;
     FileList pictures;
     AddPictureFiles(folder, pictures);
     catalogue.Fill(pictures);
     catalogue.current = 0;
-    catalogue.ReadTimesAndSort();
+    ReadTimesAndSort(catalogue);
 }
 
-int MainDialog::LoadInfoFile(const std::string& folder) {
+int LoadInfoFile(ImageCatalogue& catalogue, const std::string& folder) {
     std::string filePath = folder;
     AppendComponent(filePath, info_file::FileName, '\\');
     if (!FilePath(filePath).Exists())
@@ -25,6 +26,6 @@ int MainDialog::LoadInfoFile(const std::string& folder) {
     catalogue.current = 0;
     if (catalogue.count == 0)
         return -1;
-    catalogue.ReadTimesAndSort();
+    ReadTimesAndSort(catalogue);
     return 0;
 }

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "catalogue/file_path.h"
 #include "catalogue/path_string.h"
 
 void ImageEntry::SetNote(const std::string& text) { note = CutToCharacterBoundary(text, NoteMaxBytes); }
@@ -32,9 +31,7 @@ void ImageCatalogue::Fill(std::vector<ImageEntry> pictures) {
     entries.emplace_back();
 }
 
-void ImageCatalogue::ReadTimesAndSort() {
-    for (int i = 0; i < count; ++i)
-        FilePath(entries[static_cast<size_t>(i)].path).FileTime(entries[static_cast<size_t>(i)].fileTime);
+void ImageCatalogue::SortByFileTime() {
     // Not a stable sort, and deliberately this one: the order it leaves equal times in is what users
     // have always seen. It runs on small keys and moves each entry once at the end, which leaves the
     // same order as exchanging the entries themselves at a fraction of the memory traffic.
@@ -59,6 +56,30 @@ void ImageCatalogue::ReadTimesAndSort() {
     for (size_t i = keys.size(); i < entries.size(); ++i)
         sorted.push_back(std::move(entries[i]));
     entries = std::move(sorted);
+}
+
+int ImageCatalogue::SelectedCount() const { return SelectedBefore(count); }
+
+bool ImageCatalogue::AnySelected() const { return SelectedCount() != 0; }
+
+int ImageCatalogue::SelectedBefore(int index) const {
+    int selected = 0;
+    for (int i = 0; i < count && i < index; ++i) {
+        if (entries[static_cast<size_t>(i)].selected)
+            ++selected;
+    }
+    return selected;
+}
+
+void ImageCatalogue::RemoveEntry(int index) {
+    if (index < 0 || index >= count)
+        return;
+    entries.erase(entries.begin() + index);
+    // The array keeps its length: one more blank entry behind the last picture.
+    entries.emplace_back();
+    --count;
+    if (current >= count)
+        current = count > 0 ? count - 1 : 0;
 }
 
 ImageEntry& ImageCatalogue::CurrentEntry() { return entries[CurrentIndex()]; }

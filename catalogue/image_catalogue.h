@@ -37,6 +37,15 @@ struct ImageEntry {
     void WriteEntryLine(std::FILE* file) const;
 };
 
+// A run of entries for range-for loops.
+template <typename Entry>
+struct EntryRange {
+    Entry* first;
+    Entry* last;
+    Entry* begin() const { return first; }
+    Entry* end() const { return last; }
+};
+
 // The pictures the main window works on, in ascending file-time order. entries always holds at least
 // one blank entry behind the last picture, so the current entry can be read even when count is 0.
 class ImageCatalogue {
@@ -52,9 +61,9 @@ public:
     void Fill(FileList& paths);
     // Replaces the pictures by the given entries.
     void Fill(std::vector<ImageEntry> pictures);
-    // Reads every picture's file time and sorts by it with the exchange sort whose order of equal
-    // times users see.
-    void ReadTimesAndSort();
+    // Orders the pictures by fileTime with the exchange sort whose order of equal times users see.
+    // current keeps its index.
+    void SortByFileTime();
     // Rewrites the information file of date folder number dateFolder: the entries it listed, then
     // the catalogue's pictures filed into that folder, whose dateFolder then goes back to 0.
     void WriteDateInfoFile(const std::string& filePath, int dateFolder);
@@ -62,6 +71,19 @@ public:
     // The entry at current (the blank entry of an empty catalogue).
     ImageEntry& CurrentEntry();
     const ImageEntry& CurrentEntry() const;
+
+    // The pictures alone, without the blank entry behind them.
+    EntryRange<ImageEntry> Pictures() { return {entries.data(), entries.data() + count}; }
+    EntryRange<const ImageEntry> Pictures() const { return {entries.data(), entries.data() + count}; }
+
+    int SelectedCount() const;
+    bool AnySelected() const;
+    // How many selected pictures stand before index.
+    int SelectedBefore(int index) const;
+
+    // Takes the picture at index out (nothing for an index outside the pictures); the later ones move
+    // up, so the one that followed becomes current, and when the last one went, the new last one.
+    void RemoveEntry(int index);
 
 private:
     size_t CurrentIndex() const;

@@ -17,3 +17,8 @@ std::vector<ImageEntry> ReadInfoFile(const std::string& filePath, const std::str
 // The new text goes to a file beside it that takes the old one's place only once it is complete, so a
 // full disk or a pulled drive never leaves a truncated file. false (the old file as it was) on failure.
 bool WriteInfoFile(const std::string& filePath, int entryCount, const std::function<void(std::FILE*)>& writeEntries);
+
+// Writes the catalogue's pictures into the information file of the current picture's folder, so that
+// their state comes back on the next visit. Nothing without a current picture or when it lies on a
+// removable drive. Always 0: a file that cannot be written is skipped like any other.
+int SaveInfoFile(const ImageCatalogue& catalogue);

@@ -1,11 +1,10 @@
-#include "app/main_dialog.h"
+#include "catalogue/info_file.h"
 
 #include "catalogue/camera_card.h"
-#include "catalogue/info_file.h"
 #include "catalogue/info_file_format.h"
 #include "catalogue/path_string.h"
 
-int MainDialog::SaveInfoFile() {
+int SaveInfoFile(const ImageCatalogue& catalogue) {
     std::string filePath = catalogue.CurrentEntry().path;
     if (filePath.empty())
         return 0;
@@ -13,7 +12,7 @@ int MainDialog::SaveInfoFile() {
     if (IsOnRemovableDrive(filePath))
         return 0;
     ReplaceLastComponent(filePath, info_file::FileName, '\\');
-    WriteInfoFile(filePath, catalogue.count, [this](std::FILE* file) {
+    WriteInfoFile(filePath, catalogue.count, [&catalogue](std::FILE* file) {
         for (int i = 0; i < catalogue.count; ++i)
             catalogue.entries[static_cast<size_t>(i)].WriteEntryLine(file);
     });

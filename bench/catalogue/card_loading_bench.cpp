@@ -1,5 +1,5 @@
-// Loading a camera card end to end (LoadCameraCard: card search, folder scans, file times, sort,
-// refresh) for cards of growing size, with the share of each step: the sort is the difference between
+// Loading a camera card end to end (LoadCameraCard: card search, folder scans, file times, sort)
+// for cards of growing size, with the share of each step: the sort is the difference between
 // reading the times and sorting, and reading them alone. Prints figures, asserts nothing.
 //
 // Runs under Wine in the test prefix, whose drive M: is a removable drive:
@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "app/main_dialog.h"
-#include "app/settings.h"
 #include "catalogue/camera_card.h"
+#include "catalogue/card_loading.h"
 #include "catalogue/file_path.h"
+#include "catalogue/file_times.h"
 #include "catalogue/picture_files.h"
 #include "platform/file_stream.h"
 #include "platform/file_system.h"
@@ -77,15 +77,6 @@ void RemoveCard(int pictures) {
     RemoveDirectoryW(platform::Widen(CardRoot).c_str());
 }
 
-void UseQuietSettings() {
-    wchar_t temp[MAX_PATH] = {};
-    GetTempPathW(MAX_PATH, temp);
-    settingsPath = platform::Narrow(temp) + "catalogue_bench.ini";
-    platform::FilePtr file = platform::OpenFile(settingsPath, "wb");
-    if (file)
-        std::fputs("[data]\r\nbMaxScreen=0\r\n", file.get());
-}
-
 struct Figures {
     double total = 0;
     double scan = 0;
@@ -97,16 +88,17 @@ struct Figures {
 void KeepBest(double& best, Clock::time_point start) { best = std::min(best, MillisecondsSince(start)); }
 
 // Best of a few runs: the first run also warms the platform's caches of the folders.
-Figures Measure(MainDialog& dialog, int runs) {
+Figures Measure(int runs) {
     Figures best{1e30, 1e30, 1e30, 1e30, 1e30};
     for (int run = 0; run < runs; ++run) {
+        ImageCatalogue loaded;
         Clock::time_point start = Clock::now();
-        dialog.LoadCameraCard();
+        LoadCameraCard(loaded, 1, 0);
         KeepBest(best.total, start);
 
         start = Clock::now();
         FileList folders;
-        FindCameraFolders(folders);
+        FindCameraFolders(folders, 0);
         FileList pictures;
         while (const std::string* folder = folders.Next())
             AddPictureFiles(*folder, pictures);
@@ -116,7 +108,7 @@ Figures Measure(MainDialog& dialog, int runs) {
         ImageCatalogue catalogue;
         catalogue.Fill(pictures);
         start = Clock::now();
-        catalogue.ReadTimesAndSort();
+        ReadTimesAndSort(catalogue);
         KeepBest(best.timesAndSort, start);
 
         start = Clock::now();
@@ -140,19 +132,13 @@ Figures Measure(MainDialog& dialog, int runs) {
 } // namespace
 
 int main() {
-    UseQuietSettings();
-    MainDialog dialog;
-    if (!dialog.Create()) {
-        std::printf("the main window could not be created\n");
-        return 1;
-    }
     std::printf("LoadCameraCard on removable drive M:, %d folders, best of 3 runs\n", FolderCount);
     std::printf("%9s %9s %13s %15s %13s %9s %15s %12s\n", "pictures", "total ms", "card+scan ms", "times+sort ms",
                 "file times ms", "sort ms", "attributes ms", "per picture");
     for (const int pictures : {500, 1000, 2000, 5000, 10000}) {
         RemoveCard(pictures);
         MakeCard(pictures);
-        const Figures figures = Measure(dialog, 3);
+        const Figures figures = Measure(3);
         std::printf("%9d %9.1f %13.1f %15.1f %13.1f %9.1f %15.1f %9.1f us\n", pictures, figures.total, figures.scan,
                     figures.timesAndSort, figures.times, figures.timesAndSort - figures.times, figures.attributes,
                     figures.total * 1000.0 / pictures);

@@ -191,6 +191,33 @@ TEST_F(SettingsFile, ReadsTheFileAgainAtEveryUse) {
     EXPECT_EQ(ReadSettingText("pd", "50.0"), "50.0");
 }
 
+struct AccessorCase {
+    const char* key;
+    std::string (*read)();
+    std::string defaultValue;
+    const char* written;
+};
+
+// Each named reader asks for its own key with its own default, and takes what the file gives.
+TEST_F(SettingsFile, EachNamedReaderReadsItsKeyWithItsDefault) {
+    const AccessorCase cases[] = {
+        {"pd", [] { return SettingPd(); }, "50.0", "63.5"},
+        {"bMaxScreen", [] { return std::to_string(SettingMaxScreen()); }, "1", "0"},
+        {"bShowLast", [] { return std::to_string(SettingShowLast()); }, "1", "0"},
+        {"bSearchFloppy", [] { return std::to_string(SettingSearchFloppy()); }, "0", "1"},
+        {"imageLibrary", [] { return SettingImageLibrary(); }, "", "D:\\library"},
+        {"des", [] { return SettingDestination(); },
+         platform::Narrow(L"C:\\Program Files\\Tamvik\\Zaduzevor\\data\\Backimage\\デジカメ"), "E:\\out"},
+    };
+    for (const AccessorCase& c : cases) {
+        SCOPED_TRACE(c.key);
+        Write(std::string("accessor_other_") + c.key, "[data]\r\nunrelated=7\r\n");
+        EXPECT_EQ(c.read(), c.defaultValue);
+        Write(std::string("accessor_") + c.key, std::string("[data]\r\n") + c.key + "=" + c.written + "\r\n");
+        EXPECT_EQ(c.read(), c.written);
+    }
+}
+
 struct PathCase {
     const char* executable;
     const char* settings;

@@ -27,10 +27,9 @@ TEST_P(CameraFolders, ListsThePictureFoldersOfTheFirstCard) {
     const CardCase& c = GetParam();
     for (const std::string& folder : c.folders)
         fixture::MakeFolder(folder);
-    fixture::UseSettings({"bSearchFloppy=" + std::to_string(c.searchFloppy)});
 
     FileList list;
-    EXPECT_EQ(FindCameraFolders(list), c.result);
+    EXPECT_EQ(FindCameraFolders(list, c.searchFloppy), c.result);
     std::vector<std::string> found;
     while (const std::string* folder = list.Next())
         found.push_back(*folder);
@@ -84,10 +83,9 @@ TEST(CameraFolders, AppendsToTheListItIsGiven) {
     fixture::EmptyCardDrives();
     fixture::MakeFolder("M:\\DCIM");
     fixture::MakeFolder("M:\\DCIM\\100ABCDE");
-    fixture::UseSettings({});
     FileList list;
     list.Add("earlier");
-    EXPECT_EQ(FindCameraFolders(list), 0);
+    EXPECT_EQ(FindCameraFolders(list, 0), 0);
     EXPECT_EQ(*list.Next(), "earlier");
     EXPECT_EQ(*list.Next(), "M:\\dcim\\100ABCDE");
     EXPECT_EQ(list.Next(), nullptr);

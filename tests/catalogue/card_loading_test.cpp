@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/main_dialog.h"
+#include "catalogue/folder_loading.h"
 #include "catalogue_fixture.h"
 #include "platform/window_text.h"
 #include "res/resource.h"
@@ -117,7 +118,7 @@ TEST_F(CardLoading, ReloadSavesTheFolderBeingLeft) {
     fixture::UseSettings({"bMaxScreen=0"});
     MainDialog dialog;
     ASSERT_TRUE(dialog.Create());
-    dialog.LoadFolder(folder);
+    LoadFolder(dialog.catalogue, folder);
     dialog.catalogue.entries[0].selected = 1;
     dialog.RefreshCurrentImage();
     EXPECT_EQ(Caption(dialog), folder + "\\a.jpg");

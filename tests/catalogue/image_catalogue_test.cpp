@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/file_times.h"
 #include "catalogue/image_catalogue.h"
 #include "catalogue_fixture.h"
 
@@ -53,7 +54,7 @@ TEST_F(CatalogueOrder, ExchangeSortLeavesEqualTimesInItsOwnOrder) {
         fixture::RemoveTree(folder);
         fixture::MakeFolder(folder);
         FillWith(c.found);
-        catalogue.ReadTimesAndSort();
+        ReadTimesAndSort(catalogue);
         EXPECT_EQ(Names(), c.expected);
     }
 }
@@ -64,7 +65,7 @@ TEST_F(CatalogueOrder, ManyEqualTimesEndInTheExchangeSortsOrder) {
     for (size_t i = 0; i < minutes.size(); ++i)
         found.push_back({std::string(1, static_cast<char>('A' + i)), minutes[i]});
     FillWith(found);
-    catalogue.ReadTimesAndSort();
+    ReadTimesAndSort(catalogue);
     // Worked out by hand with the exchange rule; a stable sort would give B, F, J for minute 1 and
     // A, C, G, L for minute 3.
     EXPECT_EQ(Names(), (std::vector<std::string>{"D", "H", "K", "B", "J", "F", "E", "I", "A", "G", "C", "L"}));
@@ -78,7 +79,7 @@ TEST_F(CatalogueOrder, WholeEntriesMoveWithTheirPictureAndCurrentStays) {
     catalogue.entries[0].comments.Add("/reviewed");
     catalogue.entries[0].pd = 63.5;
     catalogue.current = 1;
-    catalogue.ReadTimesAndSort();
+    ReadTimesAndSort(catalogue);
 
     EXPECT_EQ(Names(), (std::vector<std::string>{"old.jpg", "new.jpg"}));
     const ImageEntry& moved = catalogue.entries[1];

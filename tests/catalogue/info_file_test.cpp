@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/main_dialog.h"
+#include "catalogue/folder_loading.h"
 #include "catalogue/info_file.h"
 #include "catalogue_fixture.h"
 #include "platform/text.h"
@@ -17,26 +17,25 @@ const char* const Header = "// image loader information file";
 class InfoFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        fixture::UseSettings({});
         folder = fixture::FreshFolder("info_file_test");
         infoPath = folder + "\\_imageloader.txt";
     }
     void TearDown() override { fixture::RemoveTree(folder); }
 
     // Pictures on disk, one minute apart in the order given, and a catalogue holding them in that order.
-    void Pictures(MainDialog& dialog, const std::vector<std::string>& names) {
+    void Pictures(ImageCatalogue& catalogue, const std::vector<std::string>& names) {
         FileList paths;
         for (size_t i = 0; i < names.size(); ++i) {
             fixture::MakeFile(folder + "\\" + names[i], static_cast<int>(i));
             paths.Add(folder + "\\" + names[i]);
         }
-        dialog.catalogue.Fill(paths);
+        catalogue.Fill(paths);
     }
 
     void WriteInfo(const std::vector<std::string>& lines) { fixture::WriteBytes(infoPath, fixture::JoinLines(lines)); }
 
-    std::string Name(const MainDialog& dialog, int index) const {
-        return dialog.catalogue.entries[static_cast<size_t>(index)].path.substr(folder.size() + 1);
+    std::string Name(const ImageCatalogue& catalogue, int index) const {
+        return catalogue.entries[static_cast<size_t>(index)].path.substr(folder.size() + 1);
     }
 
     std::string folder;
@@ -45,24 +44,24 @@ protected:
 
 TEST_F(InfoFile, WritesEachPictureAsNameRotationSelectionNoteAndReadsItBack) {
     {
-        MainDialog dialog;
-        Pictures(dialog, {"a.jpg", "b.jpg"});
-        dialog.catalogue.entries[0].rotation = 90;
-        dialog.catalogue.entries[0].selected = 1;
-        dialog.catalogue.entries[1].SetNote("memo");
-        dialog.catalogue.current = 1;
-        EXPECT_EQ(dialog.SaveInfoFile(), 0);
+        ImageCatalogue catalogue;
+        Pictures(catalogue, {"a.jpg", "b.jpg"});
+        catalogue.entries[0].rotation = 90;
+        catalogue.entries[0].selected = 1;
+        catalogue.entries[1].SetNote("memo");
+        catalogue.current = 1;
+        EXPECT_EQ(SaveInfoFile(catalogue), 0);
     }
     EXPECT_EQ(fixture::ReadBytes(infoPath), fixture::JoinLines({Header, "2", "a.jpg,90,1,", "b.jpg,0,0,memo"}));
     EXPECT_FALSE(fixture::Exists(infoPath + ".new"));
 
-    MainDialog reader;
-    reader.catalogue.current = 1;
-    EXPECT_EQ(reader.LoadInfoFile(folder), 0);
-    ASSERT_EQ(reader.catalogue.count, 2);
-    EXPECT_EQ(reader.catalogue.current, 0);
-    const ImageEntry& a = reader.catalogue.entries[0];
-    const ImageEntry& b = reader.catalogue.entries[1];
+    ImageCatalogue reader;
+    reader.current = 1;
+    EXPECT_EQ(LoadInfoFile(reader, folder), 0);
+    ASSERT_EQ(reader.count, 2);
+    EXPECT_EQ(reader.current, 0);
+    const ImageEntry& a = reader.entries[0];
+    const ImageEntry& b = reader.entries[1];
     EXPECT_EQ(a.path, folder + "\\a.jpg");
     EXPECT_EQ(a.rotation, 90);
     EXPECT_EQ(a.selected, 1);
@@ -72,7 +71,7 @@ TEST_F(InfoFile, WritesEachPictureAsNameRotationSelectionNoteAndReadsItBack) {
     EXPECT_EQ(b.selected, 0);
     EXPECT_EQ(b.note, "memo");
     EXPECT_NE(a.fileTime, 0u);
-    EXPECT_TRUE(reader.catalogue.entries[2].path.empty());
+    EXPECT_TRUE(reader.entries[2].path.empty());
 }
 
 TEST_F(InfoFile, CommentLinesStayWithTheirPictureThroughTheSort) {
@@ -81,15 +80,15 @@ TEST_F(InfoFile, CommentLinesStayWithTheirPictureThroughTheSort) {
     // A count above the lines present reads to the end; comments before the count and after the last
     // entry belong to no picture.
     WriteInfo({Header, "/before the count", "3", "/reviewed", "/twice", "b.jpg,0,1,", "a.jpg,270,0,x", "/trailing"});
-    MainDialog dialog;
-    ASSERT_EQ(dialog.LoadInfoFile(folder), 0);
-    ASSERT_EQ(dialog.catalogue.count, 2);
-    EXPECT_EQ(Name(dialog, 0), "a.jpg");
-    EXPECT_EQ(Name(dialog, 1), "b.jpg");
-    EXPECT_EQ(dialog.catalogue.entries[1].comments.items, (std::vector<std::string>{"/reviewed", "/twice"}));
-    EXPECT_EQ(dialog.catalogue.entries[0].comments.count(), 0);
+    ImageCatalogue catalogue;
+    ASSERT_EQ(LoadInfoFile(catalogue, folder), 0);
+    ASSERT_EQ(catalogue.count, 2);
+    EXPECT_EQ(Name(catalogue, 0), "a.jpg");
+    EXPECT_EQ(Name(catalogue, 1), "b.jpg");
+    EXPECT_EQ(catalogue.entries[1].comments.items, (std::vector<std::string>{"/reviewed", "/twice"}));
+    EXPECT_EQ(catalogue.entries[0].comments.count(), 0);
 
-    dialog.SaveInfoFile();
+    SaveInfoFile(catalogue);
     EXPECT_EQ(fixture::ReadBytes(infoPath),
               fixture::JoinLines({Header, "2", "a.jpg,270,0,x", "/reviewed", "/twice", "b.jpg,0,1,"}));
 }
@@ -127,28 +126,28 @@ TEST_F(InfoFile, RejectedLinesDropTheirCommentsAndNeverLeaveTheFolder) {
                "a.jpg,0,1,",
                "表.jpg,90,0,"});
 
-    MainDialog dialog;
-    ASSERT_EQ(dialog.LoadInfoFile(folder), 0);
-    ASSERT_EQ(dialog.catalogue.count, 2);
-    EXPECT_EQ(Name(dialog, 0), "a.jpg");
-    EXPECT_EQ(dialog.catalogue.entries[0].comments.items, std::vector<std::string>{"/kept"});
-    EXPECT_EQ(dialog.catalogue.entries[0].selected, 1);
+    ImageCatalogue catalogue;
+    ASSERT_EQ(LoadInfoFile(catalogue, folder), 0);
+    ASSERT_EQ(catalogue.count, 2);
+    EXPECT_EQ(Name(catalogue, 0), "a.jpg");
+    EXPECT_EQ(catalogue.entries[0].comments.items, std::vector<std::string>{"/kept"});
+    EXPECT_EQ(catalogue.entries[0].selected, 1);
     // The second byte of "表" is the separator's byte, and the name is still a plain one.
-    EXPECT_EQ(Name(dialog, 1), "表.jpg");
-    EXPECT_EQ(dialog.catalogue.entries[1].rotation, 90);
+    EXPECT_EQ(Name(catalogue, 1), "表.jpg");
+    EXPECT_EQ(catalogue.entries[1].rotation, 90);
     fixture::RemoveTree(outside);
 }
 
 TEST_F(InfoFile, ADeletedPictureIsDroppedAndNoLongerListed) {
-    MainDialog dialog;
-    Pictures(dialog, {"a.jpg", "b.jpg", "c.jpg"});
-    dialog.SaveInfoFile();
+    ImageCatalogue catalogue;
+    Pictures(catalogue, {"a.jpg", "b.jpg", "c.jpg"});
+    SaveInfoFile(catalogue);
     fixture::RemoveTree(folder + "\\b.jpg");
 
-    MainDialog next;
-    next.LoadFolder(folder);
-    ASSERT_EQ(next.catalogue.count, 2);
-    next.SaveInfoFile();
+    ImageCatalogue next;
+    LoadFolder(next, folder);
+    ASSERT_EQ(next.count, 2);
+    SaveInfoFile(next);
     EXPECT_EQ(fixture::ReadBytes(infoPath), fixture::JoinLines({Header, "2", "a.jpg,0,0,", "c.jpg,0,0,"}));
 }
 
@@ -175,72 +174,72 @@ TEST_F(InfoFile, ResultTellsHowTheFolderWasLoaded) {
     };
     for (const auto& c : cases) {
         fixture::WriteBytes(infoPath, c.contents);
-        MainDialog dialog;
-        EXPECT_EQ(dialog.LoadInfoFile(folder), c.result) << c.name;
-        EXPECT_EQ(dialog.catalogue.count, c.count) << c.name;
-        EXPECT_TRUE(dialog.catalogue.CurrentEntry().path.empty() == (c.count == 0)) << c.name;
+        ImageCatalogue catalogue;
+        EXPECT_EQ(LoadInfoFile(catalogue, folder), c.result) << c.name;
+        EXPECT_EQ(catalogue.count, c.count) << c.name;
+        EXPECT_TRUE(catalogue.CurrentEntry().path.empty() == (c.count == 0)) << c.name;
 
         // Without a usable file the folder is scanned instead: both pictures, the older first.
-        MainDialog loader;
-        loader.LoadFolder(folder);
-        ASSERT_EQ(loader.catalogue.count, c.result == 0 ? c.count : 2) << c.name;
+        ImageCatalogue loader;
+        LoadFolder(loader, folder);
+        ASSERT_EQ(loader.count, c.result == 0 ? c.count : 2) << c.name;
         if (c.result != 0) {
             EXPECT_EQ(Name(loader, 0), "b.jpg") << c.name;
-            EXPECT_EQ(loader.catalogue.entries[0].selected, 0) << c.name;
+            EXPECT_EQ(loader.entries[0].selected, 0) << c.name;
         }
     }
 
     fixture::RemoveTree(infoPath);
-    MainDialog untouched;
+    ImageCatalogue untouched;
     Pictures(untouched, {"a.jpg"});
-    EXPECT_EQ(untouched.LoadInfoFile(folder), -999);
-    EXPECT_EQ(untouched.catalogue.count, 1);
+    EXPECT_EQ(LoadInfoFile(untouched, folder), -999);
+    EXPECT_EQ(untouched.count, 1);
 }
 
 TEST_F(InfoFile, NotesKeep31BytesCommasIncluded) {
     const std::string note31 = "a,b,,c, d,e,f,g,h,i,j,k,l,m,n,o";
     ASSERT_EQ(note31.size(), 31u);
     {
-        MainDialog dialog;
-        Pictures(dialog, {"a.jpg"});
-        dialog.catalogue.entries[0].SetNote(note31);
-        dialog.SaveInfoFile();
+        ImageCatalogue catalogue;
+        Pictures(catalogue, {"a.jpg"});
+        catalogue.entries[0].SetNote(note31);
+        SaveInfoFile(catalogue);
     }
     EXPECT_EQ(fixture::ReadBytes(infoPath), fixture::JoinLines({Header, "1", "a.jpg,0,0," + note31}));
-    MainDialog reader;
-    ASSERT_EQ(reader.LoadInfoFile(folder), 0);
-    EXPECT_EQ(reader.catalogue.entries[0].note, note31);
+    ImageCatalogue reader;
+    ASSERT_EQ(LoadInfoFile(reader, folder), 0);
+    EXPECT_EQ(reader.entries[0].note, note31);
 
     // A longer note in a file edited by hand is cut to 31 bytes.
     WriteInfo({Header, "1", "a.jpg,0,0," + note31 + "overflow"});
-    MainDialog edited;
-    ASSERT_EQ(edited.LoadInfoFile(folder), 0);
-    EXPECT_EQ(edited.catalogue.entries[0].note, note31);
+    ImageCatalogue edited;
+    ASSERT_EQ(LoadInfoFile(edited, folder), 0);
+    EXPECT_EQ(edited.entries[0].note, note31);
 }
 
 TEST_F(InfoFile, APictureNamedWithACommaIsWrittenButNotFoundAgain) {
-    MainDialog dialog;
-    Pictures(dialog, {"a,b.jpg", "c.jpg"});
-    dialog.SaveInfoFile();
+    ImageCatalogue catalogue;
+    Pictures(catalogue, {"a,b.jpg", "c.jpg"});
+    SaveInfoFile(catalogue);
     EXPECT_EQ(fixture::ReadBytes(infoPath), fixture::JoinLines({Header, "2", "a,b.jpg,0,0,", "c.jpg,0,0,"}));
-    MainDialog reader;
-    ASSERT_EQ(reader.LoadInfoFile(folder), 0);
-    ASSERT_EQ(reader.catalogue.count, 1);
+    ImageCatalogue reader;
+    ASSERT_EQ(LoadInfoFile(reader, folder), 0);
+    ASSERT_EQ(reader.count, 1);
     EXPECT_EQ(Name(reader, 0), "c.jpg");
 }
 
 TEST_F(InfoFile, NothingIsWrittenForAnEmptyCatalogueOrOnACameraCard) {
-    MainDialog empty;
-    EXPECT_EQ(empty.SaveInfoFile(), 0);
+    ImageCatalogue empty;
+    EXPECT_EQ(SaveInfoFile(empty), 0);
 
     fixture::RemoveTree("M:\\pictures");
     fixture::MakeFolder("M:\\pictures");
     fixture::MakeFile("M:\\pictures\\a.jpg", 0);
-    MainDialog card;
-    card.LoadFolder("M:\\pictures");
-    ASSERT_EQ(card.catalogue.count, 1);
-    card.catalogue.entries[0].selected = 1;
-    EXPECT_EQ(card.SaveInfoFile(), 0);
+    ImageCatalogue card;
+    LoadFolder(card, "M:\\pictures");
+    ASSERT_EQ(card.count, 1);
+    card.entries[0].selected = 1;
+    EXPECT_EQ(SaveInfoFile(card), 0);
     EXPECT_FALSE(fixture::Exists("M:\\pictures\\_imageloader.txt"));
     EXPECT_FALSE(fixture::Exists("M:\\pictures\\_imageloader.txt.new"));
     fixture::RemoveTree("M:\\pictures");
@@ -249,30 +248,30 @@ TEST_F(InfoFile, NothingIsWrittenForAnEmptyCatalogueOrOnACameraCard) {
 TEST_F(InfoFile, GoesIntoAJapaneseFolderWhoseNameEndsInTheSeparatorByte) {
     const std::string japanese = fixture::FreshFolder("画像フォルダ表");
     fixture::MakeFile(japanese + "\\写真.jpg", 0);
-    MainDialog dialog;
-    dialog.LoadFolder(japanese);
-    ASSERT_EQ(dialog.catalogue.count, 1);
-    EXPECT_EQ(dialog.catalogue.entries[0].path, japanese + "\\写真.jpg");
-    dialog.catalogue.entries[0].selected = 1;
-    dialog.SaveInfoFile();
+    ImageCatalogue catalogue;
+    LoadFolder(catalogue, japanese);
+    ASSERT_EQ(catalogue.count, 1);
+    EXPECT_EQ(catalogue.entries[0].path, japanese + "\\写真.jpg");
+    catalogue.entries[0].selected = 1;
+    SaveInfoFile(catalogue);
     EXPECT_EQ(fixture::ReadBytes(japanese + "\\_imageloader.txt"), fixture::JoinLines({Header, "1", "写真.jpg,0,1,"}));
 
-    MainDialog reader;
-    reader.LoadFolder(japanese);
-    ASSERT_EQ(reader.catalogue.count, 1);
-    EXPECT_EQ(reader.catalogue.entries[0].selected, 1);
+    ImageCatalogue reader;
+    LoadFolder(reader, japanese);
+    ASSERT_EQ(reader.count, 1);
+    EXPECT_EQ(reader.entries[0].selected, 1);
     fixture::RemoveTree(japanese);
 }
 
 TEST_F(InfoFile, AFailedRewriteLeavesTheOldFileAsItWas) {
     const std::string old = fixture::JoinLines({Header, "1", "a.jpg,90,1,old"});
-    MainDialog dialog;
-    Pictures(dialog, {"a.jpg", "b.jpg"});
+    ImageCatalogue catalogue;
+    Pictures(catalogue, {"a.jpg", "b.jpg"});
 
     // The new text cannot even be started.
     WriteInfo({Header, "1", "a.jpg,90,1,old"});
     fixture::MakeFolder(infoPath + ".new");
-    dialog.SaveInfoFile();
+    SaveInfoFile(catalogue);
     EXPECT_EQ(fixture::ReadBytes(infoPath), old);
     fixture::RemoveTree(infoPath + ".new");
 
@@ -280,21 +279,21 @@ TEST_F(InfoFile, AFailedRewriteLeavesTheOldFileAsItWas) {
     HANDLE held = CreateFileW(platform::Widen(infoPath).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    dialog.SaveInfoFile();
+    SaveInfoFile(catalogue);
     CloseHandle(held);
     EXPECT_EQ(fixture::ReadBytes(infoPath), old);
     EXPECT_FALSE(fixture::Exists(infoPath + ".new"));
 
-    dialog.SaveInfoFile();
+    SaveInfoFile(catalogue);
     EXPECT_EQ(fixture::ReadBytes(infoPath), fixture::JoinLines({Header, "2", "a.jpg,0,0,", "b.jpg,0,0,"}));
 }
 
 TEST_F(InfoFile, AHandEditedFileKeepsItsLinesThroughLoadingAndSaving) {
-    MainDialog first;
+    ImageCatalogue first;
     Pictures(first, {"a.jpg", "b.jpg", "c.jpg"});
-    first.catalogue.entries[1].selected = 1;
-    first.catalogue.entries[2].rotation = -90;
-    first.SaveInfoFile();
+    first.entries[1].selected = 1;
+    first.entries[2].rotation = -90;
+    SaveInfoFile(first);
     EXPECT_EQ(fixture::ReadBytes(infoPath),
               fixture::JoinLines({Header, "3", "a.jpg,0,0,", "b.jpg,0,1,", "c.jpg,-90,0,"}));
 
@@ -304,10 +303,10 @@ TEST_F(InfoFile, AHandEditedFileKeepsItsLinesThroughLoadingAndSaving) {
                                                      "c.jpg,-90,0,left eye, closed\n";
     fixture::WriteBytes(infoPath, edited);
 
-    MainDialog second;
-    second.LoadFolder(folder);
-    ASSERT_EQ(second.catalogue.count, 3);
-    second.SaveInfoFile();
+    ImageCatalogue second;
+    LoadFolder(second, folder);
+    ASSERT_EQ(second.count, 3);
+    SaveInfoFile(second);
     EXPECT_EQ(fixture::ReadBytes(infoPath), fixture::JoinLines({Header, "3", "a.jpg,0,0,", "// checked, keep",
                                                                 "b.jpg,0,1,", "c.jpg,-90,0,left eye, closed"}));
 }

@@ -1,5 +1,6 @@
 #include "app/main_dialog.h"
 #include "app/settings.h"
+#include "catalogue/info_file.h"
 #include "res/resource.h"
 
 bool MainDialog::PreTranslateMessage(MSG& message) {
@@ -26,13 +27,9 @@ void MainDialog::OnKeyDown(UINT key) {
 void MainDialog::OnCancel() {
     // Selected pictures would be lost without a library to file them into: the user must finish or
     // clear the selection first.
-    if (ReadSettingText("imageLibrary", "").empty()) {
-        for (int i = 0; i < catalogue.count; ++i) {
-            if (catalogue.entries[i].selected)
-                return;
-        }
-    }
+    if (SettingImageLibrary().empty() && catalogue.AnySelected())
+        return;
     StoreDistance();
-    SaveInfoFile();
+    SaveInfoFile(catalogue);
     EndDialog(IDCANCEL);
 }

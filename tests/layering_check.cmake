@@ -1,0 +1,40 @@
+# Fails when the program's folders reach past their layer:
+# - only app/ includes app/ headers and names MainDialog's members (tests aside);
+# - platform/ includes nothing of the program but platform/;
+# - framework/ includes nothing of the program but framework/ and platform/.
+# Run as: cmake -DSOURCE_DIR=<root> -P layering_check.cmake
+if(NOT SOURCE_DIR)
+    message(FATAL_ERROR "SOURCE_DIR is not set")
+endif()
+
+set(program_folders app bench catalogue exif framework layout output platform res view)
+set(violations "")
+
+foreach(folder IN LISTS program_folders)
+    file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
+    foreach(source IN LISTS sources)
+        file(STRINGS ${SOURCE_DIR}/${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"/]+/")
+        foreach(line IN LISTS includes)
+            string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"/]+)/.*$" "\\1" included "${line}")
+            if(included STREQUAL "app" AND NOT folder STREQUAL "app")
+                list(APPEND violations "${source}: includes an app/ header: ${line}")
+            elseif(folder STREQUAL "platform" AND NOT included STREQUAL "platform")
+                list(APPEND violations "${source}: platform/ includes the program: ${line}")
+            elseif(folder STREQUAL "framework" AND NOT included MATCHES "^(framework|platform)$")
+                list(APPEND violations "${source}: framework/ includes the program: ${line}")
+            endif()
+        endforeach()
+        if(NOT folder STREQUAL "app")
+            file(STRINGS ${SOURCE_DIR}/${source} members REGEX "MainDialog[ \t]*::")
+            foreach(line IN LISTS members)
+                list(APPEND violations "${source}: names a MainDialog member outside app/: ${line}")
+            endforeach()
+        endif()
+    endforeach()
+endforeach()
+
+if(violations)
+    list(JOIN violations "\n" report)
+    message(FATAL_ERROR "Layering broken:\n${report}")
+endif()
+message(STATUS "Layering holds")

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+#include "catalogue/image_catalogue.h"
+
+// The texts under the picture: its place among the pictures and the selection.
+
+// "n/m", the current picture's place counted from 1 and the number of pictures; "0/0" without any.
+std::string PositionText(const ImageCatalogue& catalogue);
+
+// "選択: m" with the number of selected pictures; while only the selected ones are shown,
+// "選択: k/m" with k the current picture's place among them (counted from 1).
+std::string SelectionText(const ImageCatalogue& catalogue, int showSelectedOnly);
+
+// A picture's own distance in millimetres, to one decimal.
+std::string DistanceText(double pd);
