@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "view/navigation.h"
+#include "view/selection.h"
 
 namespace {
 
@@ -139,6 +140,45 @@ TEST(Navigation, WheelStepsOnceOrTenTimesWithCtrlAndStopsAtTheEnds) {
                                           << (c.control ? " with Ctrl" : "") << (c.selectedOnly ? " selected only" : ""));
         const ImageCatalogue catalogue = Catalogue(c.pictures, c.current);
         EXPECT_EQ(WheelPicture(catalogue, c.selectedOnly, c.delta, c.control), c.expected);
+    }
+}
+
+enum Selecting { All, Clear, Invert, Toggle };
+
+TEST(Selection, CommandsChangeThePicturesAndLeaveTheBlankEntryBlank) {
+    const struct {
+        const char* before;
+        int current;
+        Selecting command;
+        const char* after;
+    } cases[] = {
+        {"x.x..", 1, All, "xxxxx"},   {"x.x..", 1, Clear, "....."}, {"x.x..", 1, Invert, ".x.xx"},
+        {"x.x..", 1, Toggle, "xxx.."}, {"x.x..", 2, Toggle, "x...."}, {"", 0, All, ""},
+        {"", 0, Invert, ""},          {"", 0, Toggle, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "command " << c.command << " on '" << c.before << "'");
+        ImageCatalogue catalogue = Catalogue(c.before, c.current);
+        switch (c.command) {
+        case All:
+            SelectAll(catalogue);
+            break;
+        case Clear:
+            ClearSelection(catalogue);
+            break;
+        case Invert:
+            InvertSelection(catalogue);
+            break;
+        case Toggle:
+            ToggleCurrentSelection(catalogue);
+            break;
+        }
+        std::string after;
+        for (int i = 0; i < catalogue.count; ++i)
+            after += catalogue.entries[static_cast<size_t>(i)].selected ? 'x' : '.';
+        EXPECT_EQ(after, c.after);
+        EXPECT_EQ(catalogue.entries.back().selected, 0);
+        EXPECT_EQ(catalogue.current, c.current);
     }
 }
 
