@@ -94,6 +94,14 @@ void MainDialog::DoDataExchange(framework::DataExchange& exchange) {
     exchange.Check(IDC_SELECTED_ONLY, showSelectedOnly);
 }
 
+void MainDialog::ShowControls(int command) {
+    // The controls are those the layout anchors, in the same order; template ids are 16 bits wide,
+    // so the label's -1 is looked up as 0xFFFF.
+    for (const ControlAnchors& control : MainWindowAnchors)
+        ShowWindow(Item(control.id & 0xFFFF), command);
+    InvalidateRect(Window(), nullptr, TRUE);
+}
+
 void MainDialog::StoreDistance() {
     UpdateData(true);
     if (catalogue.count < 1)
@@ -104,20 +112,26 @@ void MainDialog::StoreDistance() {
 
 void MainDialog::RefreshCurrentImage() {
     const ImageEntry& entry = catalogue.CurrentEntry();
+    // A refresh that keeps the picture (a turn, a selection, a resize) must not lose a distance that
+    // was typed but not yet stored: it is stored, and the box keeps the text as typed.
+    const bool samePicture = catalogue.count > 0 && entry.path == shownPath;
+    if (samePicture)
+        StoreDistance();
+    shownPath = catalogue.count > 0 ? entry.path : std::string();
+    // Decoding a camera picture takes far longer than anything else here; the held picture serves as
+    // long as its file is unchanged.
+    picture.LoadIfChanged(shownPath);
+
     positionText = PositionText(catalogue);
     selectionText = SelectionText(catalogue, showSelectedOnly);
-    platform::WriteWindowText(Window(), catalogue.count == 0 ? std::string() : entry.path);
-    pdText = entry.pd == 0.0 ? SettingPd() : DistanceText(entry.pd);
+    platform::WriteWindowText(Window(), shownPath);
+    if (!samePicture)
+        pdText = entry.pd == 0.0 ? SettingPd() : DistanceText(entry.pd);
     UpdateData(false);
 
-    if (controlsShown) {
-        RECT frame{};
-        GetWindowRect(Item(IDC_PICTURE_FRAME), &frame);
-        MapWindowPoints(HWND_DESKTOP, Window(), reinterpret_cast<POINT*>(&frame), 2);
-        InvalidateRect(Window(), &frame, TRUE);
-    } else {
-        InvalidateRect(Window(), nullptr, TRUE);
-    }
+    const Rect area = ImageArea();
+    const RECT invalid{area.left, area.top, area.right, area.bottom};
+    InvalidateRect(Window(), &invalid, TRUE);
 }
 
 void MainDialog::LoadCameraCard() {
@@ -129,8 +143,17 @@ void MainDialog::LoadCameraCard() {
 
 bool MainDialog::OnMessage(framework::WindowMessage& message) {
     switch (message.id) {
+    case WM_PAINT:
+        OnPaint();
+        return true;
     case WM_QUERYDRAGICON:
         message.result = OnQueryDragIcon();
+        return true;
+    case WM_LBUTTONDOWN:
+        OnLButtonDown(message);
+        return true;
+    case WM_MOUSEWHEEL:
+        OnMouseWheel(message);
         return true;
     case WM_KEYDOWN:
         OnKeyDown(static_cast<UINT>(message.wParam));
@@ -147,8 +170,38 @@ bool MainDialog::OnCommand(int id, int notifyCode) {
     if (notifyCode != BN_CLICKED)
         return ResizableDialog::OnCommand(id, notifyCode);
     switch (id) {
+    case IDC_CLEAR_ALL:
+        OnClearAll();
+        return true;
+    case IDC_LAST:
+        OnLast();
+        return true;
+    case IDC_NEXT:
+        OnNext();
+        return true;
+    case IDC_PREVIOUS:
+        OnPrevious();
+        return true;
     case IDC_RELOAD:
         LoadCameraCard();
+        return true;
+    case IDC_FIRST:
+        OnFirst();
+        return true;
+    case IDC_SELECTED_ONLY:
+        OnShowSelectedOnly();
+        return true;
+    case IDC_ROTATE_LEFT:
+        OnRotateLeft();
+        return true;
+    case IDC_ROTATE_RIGHT:
+        OnRotateRight();
+        return true;
+    case IDC_SELECT_ALL:
+        OnSelectAll();
+        return true;
+    case IDC_INVERT:
+        OnInvert();
         return true;
     case IDC_SHOOTING_INFO:
         OnShootingInfo();

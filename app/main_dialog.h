@@ -4,9 +4,12 @@
 
 #include <string>
 
+#include "catalogue/fit_rect.h"
 #include "catalogue/image_catalogue.h"
 #include "catalogue/string_array.h"
 #include "layout/resizable_dialog.h"
+#include "view/picture_holder.h"
+#include "view/picture_view.h"
 
 // The program's only main window. It owns all run-time state, and its message map routes every user
 // action: each handler stores the distance, calls into a subsystem with plain values (the catalogue, a
@@ -27,9 +30,11 @@ public:
     // camera card and shown.
     void LoadCameraCard();
 
+    PictureHolder picture;
     ImageCatalogue catalogue;
-    RECT hitRect{};
-    RECT drawRect{};
+    // Where the last paint of a picture put it: turned (clicks inside select) and unturned.
+    Rect hitRect;
+    Rect drawRect;
     std::string folderName;
     StringArray siblingFolders;
     std::string parentFolder;
@@ -51,8 +56,34 @@ protected:
 
 private:
     // The message map, in the order of the window's message table.
+    void OnPaint();
     LRESULT OnQueryDragIcon();
+    void OnClearAll();
+    void OnLast();
+    void OnNext();
+    void OnPrevious();
+    void OnFirst();
+    void OnShowSelectedOnly();
+    void OnLButtonDown(framework::WindowMessage& message);
+    void OnMouseWheel(framework::WindowMessage& message);
+    void OnRotateLeft();
+    void OnRotateRight();
+    void OnSelectAll();
+    void OnInvert();
     void OnKeyDown(UINT key);
     void OnSize(const framework::WindowMessage& message);
     void OnShootingInfo();
+    // Keys of the key map without a control of their own.
+    void OnDelete();
+    void OnToggleCurrent();
+    void OnToggleControls();
+
+    // Shows or hides every control (SW_SHOW or SW_HIDE).
+    void ShowControls(int command);
+    // The picture frame, or the whole client area while the controls are hidden.
+    Rect ImageArea() const;
+
+    PictureView pictureView;
+    // The path the last refresh showed, to tell a refresh of the same picture from a change of it.
+    std::string shownPath;
 };

@@ -16,8 +16,42 @@ bool MainDialog::PreTranslateMessage(MSG& message) {
 
 void MainDialog::OnKeyDown(UINT key) {
     switch (key) {
+    case 'D':
+    case VK_DELETE:
+        OnDelete();
+        break;
+    case 'N':
+    case VK_RETURN:
+    case VK_UP:
+        OnNext();
+        break;
+    case 'P':
+    case VK_DOWN:
+        OnPrevious();
+        break;
+    case 'T':
+        OnFirst();
+        break;
+    case 'B':
+        OnLast();
+        break;
+    case VK_SPACE:
+        OnToggleCurrent();
+        break;
+    case 'A':
+        OnSelectAll();
+        break;
+    case 'H':
+        OnRotateLeft();
+        break;
+    case 'L':
+        OnRotateRight();
+        break;
     case 'I':
         OnShootingInfo();
+        break;
+    case 'F':
+        OnToggleControls();
         break;
     default:
         break;

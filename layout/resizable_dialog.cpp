@@ -214,6 +214,10 @@ void ResizableDialog::OnDestroy() {
 
 void ResizableDialog::OnPaint() {
     framework::PaintContext paint(Window());
+    PaintGrip(paint.Dc());
+}
+
+void ResizableDialog::PaintGrip(HDC dc) {
     if (gripVisible == 1 && !IsZoomed(Window()))
-        DrawFrameControl(paint.Dc(), &gripRect, DFC_SCROLL, DFCS_SCROLLSIZEGRIP);
+        DrawFrameControl(dc, &gripRect, DFC_SCROLL, DFCS_SCROLLSIZEGRIP);
 }

@@ -32,6 +32,8 @@ protected:
     void OnSize(const framework::WindowMessage& message);
     void OnDestroy();
     void OnPaint();
+    // The size grip, for a derived dialog that paints its client area itself.
+    void PaintGrip(HDC dc);
 
 private:
     struct AnchoredControl {
