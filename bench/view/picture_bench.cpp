@@ -7,6 +7,7 @@
 // makes two 6000x4000 JPEG files with ImageMagick, links them as the pictures p00.jpg to p21.jpg of a
 // folder (even numbers one picture, odd the other) and runs this under Wine in the test prefix.
 #include <windows.h>
+#include <ole2.h>
 
 #include <algorithm>
 #include <chrono>
@@ -56,7 +57,7 @@ struct Timing {
 // One command as the user gives it, then the paint it causes, each timed.
 class Window {
 public:
-    explicit Window(MainDialog& dialog) : dialog(dialog) {}
+    explicit Window(MainDialog& driven) : dialog(driven) {}
 
     Timing Command(int id) {
         return Timed([&] { SendMessageW(dialog.Window(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); });
