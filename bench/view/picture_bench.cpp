@@ -1,5 +1,6 @@
-// Showing camera-sized pictures in the maximized main window: a step to another picture, a refresh
-// of the same picture (Space, a turn, a resize) and ten wheel steps with Ctrl, each beside the decode
+// Showing camera-sized pictures in a maximized window as the main window shows them (the picture
+// holder's load when the file changed, the view's paint): a step to another picture, a refresh of
+// the same picture (Space, a turn, a resize) and ten wheel steps with Ctrl, each beside the decode
 // alone (reading the file and OleLoadPicture) of the same file in the same run. Prints figures split
 // into read, decode and paint, and the program's private bytes; asserts nothing.
 //
@@ -8,6 +9,7 @@
 // folder (even numbers one picture, odd the other) and runs this under Wine in the test prefix.
 #include <windows.h>
 #include <ole2.h>
+#include <psapi.h>
 
 #include <algorithm>
 #include <chrono>
@@ -15,9 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "app/main_dialog.h"
-#include "res/resource.h"
+#include "catalogue/image_catalogue.h"
+#include "view/navigation.h"
 #include "view/picture_holder.h"
+#include "view/picture_view.h"
+#include "view/selection.h"
 
 namespace {
 
@@ -32,20 +36,48 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-// Committed private memory of the process: what Windows counts as its private bytes.
-double PrivateMegabytes() {
-    std::size_t total = 0;
+struct Memory {
+    double privateCommitted = 0.0;
+    double mappedCommitted = 0.0;
+    double privateUsage = 0.0;
+    double workingSet = 0.0;
+};
+
+// The process's memory in megabytes: committed private and mapped (not program image) regions, and
+// what the system counts as its private usage and working set.
+Memory MeasureMemory() {
+    Memory memory;
+    std::size_t privateBytes = 0;
+    std::size_t mappedBytes = 0;
     MEMORY_BASIC_INFORMATION region{};
     const char* address = nullptr;
     while (VirtualQuery(address, &region, sizeof(region)) == sizeof(region)) {
         if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE)
-            total += region.RegionSize;
+            privateBytes += region.RegionSize;
+        if (region.State == MEM_COMMIT && region.Type == MEM_MAPPED)
+            mappedBytes += region.RegionSize;
         const char* next = static_cast<const char*>(region.BaseAddress) + region.RegionSize;
         if (next <= address)
             break;
         address = next;
     }
-    return total / (1024.0 * 1024.0);
+    const double megabyte = 1024.0 * 1024.0;
+    memory.privateCommitted = privateBytes / megabyte;
+    memory.mappedCommitted = mappedBytes / megabyte;
+    PROCESS_MEMORY_COUNTERS_EX counters{};
+    counters.cb = sizeof(counters);
+    if (GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
+                             sizeof(counters))) {
+        memory.privateUsage = counters.PrivateUsage / megabyte;
+        memory.workingSet = counters.WorkingSetSize / megabyte;
+    }
+    return memory;
+}
+
+void PrintMemory(const char* when, const Memory& memory) {
+    std::printf("%s: committed private %.1f MB, committed mapped %.1f MB, PrivateUsage %.1f MB, working set "
+                "%.1f MB\n",
+                when, memory.privateCommitted, memory.mappedCommitted, memory.privateUsage, memory.workingSet);
 }
 
 struct Timing {
@@ -54,51 +86,104 @@ struct Timing {
     double Total() const { return command + paint; }
 };
 
-// One command as the user gives it, then the paint it causes, each timed.
-class Window {
+// A maximized window that shows the catalogue's current picture the way the main window does: a
+// refresh loads the current picture when its file changed and invalidates, the paint draws it.
+class PictureWindow {
 public:
-    explicit Window(MainDialog& driven) : dialog(driven) {}
-
-    Timing Command(int id) {
-        return Timed([&] { SendMessageW(dialog.Window(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); });
+    explicit PictureWindow(std::vector<ImageEntry> entries) {
+        catalogue.Fill(std::move(entries));
+        WNDCLASSW windowClass{};
+        windowClass.lpfnWndProc = Procedure;
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+        windowClass.lpszClassName = L"PictureBench";
+        RegisterClassW(&windowClass);
+        window = CreateWindowW(L"PictureBench", L"picture bench", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
+                               800, 600, nullptr, nullptr, windowClass.hInstance, this);
+        ShowWindow(window, SW_MAXIMIZE);
+        UpdateWindow(window);
     }
-    Timing Key(UINT key) { return Timed([&] { SendMessageW(dialog.Window(), WM_KEYDOWN, key, 0); }); }
-    Timing Wheel(int delta, bool control) {
-        return Timed([&] {
-            BYTE keys[256] = {};
-            GetKeyboardState(keys);
-            keys[VK_CONTROL] = control ? 0x80 : 0;
-            SetKeyboardState(keys);
-            POINT centre{400, 300};
-            ClientToScreen(dialog.Window(), &centre);
-            SendMessageW(dialog.Window(), WM_MOUSEWHEEL, MAKEWPARAM(control ? MK_CONTROL : 0, delta),
-                         MAKELPARAM(centre.x, centre.y));
-            keys[VK_CONTROL] = 0;
-            SetKeyboardState(keys);
-        });
+    ~PictureWindow() { DestroyWindow(window); }
+    PictureWindow(const PictureWindow&) = delete;
+    PictureWindow& operator=(const PictureWindow&) = delete;
+
+    HWND Window() const { return window; }
+
+    Timing Step() {
+        return Timed([&] { catalogue.current = NextPicture(catalogue, false); });
+    }
+    Timing Select() {
+        return Timed([&] { ToggleCurrentSelection(catalogue); });
+    }
+    Timing Turn() {
+        return Timed([&] { catalogue.CurrentEntry().rotation += 90; });
+    }
+    Timing Wheel(int delta) {
+        return Timed([&] { catalogue.current = WheelPicture(catalogue, false, delta, true); });
     }
     Timing Resize(int change) {
         return Timed([&] {
             RECT outer{};
-            GetWindowRect(dialog.Window(), &outer);
-            SetWindowPos(dialog.Window(), nullptr, 0, 0, outer.right - outer.left + change,
-                         outer.bottom - outer.top + change, SWP_NOMOVE | SWP_NOZORDER);
+            GetWindowRect(window, &outer);
+            SetWindowPos(window, nullptr, 0, 0, outer.right - outer.left + change, outer.bottom - outer.top + change,
+                         SWP_NOMOVE | SWP_NOZORDER);
         });
     }
 
+    ImageCatalogue catalogue;
+    PictureHolder picture;
+
 private:
+    void Refresh() {
+        picture.LoadIfChanged(catalogue.count > 0 ? catalogue.CurrentEntry().path : std::string());
+        InvalidateRect(window, nullptr, TRUE);
+    }
+
     template <typename Action> Timing Timed(Action action) {
         Timing timing;
         const Clock::time_point start = Clock::now();
         action();
+        Refresh();
         timing.command = MillisecondsSince(start);
         const Clock::time_point painting = Clock::now();
-        UpdateWindow(dialog.Window());
+        UpdateWindow(window);
         timing.paint = MillisecondsSince(painting);
         return timing;
     }
 
-    MainDialog& dialog;
+    void Paint() {
+        PAINTSTRUCT paint{};
+        HDC dc = BeginPaint(window, &paint);
+        RECT client{};
+        GetClientRect(window, &client);
+        const ImageEntry& entry = catalogue.CurrentEntry();
+        PictureViewState state;
+        state.box = {client.left, client.top, client.right, client.bottom};
+        state.count = catalogue.count;
+        state.current = catalogue.current;
+        state.selected = entry.selected != 0;
+        state.rotation = entry.rotation;
+        PictureLayout layout;
+        view.Paint(dc, picture, state, layout);
+        EndPaint(window, &paint);
+    }
+
+    static LRESULT CALLBACK Procedure(HWND window, UINT id, WPARAM wParam, LPARAM lParam) {
+        if (id == WM_NCCREATE)
+            SetWindowLongPtrW(window, GWLP_USERDATA,
+                              reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
+        auto* self = reinterpret_cast<PictureWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+        if (id == WM_PAINT && self) {
+            self->Paint();
+            return 0;
+        }
+        if (id == WM_SIZE && self)
+            self->Refresh();
+        return DefWindowProcW(window, id, wParam, lParam);
+    }
+
+    HWND window = nullptr;
+    PictureView view;
 };
 
 struct DecodeAlone {
@@ -145,18 +230,13 @@ int main(int argc, char** argv) {
     const std::string second = entries[1].path;
     OleInitialize(nullptr);
 
-    MainDialog dialog;
-    if (!dialog.Create())
-        return 1;
-    ShowWindow(dialog.Window(), SW_MAXIMIZE);
-    dialog.catalogue.Fill(entries);
-    Window window(dialog);
-    window.Command(IDC_FIRST);
+    PictureWindow window(entries);
+    window.Step();
     RECT client{};
-    GetClientRect(dialog.Window(), &client);
+    GetClientRect(window.Window(), &client);
     std::printf("maximized client area %ldx%ld, pictures %s and %s\n", client.right, client.bottom, first.c_str(),
                 second.c_str());
-    std::printf("private bytes with one picture shown: %.1f MB\n", PrivateMegabytes());
+    PrintMemory("memory with one picture shown", MeasureMemory());
 
     const int rounds = 3;
     std::vector<double> reads, decodes, alone, steps, stepCommands, stepPaints, refreshes, turns, resizes, wheels;
@@ -167,20 +247,20 @@ int main(int argc, char** argv) {
         decodes.push_back(reference.decode);
         alone.push_back(reference.Total());
 
-        const Timing step = window.Command(IDC_NEXT);
+        const Timing step = window.Step();
         steps.push_back(step.Total());
         stepCommands.push_back(step.command);
         stepPaints.push_back(step.paint);
-        refreshes.push_back(window.Key(VK_SPACE).Total());
-        turns.push_back(window.Command(IDC_ROTATE_LEFT).Total());
+        refreshes.push_back(window.Select().Total());
+        turns.push_back(window.Turn().Total());
         resizes.push_back(window.Resize(round % 2 ? 40 : -40).Total());
-        ShowWindow(dialog.Window(), SW_MAXIMIZE);
-        UpdateWindow(dialog.Window());
+        ShowWindow(window.Window(), SW_MAXIMIZE);
+        UpdateWindow(window.Window());
 
-        const std::uint64_t before = dialog.picture.Generation();
-        const Timing wheel = window.Wheel(round % 2 ? 120 : -120, true);
+        const std::uint64_t before = window.picture.Generation();
+        const Timing wheel = window.Wheel(round % 2 ? 120 : -120);
         wheels.push_back(wheel.Total());
-        wheelDecodes = std::max(wheelDecodes, dialog.picture.Generation() - before);
+        wheelDecodes = std::max(wheelDecodes, window.picture.Generation() - before);
     }
 
     const double reference = Median(alone);
@@ -188,6 +268,7 @@ int main(int argc, char** argv) {
     std::printf("%-34s %8.1f ms (read %6.1f, decode %8.1f)\n", "decode alone (reference)", reference, Median(reads),
                 Median(decodes));
     Print("step to another picture", {Median(stepCommands), Median(stepPaints)}, reference);
+    std::printf("%-34s (command is the read and the decode of the next file)\n", "");
     std::printf("%-34s %8.1f ms  ratio %.3f (limit 1.10)\n", "  step, total", Median(steps), Median(steps) / reference);
     std::printf("%-34s %8.1f ms  ratio %.3f (limit 0.15)\n", "refresh of the same picture: Space", Median(refreshes),
                 Median(refreshes) / reference);
@@ -197,13 +278,11 @@ int main(int argc, char** argv) {
                 Median(wheels), static_cast<unsigned long long>(wheelDecodes));
 
     const HDC screen = GetDC(nullptr);
-    const double pictureBytes = static_cast<double>(dialog.picture.WidthPixels(screen)) *
-                                dialog.picture.HeightPixels(screen) * 4 / (1024.0 * 1024.0);
+    const double pictureBytes = static_cast<double>(window.picture.WidthPixels(screen)) *
+                                window.picture.HeightPixels(screen) * 4 / (1024.0 * 1024.0);
     ReleaseDC(nullptr, screen);
-    const double privateBytes = PrivateMegabytes();
-    std::printf("private bytes with a picture shown: %.1f MB (decoded picture %.1f MB + 40 MB = limit %.1f MB)\n",
-                privateBytes, pictureBytes, pictureBytes + 40.0);
-    DestroyWindow(dialog.Window());
+    PrintMemory("memory with a picture shown after the rounds", MeasureMemory());
+    std::printf("limit: decoded picture %.1f MB + 40 MB = %.1f MB\n", pictureBytes, pictureBytes + 40.0);
     OleUninitialize();
     return 0;
 }
