@@ -76,4 +76,6 @@ int NearestSelected(const ImageCatalogue& catalogue, int from) {
     return from;
 }
 
-void SnapToNearestSelected(ImageCatalogue& catalogue) { catalogue.current = NearestSelected(catalogue, catalogue.current); }
+void SnapToNearestSelected(ImageCatalogue& catalogue) {
+    catalogue.current = NearestSelected(catalogue, catalogue.current);
+}

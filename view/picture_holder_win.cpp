@@ -126,7 +126,7 @@ bool PictureHolder::Render(HDC dc, int x, int y, int cx, int cy) {
 }
 
 bool PictureHolder::RenderPart(HDC dc, const RECT& dest, const RECT& source) {
-    return picture && SUCCEEDED(picture->Render(dc, dest.left, dest.top, dest.right - dest.left,
-                                                dest.bottom - dest.top, source.left, source.top,
-                                                source.right - source.left, source.bottom - source.top, nullptr));
+    return picture && SUCCEEDED(picture->Render(dc, dest.left, dest.top, dest.right - dest.left, dest.bottom - dest.top,
+                                                source.left, source.top, source.right - source.left,
+                                                source.bottom - source.top, nullptr));
 }

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "view/picture_layout.h"
 #include "view/picture_holder.h"
+#include "view/picture_layout.h"
 
 // What one paint of the picture view shows, as plain values.
 struct PictureViewState {

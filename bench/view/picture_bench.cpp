@@ -8,6 +8,7 @@
 // makes two 6000x4000 JPEG files with ImageMagick, links them as the pictures p00.jpg to p21.jpg of a
 // folder (even numbers one picture, odd the other) and runs this under Wine in the test prefix.
 #include <windows.h>
+
 #include <ole2.h>
 #include <psapi.h>
 
@@ -273,7 +274,8 @@ int main(int argc, char** argv) {
     std::printf("%-34s %8.1f ms  ratio %.3f (limit 0.15)\n", "refresh of the same picture: Space", Median(refreshes),
                 Median(refreshes) / reference);
     std::printf("%-34s %8.1f ms  ratio %.3f (limit 0.15)\n", "  a turn", Median(turns), Median(turns) / reference);
-    std::printf("%-34s %8.1f ms  ratio %.3f (limit 0.15)\n", "  a resize", Median(resizes), Median(resizes) / reference);
+    std::printf("%-34s %8.1f ms  ratio %.3f (limit 0.15)\n", "  a resize", Median(resizes),
+                Median(resizes) / reference);
     std::printf("%-34s %8.1f ms, decodes at most %llu per ten steps (limit 1)\n", "ten wheel steps with Ctrl",
                 Median(wheels), static_cast<unsigned long long>(wheelDecodes));
 

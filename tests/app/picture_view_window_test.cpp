@@ -159,14 +159,38 @@ TEST_F(PictureWindow, CommandsKeysAndTheWheelMoveAsTheirRulesSay) {
         // Switching to selected only goes to the nearest selected picture, forwards on a tie.
         {"tie goes forward", 10, "..x...x...", 4, {{CheckBox}}, 6, "7/10", L"選択: 2/2"},
         {"nearer goes back", 10, "..x...x...", 3, {{CheckBox}}, 2, "3/10", L"選択: 1/2"},
-        {"switching off snaps as well", 10, "..x...x...", 4, {{CheckBox}, {Key, 'N'}, {CheckBox}}, 6, "7/10",
+        {"switching off snaps as well",
+         10,
+         "..x...x...",
+         4,
+         {{CheckBox}, {Key, 'N'}, {CheckBox}},
+         6,
+         "7/10",
          L"選択: 2"},
-        {"selected only steps over the others", 10, "..x...x..x", 2, {{CheckBox}, {Key, 'N'}, {Key, 'N'}}, 9,
-         "10/10", L"選択: 3/3"},
+        {"selected only steps over the others",
+         10,
+         "..x...x..x",
+         2,
+         {{CheckBox}, {Key, 'N'}, {Key, 'N'}},
+         9,
+         "10/10",
+         L"選択: 3/3"},
         {"second of three selected", 5, "x.x.x", 2, {{CheckBox}}, 2, "3/5", L"選択: 2/3"},
-        {"Space with selected only changes nothing", 5, "x.x.x", 2, {{CheckBox}, {Key, VK_SPACE}}, 2, "3/5",
+        {"Space with selected only changes nothing",
+         5,
+         "x.x.x",
+         2,
+         {{CheckBox}, {Key, VK_SPACE}},
+         2,
+         "3/5",
          L"選択: 2/3"},
-        {"a click with selected only changes nothing", 5, "x.x.x", 2, {{CheckBox}, {ClickInside}}, 2, "3/5",
+        {"a click with selected only changes nothing",
+         5,
+         "x.x.x",
+         2,
+         {{CheckBox}, {ClickInside}},
+         2,
+         "3/5",
          L"選択: 2/3"},
         {"Space toggles", 5, "x", 2, {{Key, VK_SPACE}}, 2, "3/5", L"選択: 2"},
         {"Space twice", 5, "x", 2, {{Key, VK_SPACE}, {Key, VK_SPACE}}, 2, "3/5", L"選択: 1"},
@@ -184,7 +208,13 @@ TEST_F(PictureWindow, CommandsKeysAndTheWheelMoveAsTheirRulesSay) {
         {"Ctrl wheel away stops at the last", 20, "", 15, {{CtrlWheelUp}}, 19, "20/20", L"選択: 0"},
         {"Ctrl wheel selected only", 20, "x..x.x....x", 0, {{CheckBox}, {CtrlWheelUp}}, 10, "11/20", L"選択: 4/4"},
         // Empty: every command leaves 0/0.
-        {"empty: next", 0, "", 0, {{Key, 'N'}, {Key, 'B'}, {Key, VK_SPACE}, {Key, 'H'}, {WheelUp}}, 0, "0/0",
+        {"empty: next",
+         0,
+         "",
+         0,
+         {{Key, 'N'}, {Key, 'B'}, {Key, VK_SPACE}, {Key, 'H'}, {WheelUp}},
+         0,
+         "0/0",
          L"選択: 0"},
         {"empty: selected only", 0, "", 0, {{CheckBox}, {Key, 'T'}}, 0, "0/0", L"選択: 1/0"},
     };
@@ -339,10 +369,11 @@ TEST_F(PictureWindow, FHidesAndShowsEveryControlAndThePictureFillsTheWindow) {
     const Rect inFrame = dialog->hitRect;
     PressKey('F');
     EXPECT_EQ(dialog->controlsShown, 0);
-    const int ids[] = {IDOK, IDC_PICTURE_FRAME, IDC_POSITION, IDC_SELECTION, IDC_FIRST, IDC_NEXT,
-                       IDC_PREVIOUS, IDC_LAST, IDC_SELECTED_ONLY, IDC_SELECT_ALL, IDC_CLEAR_ALL, IDC_INVERT,
-                       IDC_RELOAD, IDC_PICK_FOLDER, IDC_ROTATE_LEFT, IDC_ROTATE_RIGHT, IDC_SHOOTING_INFO,
-                       IDC_MARK_PUPILS, IDC_DISTANCE, IDC_STATIC, IDC_DISTANCE_UNIT};
+    const int ids[] = {
+        IDOK,         IDC_PICTURE_FRAME, IDC_POSITION,      IDC_SELECTION,    IDC_FIRST,         IDC_NEXT,
+        IDC_PREVIOUS, IDC_LAST,          IDC_SELECTED_ONLY, IDC_SELECT_ALL,   IDC_CLEAR_ALL,     IDC_INVERT,
+        IDC_RELOAD,   IDC_PICK_FOLDER,   IDC_ROTATE_LEFT,   IDC_ROTATE_RIGHT, IDC_SHOOTING_INFO, IDC_MARK_PUPILS,
+        IDC_DISTANCE, IDC_STATIC,        IDC_DISTANCE_UNIT};
     for (int id : ids) {
         ASSERT_NE(dialog->Item(id & 0xFFFF), nullptr) << id;
         EXPECT_FALSE(IsWindowVisible(dialog->Item(id & 0xFFFF))) << id;
@@ -380,7 +411,8 @@ TEST_F(PictureWindow, ATypedDistanceSurvivesEveryRefreshThatKeepsThePicture) {
         {"selected only off", [&] { Click(IDC_SELECTED_ONLY); }},
         {"resize", [&] { ResizeBy(Window(), 24, 16); }},
         {"click on the picture", [&] { ClickPicture(); }},
-        {"next on the last", [&] {
+        {"next on the last",
+         [&] {
              dialog->catalogue.current = 4;
              dialog->RefreshCurrentImage();
              SetWindowTextW(dialog->Item(IDC_DISTANCE), L"63.5");

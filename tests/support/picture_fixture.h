@@ -1,6 +1,7 @@
 #pragma once
 
 #include <windows.h>
+
 #include <ole2.h>
 
 #include <string>

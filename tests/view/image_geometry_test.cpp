@@ -141,7 +141,7 @@ TEST(ContainsPoint, CountsTheLeftAndTopEdgesInsideAndTheOthersOutside) {
         int x, y;
         bool inside;
     } cases[] = {
-        {10, 20, true}, {29, 39, true}, {30, 20, false}, {10, 40, false},
+        {10, 20, true}, {29, 39, true},  {30, 20, false}, {10, 40, false},
         {9, 25, false}, {15, 19, false}, {20, 30, true},
     };
     for (const auto& c : cases)

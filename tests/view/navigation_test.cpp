@@ -93,14 +93,8 @@ TEST(Navigation, NearestSelectedPictureGoesForwardOnATie) {
         int from;
         int expected;
     } cases[] = {
-        {"..x...x...", 4, 6},
-        {"..x...x...", 3, 2},
-        {"..x...x...", 5, 6},
-        {"..x...x...", 2, 2},
-        {"..x...x...", 9, 6},
-        {"..x...x...", 0, 2},
-        {"..........", 4, 4},
-        {"", 0, 0},
+        {"..x...x...", 4, 6}, {"..x...x...", 3, 2}, {"..x...x...", 5, 6}, {"..x...x...", 2, 2},
+        {"..x...x...", 9, 6}, {"..x...x...", 0, 2}, {"..........", 4, 4}, {"", 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "'" << c.pictures << "' from " << c.from);
@@ -136,8 +130,9 @@ TEST(Navigation, WheelStepsOnceOrTenTimesWithCtrlAndStopsAtTheEnds) {
         {"", 0, true, -120, true, 0},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "'" << c.pictures << "' from " << c.current << " delta " << c.delta
-                                          << (c.control ? " with Ctrl" : "") << (c.selectedOnly ? " selected only" : ""));
+        SCOPED_TRACE(::testing::Message()
+                     << "'" << c.pictures << "' from " << c.current << " delta " << c.delta
+                     << (c.control ? " with Ctrl" : "") << (c.selectedOnly ? " selected only" : ""));
         const ImageCatalogue catalogue = Catalogue(c.pictures, c.current);
         EXPECT_EQ(WheelPicture(catalogue, c.selectedOnly, c.delta, c.control), c.expected);
     }
@@ -152,9 +147,9 @@ TEST(Selection, CommandsChangeThePicturesAndLeaveTheBlankEntryBlank) {
         Selecting command;
         const char* after;
     } cases[] = {
-        {"x.x..", 1, All, "xxxxx"},   {"x.x..", 1, Clear, "....."}, {"x.x..", 1, Invert, ".x.xx"},
+        {"x.x..", 1, All, "xxxxx"},    {"x.x..", 1, Clear, "....."},  {"x.x..", 1, Invert, ".x.xx"},
         {"x.x..", 1, Toggle, "xxx.."}, {"x.x..", 2, Toggle, "x...."}, {"", 0, All, ""},
-        {"", 0, Invert, ""},          {"", 0, Toggle, ""},
+        {"", 0, Invert, ""},           {"", 0, Toggle, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "command " << c.command << " on '" << c.before << "'");

@@ -32,9 +32,8 @@ TEST(Rotation, SidewaysAndQuarterTurnsOfUnreducedValues) {
         bool sideways;
         int quarterTurns;
     } cases[] = {
-        {0, false, 0},   {90, true, 1},    {-90, true, 3},   {180, false, 2}, {-180, false, 2},
-        {270, true, 3},  {-270, true, 1},  {360, false, 0},  {-360, false, 0}, {450, true, 1},
-        {-630, true, 1}, {720, false, 0},
+        {0, false, 0},   {90, true, 1},   {-90, true, 3},   {180, false, 2}, {-180, false, 2}, {270, true, 3},
+        {-270, true, 1}, {360, false, 0}, {-360, false, 0}, {450, true, 1},  {-630, true, 1},  {720, false, 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(TurnsSideways(c.rotation), c.sideways) << c.rotation;

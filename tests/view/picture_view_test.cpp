@@ -91,8 +91,8 @@ void ExpectColours(const CanvasDc& canvas, const Sample* samples, size_t count) 
     for (size_t i = 0; i < count; ++i) {
         const Sample& s = samples[i];
         const COLORREF seen = canvas.At(s.x, s.y);
-        EXPECT_TRUE(SameColour(seen, s.colour)) << "at " << s.x << "," << s.y << " seen " << std::hex << seen
-                                                << " wanted " << s.colour;
+        EXPECT_TRUE(SameColour(seen, s.colour))
+            << "at " << s.x << "," << s.y << " seen " << std::hex << seen << " wanted " << s.colour;
     }
 }
 
@@ -102,11 +102,15 @@ TEST_F(PictureViewTest, AnUprightPictureFillsItsFittedPlaceInTheBox) {
     EXPECT_EQ(layout.drawRect.top, 50);
     EXPECT_EQ(layout.drawRect.bottom, 350);
     const Sample samples[] = {
-        {100, 125, DistinctQuadrants.topLeft},  {300, 125, DistinctQuadrants.topRight},
-        {100, 275, DistinctQuadrants.bottomLeft}, {300, 275, DistinctQuadrants.bottomRight},
-        {5, 52, DistinctQuadrants.topLeft},     {394, 347, DistinctQuadrants.bottomRight},
+        {100, 125, DistinctQuadrants.topLeft},
+        {300, 125, DistinctQuadrants.topRight},
+        {100, 275, DistinctQuadrants.bottomLeft},
+        {300, 275, DistinctQuadrants.bottomRight},
+        {5, 52, DistinctQuadrants.topLeft},
+        {394, 347, DistinctQuadrants.bottomRight},
         // Above and below the picture the box stays as it was (no band in the middle of three).
-        {200, 45, Canvas},                      {200, 355, Canvas},
+        {200, 45, Canvas},
+        {200, 355, Canvas},
     };
     ExpectColours(canvas, samples, std::size(samples));
 }
@@ -296,8 +300,8 @@ TEST_F(PictureViewTest, WithoutAPictureNothingIsPaintedAndTheLayoutStays) {
 TEST_F(PictureViewTest, RepaintingAfterTheHolderLoadedAnotherPictureShowsTheNewOne) {
     PictureLayout layout;
     ASSERT_TRUE(view.Paint(canvas.Dc(), picture, State(0), layout));
-    const Quadrants swapped = {DistinctQuadrants.bottomRight, DistinctQuadrants.bottomLeft,
-                               DistinctQuadrants.topRight, DistinctQuadrants.topLeft};
+    const Quadrants swapped = {DistinctQuadrants.bottomRight, DistinctQuadrants.bottomLeft, DistinctQuadrants.topRight,
+                               DistinctQuadrants.topLeft};
     ASSERT_TRUE(WriteQuadrantJpeg(folder + "\\other.jpg", 400, 300, swapped));
     picture.Release();
     ASSERT_TRUE(picture.LoadFromFile(folder + "\\other.jpg"));
