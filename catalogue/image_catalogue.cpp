@@ -86,6 +86,13 @@ ImageEntry& ImageCatalogue::CurrentEntry() { return entries[CurrentIndex()]; }
 
 const ImageEntry& ImageCatalogue::CurrentEntry() const { return entries[CurrentIndex()]; }
 
+int ImageCatalogue::HasPupilMarks(int index) const {
+    if (index >= count)
+        return 0;
+    const ImageEntry& entry = index < 0 ? CurrentEntry() : entries[static_cast<size_t>(index)];
+    return entry.pupil1[0] != 0.0 || entry.pupil1[1] != 0.0 || entry.pupil2[0] != 0.0 || entry.pupil2[1] != 0.0;
+}
+
 size_t ImageCatalogue::CurrentIndex() const {
     if (current < 0)
         return 0;

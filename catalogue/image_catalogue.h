@@ -85,6 +85,10 @@ public:
     // up, so the one that followed becomes current, and when the last one went, the new last one.
     void RemoveEntry(int index);
 
+    // 1 when the picture at index (the current one when index is negative) carries pupil marks, that
+    // is when any of its four coordinates is not 0; else 0.
+    int HasPupilMarks(int index) const;
+
 private:
     size_t CurrentIndex() const;
 };

@@ -4,7 +4,6 @@
 
 #include "catalogue/info_file_format.h"
 #include "catalogue/path_string.h"
-#include "platform/file_stream.h"
 #include "platform/file_system.h"
 
 namespace {
@@ -14,15 +13,6 @@ void WriteText(std::FILE* file, const std::string& text) { std::fwrite(text.data
 void WriteLine(std::FILE* file, const std::string& text) {
     WriteText(file, text);
     std::fputs(info_file::LineEnd, file);
-}
-
-// Writes and closes the new file; any failure on the way, the close included, counts.
-bool WriteComplete(platform::FilePtr file, int entryCount, const std::function<void(std::FILE*)>& writeEntries) {
-    WriteLine(file.get(), info_file::Header);
-    WriteLine(file.get(), std::to_string(entryCount));
-    writeEntries(file.get());
-    const bool written = std::fflush(file.get()) == 0 && !std::ferror(file.get());
-    return std::fclose(file.release()) == 0 && written;
 }
 
 } // namespace
@@ -37,14 +27,9 @@ void ImageEntry::WriteEntryLine(std::FILE* file) const {
 }
 
 bool WriteInfoFile(const std::string& filePath, int entryCount, const std::function<void(std::FILE*)>& writeEntries) {
-    // Beside the old file, so that the replacement is a rename within one folder.
-    const std::string newFile = filePath + ".new";
-    platform::FilePtr file = platform::OpenFile(newFile, "wb");
-    if (!file)
-        return false;
-    if (!WriteComplete(std::move(file), entryCount, writeEntries) || !platform::ReplaceFileWith(newFile, filePath)) {
-        platform::RemoveFile(newFile);
-        return false;
-    }
-    return true;
+    return platform::WriteFileWhole(filePath, [&](std::FILE* file) {
+        WriteLine(file, info_file::Header);
+        WriteLine(file, std::to_string(entryCount));
+        writeEntries(file);
+    });
 }

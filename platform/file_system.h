@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,5 +50,14 @@ bool RemoveFile(const std::string& path);
 bool MakeDirectory(const std::string& path);
 // Puts replacement in target's place in one step; the old target is gone only once this succeeds.
 bool ReplaceFileWith(const std::string& replacement, const std::string& target);
+// Writes the file at path whole or not at all: write fills a new file beside it (path + ".new"), which
+// takes the old one's place only once every byte was written and the file closed without an error, so
+// a full disk or a pulled drive never leaves a truncated file. false (the old file as it was, nothing
+// left beside it) on any failure.
+bool WriteFileWhole(const std::string& path, const std::function<void(std::FILE*)>& write);
+// Copies source over target, replacing a file of that name.
+bool CopyFileReplacing(const std::string& source, const std::string& target);
+// Both paths name one existing file, whatever way they spell it.
+bool IsSameFile(const std::string& path1, const std::string& path2);
 
 } // namespace platform

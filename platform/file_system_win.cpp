@@ -105,4 +105,33 @@ bool ReplaceFileWith(const std::string& replacement, const std::string& target) 
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
+bool CopyFileReplacing(const std::string& source, const std::string& target) {
+    return CopyFileW(Widen(source).c_str(), Widen(target).c_str(), FALSE) != 0;
+}
+
+namespace {
+
+// The volume and the file index identify a file whatever path names it (case, short names, "..").
+bool ReadFileIdentity(const std::string& path, BY_HANDLE_FILE_INFORMATION& identity) {
+    // No access rights are needed to read the identity, so an open or locked picture still answers.
+    HANDLE file = CreateFileW(Widen(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    const bool read = GetFileInformationByHandle(file, &identity) != 0;
+    CloseHandle(file);
+    return read;
+}
+
+} // namespace
+
+bool IsSameFile(const std::string& path1, const std::string& path2) {
+    BY_HANDLE_FILE_INFORMATION first{};
+    BY_HANDLE_FILE_INFORMATION second{};
+    if (!ReadFileIdentity(path1, first) || !ReadFileIdentity(path2, second))
+        return false;
+    return first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
+           first.nFileIndexHigh == second.nFileIndexHigh && first.nFileIndexLow == second.nFileIndexLow;
+}
+
 } // namespace platform

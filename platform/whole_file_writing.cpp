@@ -1,0 +1,24 @@
+#include "platform/file_stream.h"
+#include "platform/file_system.h"
+
+namespace platform {
+
+bool WriteFileWhole(const std::string& path, const std::function<void(std::FILE*)>& write) {
+    // Beside the old file, so that the replacement is a rename within one folder.
+    const std::string newFile = path + ".new";
+    FilePtr file = OpenFile(newFile, "wb");
+    if (!file)
+        return false;
+    write(file.get());
+    // Any failure on the way counts, the close included: a full disk may first show when the last
+    // buffer is flushed.
+    const bool written = std::fflush(file.get()) == 0 && !std::ferror(file.get());
+    const bool closed = std::fclose(file.release()) == 0;
+    if (!written || !closed || !ReplaceFileWith(newFile, path)) {
+        RemoveFile(newFile);
+        return false;
+    }
+    return true;
+}
+
+} // namespace platform

@@ -1,0 +1,203 @@
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "../catalogue/catalogue_fixture.h"
+#include "catalogue/image_catalogue.h"
+#include "platform/file_system.h"
+#include "platform/text.h"
+#include "view/point_file.h"
+
+namespace {
+
+const char* const MarkedText = "Standard Point Information File\r\n-0.150000000000000\r\n0.100000000000000\r\n"
+                               "0.150000000000000\r\n0.100000000000000\r\n62.5\r\n";
+
+std::set<std::string> FileNames(const std::string& folder) {
+    std::set<std::string> names;
+    platform::FindFile find;
+    for (bool found = find.First(folder + "\\*"); found; found = find.Next()) {
+        if (!find.IsDirectory())
+            names.insert(find.Name());
+    }
+    return names;
+}
+
+void Mark(ImageEntry& entry) {
+    entry.pupil1[0] = -0.15;
+    entry.pupil1[1] = 0.1;
+    entry.pupil2[0] = 0.15;
+    entry.pupil2[1] = 0.1;
+    entry.pd = 62.5;
+}
+
+class PointFileExport : public ::testing::Test {
+protected:
+    void SetUp() override {
+        source = fixture::FreshFolder("point_file_source");
+        destination = fixture::FreshFolder("point_file_destination");
+    }
+    void TearDown() override {
+        fixture::RemoveTree(source);
+        fixture::RemoveTree(destination);
+    }
+
+    // Pictures in the source folder, each holding its own name as its bytes, all selected.
+    void Pictures(const std::vector<std::string>& names) {
+        std::vector<ImageEntry> entries(names.size());
+        for (size_t i = 0; i < names.size(); ++i) {
+            fixture::MakeFile(source + "\\" + names[i], static_cast<int>(i), names[i]);
+            entries[i].path = source + "\\" + names[i];
+            entries[i].selected = 1;
+        }
+        catalogue.Fill(std::move(entries));
+    }
+    ImageEntry& Entry(int index) { return catalogue.entries[static_cast<size_t>(index)]; }
+
+    std::string source;
+    std::string destination;
+    ImageCatalogue catalogue;
+};
+
+TEST_F(PointFileExport, CopiesOnlyTheMarkedOneOfThreeSelectedPicturesWithItsPointFile) {
+    Pictures({"a.jpg", "b.jpg", "c.jpg"});
+    Mark(Entry(1));
+    EXPECT_EQ(ExportMarkedImages(catalogue, destination, false, "50.0"), 0);
+    EXPECT_EQ(FileNames(destination), (std::set<std::string>{"b.jpg", "b.jpg.pos"}));
+    EXPECT_EQ(fixture::ReadBytes(destination + "\\b.jpg"), "b.jpg");
+    EXPECT_EQ(fixture::ReadBytes(destination + "\\b.jpg.pos"), MarkedText);
+    EXPECT_EQ(FileNames(source), (std::set<std::string>{"a.jpg", "b.jpg", "c.jpg"}));
+    EXPECT_EQ(catalogue.current, 2);
+}
+
+TEST_F(PointFileExport, WithoutCopyingWritesThePointFileBesideTheSourceOnly) {
+    Pictures({"a.jpg", "b.jpg", "c.jpg"});
+    Mark(Entry(1));
+    EXPECT_EQ(ExportMarkedImages(catalogue, destination, true, "50.0"), 0);
+    EXPECT_TRUE(FileNames(destination).empty());
+    EXPECT_EQ(FileNames(source), (std::set<std::string>{"a.jpg", "b.jpg", "b.jpg.pos", "c.jpg"}));
+    EXPECT_EQ(fixture::ReadBytes(source + "\\b.jpg.pos"), MarkedText);
+}
+
+TEST_F(PointFileExport, VisitsSelectedPicturesOnlyAndEndsOnTheLastOfThem) {
+    struct SelectionCase {
+        const char* name;
+        int selected[4];
+        int marked[4];
+        std::set<std::string> copied;
+        int current;
+    };
+    const SelectionCase cases[] = {
+        {"marked but not selected", {0, 1, 0, 0}, {1, 0, 1, 1}, {}, 1},
+        {"all marked, two selected", {1, 0, 0, 1}, {1, 1, 1, 1}, {"a.jpg", "a.jpg.pos", "d.jpg", "d.jpg.pos"}, 3},
+        {"last selected is unmarked", {1, 1, 1, 0}, {1, 0, 0, 1}, {"a.jpg", "a.jpg.pos"}, 2},
+        {"nothing selected", {0, 0, 0, 0}, {1, 1, 1, 1}, {}, 0},
+    };
+    for (const SelectionCase& c : cases) {
+        fixture::RemoveTree(destination);
+        fixture::MakeFolder(destination);
+        Pictures({"a.jpg", "b.jpg", "c.jpg", "d.jpg"});
+        catalogue.current = 1;
+        for (int i = 0; i < 4; ++i) {
+            Entry(i).selected = c.selected[i];
+            if (c.marked[i])
+                Mark(Entry(i));
+        }
+        ExportMarkedImages(catalogue, destination, false, "50.0");
+        EXPECT_EQ(FileNames(destination), c.copied) << c.name;
+        EXPECT_EQ(catalogue.current, c.current) << c.name;
+    }
+}
+
+TEST_F(PointFileExport, WritesTheSettingTextWhenNoDistanceWasTyped) {
+    Pictures({"a.jpg"});
+    Mark(Entry(0));
+    Entry(0).pd = 0.0;
+    ExportMarkedImages(catalogue, destination, false, "63");
+    EXPECT_EQ(fixture::ReadBytes(destination + "\\a.jpg.pos"),
+              "Standard Point Information File\r\n-0.150000000000000\r\n0.100000000000000\r\n"
+              "0.150000000000000\r\n0.100000000000000\r\n63\r\n");
+}
+
+TEST_F(PointFileExport, ReplacesEarlierFilesOfTheSameNames) {
+    Pictures({"a.jpg"});
+    Mark(Entry(0));
+    fixture::WriteBytes(destination + "\\a.jpg", "older picture");
+    fixture::WriteBytes(destination + "\\a.jpg.pos", "older point file, longer than the new one will be......");
+    ExportMarkedImages(catalogue, destination, false, "50.0");
+    EXPECT_EQ(fixture::ReadBytes(destination + "\\a.jpg"), "a.jpg");
+    EXPECT_EQ(fixture::ReadBytes(destination + "\\a.jpg.pos"), MarkedText);
+    EXPECT_EQ(FileNames(destination), (std::set<std::string>{"a.jpg", "a.jpg.pos"}));
+}
+
+// A picture deleted since it was listed cannot be copied: no point file may then claim it.
+TEST_F(PointFileExport, AFailedCopyLeavesNoPointFile) {
+    Pictures({"a.jpg", "b.jpg"});
+    Mark(Entry(0));
+    Mark(Entry(1));
+    fixture::RemoveTree(Entry(0).path);
+    ExportMarkedImages(catalogue, destination, false, "50.0");
+    EXPECT_EQ(FileNames(destination), (std::set<std::string>{"b.jpg", "b.jpg.pos"}));
+}
+
+// The destination may be the pictures' own folder, spelt in another case: the picture is already
+// there, so its point file is written although the copy onto itself cannot be made.
+TEST_F(PointFileExport, ADestinationThatIsThePicturesOwnFolderGetsThePointFiles) {
+    Pictures({"a.jpg"});
+    Mark(Entry(0));
+    std::string sameFolder = source;
+    for (char& c : sameFolder) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    ASSERT_NE(sameFolder, source);
+    ExportMarkedImages(catalogue, sameFolder, false, "50.0");
+    EXPECT_EQ(FileNames(source), (std::set<std::string>{"a.jpg", "a.jpg.pos"}));
+    EXPECT_EQ(fixture::ReadBytes(source + "\\a.jpg"), "a.jpg");
+    EXPECT_EQ(fixture::ReadBytes(source + "\\a.jpg.pos"), MarkedText);
+}
+
+// The second byte of 表 is the separator's byte: the name must be cut by characters.
+TEST_F(PointFileExport, KeepsAJapaneseNameWholeAndJoinsARootLikeFolderWithOneSeparator) {
+    Pictures({"顔表.jpg"});
+    Mark(Entry(0));
+    ExportMarkedImages(catalogue, destination + "\\", false, "50.0");
+    EXPECT_EQ(FileNames(destination), (std::set<std::string>{"顔表.jpg", "顔表.jpg.pos"}));
+    EXPECT_EQ(fixture::ReadBytes(destination + "\\顔表.jpg.pos"), MarkedText);
+}
+
+TEST_F(PointFileExport, APointFileIsWrittenWholeOrNotAtAll) {
+    Pictures({"a.jpg"});
+    Mark(Entry(0));
+    const std::string target = destination + "\\a.jpg.pos";
+    const std::string old = "Standard Point Information File\r\n0.1\r\n0.1\r\n0.2\r\n0.1\r\n50.0\r\n";
+
+    // The new file cannot be started.
+    fixture::WriteBytes(target, old);
+    fixture::MakeFolder(target + ".new");
+    EXPECT_FALSE(WritePointFile(target, Entry(0), "50.0"));
+    EXPECT_EQ(fixture::ReadBytes(target), old);
+    fixture::RemoveTree(target + ".new");
+
+    // The new file is complete but another program holds the old one.
+    HANDLE held = CreateFileW(platform::Widen(target).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(WritePointFile(target, Entry(0), "50.0"));
+    CloseHandle(held);
+    EXPECT_EQ(fixture::ReadBytes(target), old);
+    EXPECT_FALSE(fixture::Exists(target + ".new"));
+
+    // A folder that does not exist.
+    EXPECT_FALSE(WritePointFile(destination + "\\missing\\a.jpg.pos", Entry(0), "50.0"));
+
+    EXPECT_TRUE(WritePointFile(target, Entry(0), "50.0"));
+    EXPECT_EQ(fixture::ReadBytes(target), MarkedText);
+    EXPECT_EQ(FileNames(destination), (std::set<std::string>{"a.jpg.pos"}));
+}
+
+} // namespace
