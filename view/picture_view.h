@@ -20,6 +20,9 @@ struct PictureViewState {
     double pupil2[2] = {0.0, 0.0};
 };
 
+// The green cross of one pupil mark at (x, y), reaching 5 pixels out on every side.
+void DrawPupilCross(HDC dc, int x, int y);
+
 // Paints the current picture: the first/last band, the picture fitted and turned, the red frame of a
 // selected picture and the green crosses of its pupil marks. It keeps the picture as last scaled and
 // turned, so that painting the same picture at the same size again only copies pixels.

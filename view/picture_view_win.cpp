@@ -2,35 +2,9 @@
 
 #include <cstdint>
 
+#include "view/gdi_objects.h"
+
 namespace {
-
-// A selected GDI object put back when the scope ends.
-class SelectedObject {
-public:
-    SelectedObject(HDC into, HGDIOBJ object) : dc(into), previous(SelectObject(into, object)) {}
-    ~SelectedObject() { SelectObject(dc, previous); }
-    SelectedObject(const SelectedObject&) = delete;
-    SelectedObject& operator=(const SelectedObject&) = delete;
-
-private:
-    HDC dc;
-    HGDIOBJ previous;
-};
-
-class OwnedObject {
-public:
-    explicit OwnedObject(HGDIOBJ created) : object(created) {}
-    ~OwnedObject() {
-        if (object)
-            DeleteObject(object);
-    }
-    OwnedObject(const OwnedObject&) = delete;
-    OwnedObject& operator=(const OwnedObject&) = delete;
-    HGDIOBJ Get() const { return object; }
-
-private:
-    HGDIOBJ object;
-};
 
 class MemoryDc {
 public:
@@ -83,19 +57,22 @@ void DrawPupilCrosses(HDC dc, const Rect& drawRect, const PictureViewState& stat
         return;
     PixelPoint points[2];
     ImageToClient(drawRect, state.rotation, state.pupil1, state.pupil2, points[0], points[1]);
-    OwnedObject pen(CreatePen(PS_SOLID, 0, PictureView::PupilColour));
-    SelectedObject selected(dc, pen.Get());
-    const int previousMode = SetROP2(dc, R2_COPYPEN);
-    for (const PixelPoint& point : points) {
-        MoveToEx(dc, point.x, point.y - 5, nullptr);
-        LineTo(dc, point.x, point.y + 6);
-        MoveToEx(dc, point.x - 5, point.y, nullptr);
-        LineTo(dc, point.x + 6, point.y);
-    }
-    SetROP2(dc, previousMode);
+    for (const PixelPoint& point : points)
+        DrawPupilCross(dc, point.x, point.y);
 }
 
 } // namespace
+
+void DrawPupilCross(HDC dc, int x, int y) {
+    OwnedObject pen(CreatePen(PS_SOLID, 0, PictureView::PupilColour));
+    SelectedObject selected(dc, pen.Get());
+    const int previousMode = SetROP2(dc, R2_COPYPEN);
+    MoveToEx(dc, x, y - 5, nullptr);
+    LineTo(dc, x, y + 6);
+    MoveToEx(dc, x - 5, y, nullptr);
+    LineTo(dc, x + 6, y);
+    SetROP2(dc, previousMode);
+}
 
 PictureView::~PictureView() { DropScaled(); }
 

@@ -4,8 +4,7 @@
 
 bool WritePointFile(const std::string& filePath, const ImageEntry& entry, const std::string& pdSetting) {
     const std::string text = PointFileText(entry.pupil1, entry.pupil2, entry.pd, pdSetting);
-    return platform::WriteFileWhole(filePath,
-                                    [&](std::FILE* file) { std::fwrite(text.data(), 1, text.size(), file); });
+    return platform::WriteFileWhole(filePath, [&](std::FILE* file) { std::fwrite(text.data(), 1, text.size(), file); });
 }
 
 namespace {

@@ -2,10 +2,6 @@
 
 #include <cstdint>
 
-bool IsInsideArea(const Rect& area, int x, int y) {
-    return x >= area.left && x < area.right && y >= area.top && y < area.bottom;
-}
-
 GuideLines GuideLinesThrough(const Rect& area, int x, int y) {
     GuideLines lines;
     lines.vertical = {x, area.top, x, area.bottom};

@@ -5,9 +5,6 @@
 // The arithmetic of the mouse trackers, in client pixels and in the picture's HIMETRIC units (0.01 mm,
 // y growing upwards from the picture's bottom edge).
 
-// The left and top edges belong to the area, the right and bottom edges do not.
-bool IsInsideArea(const Rect& area, int x, int y);
-
 struct LineSegment {
     int x1 = 0;
     int y1 = 0;

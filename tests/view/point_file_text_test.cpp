@@ -3,59 +3,87 @@
 #include <clocale>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "view/point_file.h"
 
 namespace {
 
-struct TextCase {
-    const char* name;
-    double pupil1[2];
-    double pupil2[2];
-    double pd;
-    const char* pdSetting;
-    const char* expected;
-};
+const char* const ExampleText = "Standard Point Information File\r\n"
+                                "-0.150000000000000\r\n"
+                                "0.100000000000000\r\n"
+                                "0.150000000000000\r\n"
+                                "0.100000000000000\r\n"
+                                "62.5\r\n";
 
-TEST(PointFileText, SixLinesWithFifteenDecimalsAndTheDistance) {
-    const TextCase cases[] = {
-        {"typed distance", {-0.15, 0.1}, {0.15, 0.1}, 62.5, "50.0",
-         "Standard Point Information File\r\n-0.150000000000000\r\n0.100000000000000\r\n"
-         "0.150000000000000\r\n0.100000000000000\r\n62.5\r\n"},
+// The lines of a text whose every line ends with CR LF; a text that breaks that rule gives no lines.
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = text.find("\r\n", start);
+        if (end == std::string::npos)
+            return {};
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
+TEST(PointFileText, HoldsTheTitleBothPointsInClickOrderAndTheDistance) {
+    const double left[2] = {-0.15, 0.1};
+    const double right[2] = {0.15, 0.1};
+    EXPECT_EQ(PointFileText(left, right, 62.5, "50.0"), ExampleText);
+    // The first point stays first even when it is the right one.
+    EXPECT_EQ(Lines(PointFileText(right, left, 62.5, "50.0")),
+              (std::vector<std::string>{"Standard Point Information File", "0.150000000000000", "0.100000000000000",
+                                        "-0.150000000000000", "0.100000000000000", "62.5"}));
+}
+
+TEST(PointFileText, WritesEveryCoordinateWithFifteenDecimals) {
+    const struct {
+        double value;
+        const char* line;
+    } cases[] = {
         // 100 pixels right of the centre and 30 above it on a drawing of 400 by 300.
-        {"quarter and tenth", {100.0 / 400, 30.0 / 300}, {-0.5, -0.5}, 63.0, "50.0",
-         "Standard Point Information File\r\n0.250000000000000\r\n0.100000000000000\r\n"
-         "-0.500000000000000\r\n-0.500000000000000\r\n63.0\r\n"},
-        // The first point stays first even when it is the right one.
-        {"order kept", {0.2, 0.0}, {-0.2, 0.0}, 60.04, "50.0",
-         "Standard Point Information File\r\n0.200000000000000\r\n0.000000000000000\r\n"
-         "-0.200000000000000\r\n0.000000000000000\r\n60.0\r\n"},
-        {"rounded at the last decimal", {0.1234567890123456, -0.0000000000000004}, {1.0 / 3, -2.0 / 3}, 63.35, "",
-         "Standard Point Information File\r\n0.123456789012346\r\n-0.000000000000000\r\n"
-         "0.333333333333333\r\n-0.666666666666667\r\n63.4\r\n"},
-        // 62.25 is exact in binary: the tie goes to the even digit, as the C library's "%.1f" does.
-        {"exact tie", {0.1, 0.1}, {0.2, 0.2}, 62.25, "",
-         "Standard Point Information File\r\n0.100000000000000\r\n0.100000000000000\r\n"
-         "0.200000000000000\r\n0.200000000000000\r\n62.2\r\n"},
-        // Without a typed distance the setting stands as stored, not reformatted.
-        {"setting 50.0", {0.1, 0.1}, {0.2, 0.1}, 0.0, "50.0",
-         "Standard Point Information File\r\n0.100000000000000\r\n0.100000000000000\r\n"
-         "0.200000000000000\r\n0.100000000000000\r\n50.0\r\n"},
-        {"setting 63", {0.1, 0.1}, {0.2, 0.1}, 0.0, "63",
-         "Standard Point Information File\r\n0.100000000000000\r\n0.100000000000000\r\n"
-         "0.200000000000000\r\n0.100000000000000\r\n63\r\n"},
-        {"setting with blanks and comma", {0.1, 0.1}, {0.2, 0.1}, 0.0, " 62,5 mm",
-         "Standard Point Information File\r\n0.100000000000000\r\n0.100000000000000\r\n"
-         "0.200000000000000\r\n0.100000000000000\r\n 62,5 mm\r\n"},
-        {"empty setting", {0.1, 0.1}, {0.2, 0.1}, 0.0, "",
-         "Standard Point Information File\r\n0.100000000000000\r\n0.100000000000000\r\n"
-         "0.200000000000000\r\n0.100000000000000\r\n\r\n"},
-        {"negative distance typed", {0.1, 0.1}, {0.2, 0.1}, -1.25, "50.0",
-         "Standard Point Information File\r\n0.100000000000000\r\n0.100000000000000\r\n"
-         "0.200000000000000\r\n0.100000000000000\r\n-1.2\r\n"},
+        {100.0 / 400, "0.250000000000000"}, {30.0 / 300, "0.100000000000000"},           {-0.5, "-0.500000000000000"},
+        {0.0, "0.000000000000000"},         {0.1234567890123456, "0.123456789012346"},   {1.0 / 3, "0.333333333333333"},
+        {-2.0 / 3, "-0.666666666666667"},   {-0.0000000000000004, "-0.000000000000000"}, {12.5, "12.500000000000000"},
     };
-    for (const TextCase& c : cases)
-        EXPECT_EQ(PointFileText(c.pupil1, c.pupil2, c.pd, c.pdSetting), c.expected) << c.name;
+    for (const auto& c : cases) {
+        const double point[2] = {c.value, c.value};
+        const std::vector<std::string> lines = Lines(PointFileText(point, point, 60.0, "50.0"));
+        ASSERT_EQ(lines.size(), 6u) << c.line;
+        for (size_t i = 1; i <= 4; ++i)
+            EXPECT_EQ(lines[i], c.line) << "line " << i + 1;
+    }
+}
+
+TEST(PointFileText, WritesTheTypedDistanceWithOneDecimalOrElseTheSettingAsStored) {
+    const struct {
+        double pd;
+        const char* setting;
+        const char* line;
+    } cases[] = {
+        {62.5, "50.0", "62.5"},
+        {63.0, "50.0", "63.0"},
+        {60.04, "50.0", "60.0"},
+        {63.35, "50.0", "63.4"},
+        // 62.25 is exact in binary: the tie goes to the even digit, as the C library's "%.1f" does.
+        {62.25, "50.0", "62.2"},
+        {-1.25, "50.0", "-1.2"},
+        // Without a typed distance the setting stands as the settings file holds it, not reformatted.
+        {0.0, "50.0", "50.0"},
+        {0.0, "63", "63"},
+        {0.0, " 62,5 mm", " 62,5 mm"},
+        {0.0, "", ""},
+    };
+    const double point[2] = {0.1, -0.1};
+    for (const auto& c : cases) {
+        const std::vector<std::string> lines = Lines(PointFileText(point, point, c.pd, c.setting));
+        ASSERT_EQ(lines.size(), 6u) << c.line;
+        EXPECT_EQ(lines[5], c.line);
+    }
 }
 
 // The numbers are read by other programs that expect "."; a locale with a decimal comma, as the
@@ -74,14 +102,12 @@ TEST(PointFileText, KeepsTheDecimalPointUnderALocaleWithADecimalComma) {
         GTEST_SKIP() << "no locale with a decimal comma here";
     char formatted[16];
     std::snprintf(formatted, sizeof(formatted), "%.1f", 1.5);
-    const double pupil1[2] = {-0.15, 0.1};
-    const double pupil2[2] = {0.15, 0.1};
-    const std::string text = PointFileText(pupil1, pupil2, 62.5, "50.0");
+    const double left[2] = {-0.15, 0.1};
+    const double right[2] = {0.15, 0.1};
+    const std::string text = PointFileText(left, right, 62.5, "50.0");
     std::setlocale(LC_NUMERIC, "C");
     EXPECT_STREQ(formatted, "1,5") << chosen;
-    EXPECT_EQ(text, "Standard Point Information File\r\n-0.150000000000000\r\n0.100000000000000\r\n"
-                    "0.150000000000000\r\n0.100000000000000\r\n62.5\r\n")
-        << chosen;
+    EXPECT_EQ(text, ExampleText) << chosen;
 }
 
 } // namespace

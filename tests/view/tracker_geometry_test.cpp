@@ -13,21 +13,6 @@ namespace {
                                          << "," << expected.right << "," << expected.bottom << ")";
 }
 
-TEST(TrackerArea, HoldsItsLeftAndTopEdgesButNotItsRightAndBottom) {
-    struct InsideCase {
-        int x, y;
-        bool inside;
-    };
-    const Rect area{10, 20, 110, 220};
-    const InsideCase cases[] = {
-        {10, 20, true}, {109, 219, true}, {60, 100, true},  {9, 100, false},  {110, 100, false},
-        {60, 19, false}, {60, 220, false}, {110, 220, false}, {-60, -100, false},
-    };
-    for (const InsideCase& c : cases)
-        EXPECT_EQ(IsInsideArea(area, c.x, c.y), c.inside) << c.x << "," << c.y;
-    EXPECT_FALSE(IsInsideArea(Rect{10, 20, 10, 20}, 10, 20));
-}
-
 TEST(TrackerArea, GuideLinesCrossAtTheCursorAndSpanTheArea) {
     const GuideLines lines = GuideLinesThrough(Rect{10, 20, 110, 220}, 50, 60);
     EXPECT_EQ(lines.vertical.x1, 50);
@@ -47,46 +32,73 @@ TEST(Magnifier, ZoomsOneToFourByControlAndShift) {
     EXPECT_EQ(MagnifierZoom(true, true), 4);
 }
 
+struct PictureSize {
+    int hmWidth, hmHeight, pxWidth, pxHeight;
+};
+
+struct Cursor {
+    int x, y;
+};
+
 struct PartCase {
     const char* name;
     Rect area;
-    int hmWidth, hmHeight, pxWidth, pxHeight;
+    PictureSize picture;
     int zoom;
-    int x, y;
+    Cursor cursor;
     Rect dest;
     Rect source;
 };
 
-// The picture of most cases is 400x300 pixels of 10 HIMETRIC units each, shown 1:1.
+// 400x300 pixels of 10 HIMETRIC units each.
+const PictureSize Small{4000, 3000, 400, 300};
+const Rect SmallArea{0, 0, 400, 300};
+
 TEST(Magnifier, ShowsThePartAroundTheCursorMovedInsideThePicture) {
     const PartCase cases[] = {
-        {"whole picture at zoom 1", {0, 0, 400, 300}, 4000, 3000, 400, 300, 1, 200, 150, {0, 0, 400, 300},
-         {0, 3000, 4000, 0}},
-        {"a quarter of width and height at zoom 4", {0, 0, 400, 300}, 4000, 3000, 400, 300, 4, 200, 150,
-         {0, 0, 400, 300}, {1500, 1875, 2500, 1125}},
+        {"whole picture at zoom 1", SmallArea, Small, 1, {200, 150}, SmallArea, {0, 3000, 4000, 0}},
+        {"a quarter of width and height at zoom 4",
+         SmallArea,
+         Small,
+         4,
+         {200, 150},
+         SmallArea,
+         {1500, 1875, 2500, 1125}},
         // 1333 is odd: the smaller half goes left of the cursor, the larger right of it.
-        {"odd size at zoom 3", {0, 0, 400, 300}, 4000, 3000, 400, 300, 3, 200, 150, {0, 0, 400, 300},
-         {1334, 2000, 2667, 1000}},
-        {"top left corner", {0, 0, 400, 300}, 4000, 3000, 400, 300, 4, 0, 0, {0, 0, 400, 300}, {0, 3000, 1000, 2250}},
-        {"bottom right corner", {0, 0, 400, 300}, 4000, 3000, 400, 300, 4, 399, 299, {0, 0, 400, 300},
-         {3000, 750, 4000, 0}},
-        {"top right corner at zoom 2", {0, 0, 400, 300}, 4000, 3000, 400, 300, 2, 395, 3, {0, 0, 400, 300},
-         {2000, 3000, 4000, 1500}},
+        {"odd size at zoom 3", SmallArea, Small, 3, {200, 150}, SmallArea, {1334, 2000, 2667, 1000}},
+        {"top left corner", SmallArea, Small, 4, {0, 0}, SmallArea, {0, 3000, 1000, 2250}},
+        {"bottom right corner", SmallArea, Small, 4, {399, 299}, SmallArea, {3000, 750, 4000, 0}},
+        {"top right corner at zoom 2", SmallArea, Small, 2, {395, 3}, SmallArea, {2000, 3000, 4000, 1500}},
         // The area is the picture's drawn rectangle in a window; the picture fills its width.
-        {"offset area", {10, 20, 410, 420}, 4000, 3000, 400, 300, 4, 110, 145, {10, 70, 410, 370},
-         {500, 2625, 1500, 1875}},
-        {"whole picture from an offset area", {10, 20, 410, 420}, 4000, 3000, 400, 300, 1, 110, 145,
-         {10, 70, 410, 370}, {0, 3000, 4000, 0}},
+        {"offset area", {10, 20, 410, 420}, Small, 4, {110, 145}, {10, 70, 410, 370}, {500, 2625, 1500, 1875}},
+        {"whole picture from an offset area",
+         {10, 20, 410, 420},
+         Small,
+         1,
+         {110, 145},
+         {10, 70, 410, 370},
+         {0, 3000, 4000, 0}},
         // Shown at half its pixel size: at zoom 1 the part is still as many picture pixels as the area.
-        {"large picture at half size", {0, 0, 400, 300}, 8000, 6000, 800, 600, 1, 200, 150, {0, 0, 400, 300},
+        {"large picture at half size",
+         SmallArea,
+         {8000, 6000, 800, 600},
+         1,
+         {200, 150},
+         SmallArea,
          {2000, 4500, 6000, 1500}},
         // 20000x11250 pixels in an area of 7680 pixels: width times HIMETRIC exceeds 32 bits.
-        {"products beyond 32 bits", {0, 0, 7680, 4320}, 529167, 297656, 20000, 11250, 4, 3840, 2000,
-         {0, 0, 7680, 4319}, {239183, 174105, 289983, 145537}},
+        {"products beyond 32 bits",
+         {0, 0, 7680, 4320},
+         {529167, 297656, 20000, 11250},
+         4,
+         {3840, 2000},
+         {0, 0, 7680, 4319},
+         {239183, 174105, 289983, 145537}},
     };
     for (const PartCase& c : cases) {
         MagnifiedPart part;
-        ASSERT_TRUE(MagnifiedPartAt(c.area, c.hmWidth, c.hmHeight, c.pxWidth, c.pxHeight, c.zoom, c.x, c.y, part))
+        ASSERT_TRUE(MagnifiedPartAt(c.area, c.picture.hmWidth, c.picture.hmHeight, c.picture.pxWidth,
+                                    c.picture.pxHeight, c.zoom, c.cursor.x, c.cursor.y, part))
             << c.name;
         EXPECT_TRUE(SameRect(part.dest, c.dest)) << c.name;
         EXPECT_TRUE(SameRect(part.source, c.source)) << c.name;
@@ -96,17 +108,18 @@ TEST(Magnifier, ShowsThePartAroundTheCursorMovedInsideThePicture) {
 TEST(Magnifier, DrawsNothingForAPictureOrAreaWithoutASize) {
     const struct {
         Rect area;
-        int hmWidth, hmHeight, pxWidth, pxHeight;
+        PictureSize picture;
     } cases[] = {
-        {{0, 0, 400, 300}, 0, 3000, 400, 300}, {{0, 0, 400, 300}, 4000, 0, 400, 300},
-        {{0, 0, 400, 300}, 4000, 3000, 0, 300}, {{0, 0, 400, 300}, 4000, 3000, 400, 0},
-        {{0, 0, 400, 300}, -1, -1, -1, -1},     {{0, 0, 0, 0}, 4000, 3000, 400, 300},
-        {{0, 0, 400, 0}, 4000, 3000, 400, 300},
+        {SmallArea, {0, 3000, 400, 300}},  {SmallArea, {4000, 0, 400, 300}}, {SmallArea, {4000, 3000, 0, 300}},
+        {SmallArea, {4000, 3000, 400, 0}}, {SmallArea, {-1, -1, -1, -1}},    {{0, 0, 0, 0}, Small},
+        {{0, 0, 400, 0}, Small},
     };
     for (const auto& c : cases) {
         MagnifiedPart part;
-        EXPECT_FALSE(MagnifiedPartAt(c.area, c.hmWidth, c.hmHeight, c.pxWidth, c.pxHeight, 1, 10, 10, part))
-            << c.hmWidth << "x" << c.hmHeight << " " << c.pxWidth << "x" << c.pxHeight;
+        EXPECT_FALSE(MagnifiedPartAt(c.area, c.picture.hmWidth, c.picture.hmHeight, c.picture.pxWidth,
+                                     c.picture.pxHeight, 1, 10, 10, part))
+            << c.picture.hmWidth << "x" << c.picture.hmHeight << " " << c.picture.pxWidth << "x" << c.picture.pxHeight
+            << " in " << c.area.right << "x" << c.area.bottom;
     }
 }
 
