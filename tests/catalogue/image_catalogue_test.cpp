@@ -118,6 +118,35 @@ TEST(Catalogue, HoldsABlankEntryBehindTheLastPicture) {
     EXPECT_TRUE(catalogue.CurrentEntry().path.empty());
 }
 
+TEST(Catalogue, APictureCarriesPupilMarksWhenAnyOfItsFourCoordinatesIsNotZero) {
+    const struct {
+        double pupil1[2];
+        double pupil2[2];
+        int marked;
+    } cases[] = {
+        {{0.0, 0.0}, {0.0, 0.0}, 0},    {{0.1, 0.0}, {0.0, 0.0}, 1},  {{0.0, -0.1}, {0.0, 0.0}, 1},
+        {{0.0, 0.0}, {1e-300, 0.0}, 1}, {{0.0, 0.0}, {0.0, -0.5}, 1}, {{-0.0, 0.0}, {0.0, -0.0}, 0},
+    };
+    for (const auto& c : cases) {
+        std::vector<ImageEntry> entries(3);
+        for (ImageEntry& entry : entries)
+            entry.path = "C:\\p\\a.jpg";
+        entries[1].pupil1[0] = c.pupil1[0];
+        entries[1].pupil1[1] = c.pupil1[1];
+        entries[1].pupil2[0] = c.pupil2[0];
+        entries[1].pupil2[1] = c.pupil2[1];
+        ImageCatalogue catalogue;
+        catalogue.Fill(std::move(entries));
+        catalogue.current = 1;
+        EXPECT_EQ(catalogue.HasPupilMarks(1), c.marked) << c.pupil1[0] << "," << c.pupil1[1] << "," << c.pupil2[0];
+        EXPECT_EQ(catalogue.HasPupilMarks(-1), c.marked);
+        EXPECT_EQ(catalogue.HasPupilMarks(0), 0);
+        // Past the pictures: the blank entry, or nothing at all.
+        EXPECT_EQ(catalogue.HasPupilMarks(3), 0);
+        EXPECT_EQ(catalogue.HasPupilMarks(100), 0);
+    }
+}
+
 TEST(ImageEntry, KeepsANoteWithinItsBytesWithoutSplittingACharacter) {
     ImageEntry entry;
     const std::string thirty = "1234567890,234567890,234567890";
