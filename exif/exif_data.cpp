@@ -14,6 +14,14 @@ constexpr std::int32_t LastType = 12;
 constexpr int TypeBytes[LastType + 1] = {0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8};
 constexpr int TypeParts[LastType + 1] = {0, 1, 1, 1, 1, 2, 1, 1, 1, 1, 2, 1, 2};
 
+// Empties value for a new reading of the given width. number is passed in because only a single
+// integer sets it: a text or several values carry over the one it had.
+void RestartValue(TagValue& value, int width, std::int32_t number) {
+    value = TagValue{};
+    value.width = width;
+    value.number = number;
+}
+
 bool IsSignedType(std::int32_t type) {
     return type == 6 || type == 8 || type == 9 || type == 10;
 }
@@ -145,10 +153,7 @@ bool ExifData::GetValue(const TagTable& table, std::int32_t tag, TagValue& value
         std::string bytes;
         if (!tiff.ReadBytes(position, length, bytes))
             return false;
-        const std::int32_t number = value.number;
-        value = TagValue{};
-        value.width = 1;
-        value.number = number;
+        RestartValue(value, 1, value.number);
         value.count = static_cast<int>(length);
         value.bytes = std::move(bytes);
         return true;
@@ -173,9 +178,7 @@ bool ExifData::GetValue(const TagTable& table, std::int32_t tag, TagValue& value
         std::int32_t number = 0;
         if (!readPart(position, number))
             return false;
-        value = TagValue{};
-        value.width = 4;
-        value.number = number;
+        RestartValue(value, 4, number);
         return true;
     }
     if (!tiff.Contains(position, components * static_cast<std::uint64_t>(partBytes)))
@@ -183,10 +186,7 @@ bool ExifData::GetValue(const TagTable& table, std::int32_t tag, TagValue& value
     std::vector<std::int32_t> elements(static_cast<std::size_t>(components));
     for (std::size_t i = 0; i < elements.size(); ++i)
         readPart(position + i * static_cast<std::uint64_t>(partBytes), elements[i]);
-    const std::int32_t number = value.number;
-    value = TagValue{};
-    value.width = 4;
-    value.number = number;
+    RestartValue(value, 4, value.number);
     value.count = static_cast<int>(elements.size());
     value.elements = std::move(elements);
     return true;

@@ -62,15 +62,17 @@ bool ResizableDialog::AttachAnchors(HWND control, Anchor topLeft, Anchor bottomR
     const std::wstring className = UpperClassName(control);
     const LONG_PTR style = GetWindowLongPtrW(control, GWL_STYLE);
     // Buttons drawn by the system with a frame of their own (anything but a plain push button) would
-    // paint over siblings they overlap while moving.
-    if (className == L"BUTTON" && (style & 0x7) != 0)
+    // paint over siblings they overlap while moving. Only the lowest three bits of the button kind are
+    // asked, so the user button (8) counts as plain too.
+    constexpr LONG_PTR ButtonKindLowBits = 0x7;
+    if (className == L"BUTTON" && (style & ButtonKindLowBits) != 0)
         SetWindowLongPtrW(control, GWL_STYLE, style | WS_CLIPSIBLINGS);
 
     AnchoredControl record{};
     record.window = control;
     record.tracksHorizontalScroll = className == L"LISTBOX" ? 1 : 0;
     record.repaintAfterLayout =
-        className == L"STATIC" && ((style & 0x1F) <= SS_RIGHT || (style & SS_CENTERIMAGE)) ? 1 : 0;
+        className == L"STATIC" && ((style & SS_TYPEMASK) <= SS_RIGHT || (style & SS_CENTERIMAGE)) ? 1 : 0;
 
     RECT client{};
     GetClientRect(Window(), &client);

@@ -376,4 +376,55 @@ TEST_F(MainWindowTest, StoreDistanceReadsTheControlsButStoresNothingWithoutPictu
     EXPECT_DOUBLE_EQ(dialog->catalogue.CurrentEntry().pd, 0.0);
 }
 
+struct ClosingCase {
+    const char* library;
+    std::vector<int> selected;
+    bool closes;
+};
+
+// Without a library to file them into, selected pictures would be lost by closing: the window stays,
+// silently, and writes nothing. Otherwise it stores the state of the pictures in their folder and ends.
+TEST_F(MainWindowTest, ClosingIsRefusedWhileSelectedPicturesHaveNoLibrary) {
+    const ClosingCase cases[] = {
+        {"", {1, 1}, false},
+        {"", {0, 1}, false},
+        {"", {0, 0}, true},
+        {"D:\\library", {1, 0}, true},
+    };
+    const std::string folder = TempFolder() + "main_window_closing";
+    CreateDirectoryW(platform::Widen(folder).c_str(), nullptr);
+    const std::string infoPath = folder + "\\_imageloader.txt";
+    for (const ClosingCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "library '" << c.library << "', selected " << c.selected[0]
+                                          << c.selected[1]);
+        DeleteFileW(platform::Widen(infoPath).c_str());
+        UseSettings(std::string("[data]\r\nbMaxScreen=0\r\nimageLibrary=") + c.library + "\r\n");
+        auto dialog = Open();
+        std::vector<ImageEntry> pictures(c.selected.size());
+        for (size_t i = 0; i < pictures.size(); ++i) {
+            pictures[i].SetPath(folder + "\\" + std::to_string(i) + ".jpg");
+            pictures[i].selected = c.selected[i];
+        }
+        dialog->catalogue.Fill(pictures);
+
+        // The close box: the dialog manager answers it with a posted cancel command.
+        SendMessageW(dialog->Window(), WM_CLOSE, 0, 0);
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&message);
+        EXPECT_EQ(dialog->Window() == nullptr, c.closes);
+        std::string written;
+        const bool saved = platform::ReadWholeFile(infoPath, written);
+        EXPECT_EQ(saved, c.closes);
+        if (saved) {
+            const std::string expected = std::string("// image loader information file\r\n2\r\n0.jpg,0,") +
+                                         std::to_string(c.selected[0]) + ",\r\n1.jpg,0," +
+                                         std::to_string(c.selected[1]) + ",\r\n";
+            EXPECT_EQ(written, expected);
+        }
+    }
+    DeleteFileW(platform::Widen(infoPath).c_str());
+    RemoveDirectoryW(platform::Widen(folder).c_str());
+}
+
 } // namespace

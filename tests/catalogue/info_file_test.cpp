@@ -1,7 +1,10 @@
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -286,6 +289,26 @@ TEST_F(InfoFile, AFailedRewriteLeavesTheOldFileAsItWas) {
 
     SaveInfoFile(catalogue);
     EXPECT_EQ(fixture::ReadBytes(infoPath), fixture::JoinLines({Header, "2", "a.jpg,0,0,", "b.jpg,0,0,"}));
+}
+
+TEST_F(InfoFile, AWriteThatFailsHalfWayLeavesTheOldFileAsItWas) {
+    WriteInfo({Header, "1", "a.jpg,90,1,old"});
+    const std::string old = fixture::ReadBytes(infoPath);
+    fixture::MakeFile(folder + "\\other.txt", 0);
+    const int readOnly = _wopen(platform::Widen(folder + "\\other.txt").c_str(), _O_RDONLY | _O_BINARY);
+    ASSERT_GE(readOnly, 0);
+    // Part of the new text reaches the disk, then the system refuses the rest, as a full disk or a
+    // pulled drive does: the stream's descriptor is swapped for one that cannot be written.
+    const bool written = WriteInfoFile(infoPath, 2, [readOnly](std::FILE* file) {
+        std::fputs("a.jpg,0,0,\r\n", file);
+        std::fflush(file);
+        _dup2(readOnly, _fileno(file));
+        std::fputs("b.jpg,0,0,\r\n", file);
+    });
+    _close(readOnly);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(fixture::ReadBytes(infoPath), old);
+    EXPECT_FALSE(fixture::Exists(infoPath + ".new"));
 }
 
 TEST_F(InfoFile, AHandEditedFileKeepsItsLinesThroughLoadingAndSaving) {

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "catalogue/image_catalogue.h"
+
+namespace {
+
+// A catalogue of pictures named "0", "1", ... with the given file times.
+ImageCatalogue WithTimes(const std::vector<std::uint32_t>& times) {
+    std::vector<ImageEntry> pictures(times.size());
+    for (size_t i = 0; i < times.size(); ++i) {
+        pictures[i].SetPath(std::string(1, static_cast<char>('A' + i)));
+        pictures[i].fileTime = times[i];
+    }
+    ImageCatalogue catalogue;
+    catalogue.Fill(pictures);
+    return catalogue;
+}
+
+ImageCatalogue WithSelection(const std::vector<int>& selected) {
+    ImageCatalogue catalogue = WithTimes(std::vector<std::uint32_t>(selected.size(), 0));
+    for (size_t i = 0; i < selected.size(); ++i)
+        catalogue.entries[i].selected = selected[i];
+    return catalogue;
+}
+
+std::string Names(const ImageCatalogue& catalogue) {
+    std::string names;
+    for (const ImageEntry& entry : catalogue.Pictures())
+        names += entry.path;
+    return names;
+}
+
+TEST(CatalogueSort, EqualTimesEndInTheExchangeSortsOrder) {
+    const struct {
+        std::vector<std::uint32_t> times;
+        const char* expected;
+    } cases[] = {
+        {{2, 2, 1}, "CBA"},
+        {{2, 1, 1}, "BCA"},
+        {{1, 2, 3}, "ABC"},
+        {{3, 2, 1, 0}, "DCBA"},
+        {{5}, "A"},
+        {{}, ""},
+        // Worked out by hand with the exchange rule; a stable sort would give B, F, J for time 1 and
+        // A, C, G, L for time 3.
+        {{3, 1, 3, 0, 2, 1, 3, 0, 2, 1, 0, 3}, "DHKBJFEIAGCL"},
+        // Times compare as unsigned: a DOS date of 2100 lies after one of 1990.
+        {{0x80000000u, 0x14000000u}, "BA"},
+    };
+    for (const auto& c : cases) {
+        ImageCatalogue catalogue = WithTimes(c.times);
+        catalogue.current = 1;
+        catalogue.SortByFileTime();
+        EXPECT_EQ(Names(catalogue), c.expected);
+        EXPECT_EQ(catalogue.current, 1);
+        EXPECT_TRUE(catalogue.entries.back().path.empty());
+        EXPECT_EQ(catalogue.entries.size(), c.times.size() + 1);
+    }
+}
+
+TEST(CatalogueAnswers, CountsTheSelectedPicturesWithoutTheBlankEntry) {
+    const struct {
+        std::vector<int> selected;
+        int index;
+        int before;
+        int count;
+    } cases[] = {
+        {{}, 0, 0, 0},
+        {{0, 0, 0}, 2, 0, 0},
+        {{1, 0, 1}, 0, 0, 2},
+        {{1, 0, 1}, 2, 1, 2},
+        {{1, 0, 1}, 3, 2, 2},
+        {{0, 1, 1, 0, 1}, 4, 2, 3},
+        // Any non-zero value from an edited information file counts as selected.
+        {{-1, 2}, 2, 2, 2},
+    };
+    for (const auto& c : cases) {
+        ImageCatalogue catalogue = WithSelection(c.selected);
+        // The blank entry is never counted, whatever it holds.
+        catalogue.entries.back().selected = 1;
+        EXPECT_EQ(catalogue.SelectedBefore(c.index), c.before) << c.index;
+        EXPECT_EQ(catalogue.SelectedCount(), c.count);
+        EXPECT_EQ(catalogue.AnySelected(), c.count != 0);
+    }
+}
+
+TEST(CatalogueAnswers, RemovingAPictureKeepsTheCurrentPlaceAndOneMoreBlankEntry) {
+    const struct {
+        int pictures;
+        int current;
+        int removed;
+        const char* left;
+        int currentAfter;
+    } cases[] = {
+        {5, 4, 4, "ABCD", 3},
+        {5, 2, 2, "ABDE", 2},
+        {5, 3, 0, "BCDE", 3},
+        {1, 0, 0, "", 0},
+        {3, 1, 3, "ABC", 1},
+        {3, 1, -1, "ABC", 1},
+    };
+    for (const auto& c : cases) {
+        ImageCatalogue catalogue = WithTimes(std::vector<std::uint32_t>(static_cast<size_t>(c.pictures), 0));
+        catalogue.current = c.current;
+        const size_t length = catalogue.entries.size();
+        catalogue.RemoveEntry(c.removed);
+        EXPECT_EQ(Names(catalogue), c.left) << c.removed;
+        EXPECT_EQ(catalogue.current, c.currentAfter) << c.removed;
+        EXPECT_EQ(catalogue.entries.size(), length);
+        for (size_t i = static_cast<size_t>(catalogue.count); i < catalogue.entries.size(); ++i)
+            EXPECT_TRUE(catalogue.entries[i].path.empty());
+    }
+}
+
+} // namespace
