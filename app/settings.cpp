@@ -6,6 +6,7 @@
 #include "catalogue/path_string.h"
 #include "platform/file_stream.h"
 #include "platform/text.h"
+#include "text/ascii_text.h"
 
 std::string settingsPath;
 
@@ -57,7 +58,7 @@ int ReadSettingInt(const char* key, int defaultValue) {
     // An empty value reads as the default, as the platform's integer reader has it.
     if (!FindSetting(key, value) || value.empty())
         return defaultValue;
-    return settings_format::LeadingInteger(value);
+    return text::LeadingInteger(value, text::IntegerSyntax::Setting);
 }
 
 std::string SettingPd() { return ReadSettingText("pd", "50.0"); }

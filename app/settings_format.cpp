@@ -1,12 +1,12 @@
 #include "app/settings_format.h"
 
-#include <climits>
+#include "text/ascii_text.h"
 
 namespace settings_format {
 
 namespace {
 // 0x1A is the end-of-file mark that old editors leave behind.
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\f' || c == '\v' || c == '\r' || c == '\x1A'; }
+bool IsBlank(char c) { return text::IsCBlank(c) || c == '\x1A'; }
 
 std::string_view Trim(std::string_view text) {
     while (!text.empty() && IsBlank(text.front()))
@@ -16,32 +16,10 @@ std::string_view Trim(std::string_view text) {
     return text;
 }
 
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i]))
-            return false;
-    }
-    return true;
-}
-
 std::string_view Unquote(std::string_view value) {
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
         return value.substr(1, value.size() - 2);
     return value;
-}
-
-int DigitValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'z')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'Z')
-        return c - 'A' + 10;
-    return -1;
 }
 
 void AppendUtf16(std::u16string& text, char32_t code) {
@@ -109,14 +87,14 @@ std::string FindValue(std::string_view file, std::string_view section, std::stri
             // Only the first section of the name is searched, like the platform's reader.
             if (sectionSeen)
                 return {};
-            inSection = EqualsIgnoringCase(Trim(line.substr(1, close - 1)), section);
+            inSection = text::EqualsIgnoringAsciiCase(Trim(line.substr(1, close - 1)), section);
             sectionSeen = inSection;
             continue;
         }
         if (!inSection)
             continue;
         const size_t equals = line.find('=');
-        if (!EqualsIgnoringCase(Trim(line.substr(0, equals)), key))
+        if (!text::EqualsIgnoringAsciiCase(Trim(line.substr(0, equals)), key))
             continue;
         // A key without "=" has no value; the platform stops at it and answers with the default.
         if (equals == std::string_view::npos)
@@ -128,41 +106,6 @@ std::string FindValue(std::string_view file, std::string_view section, std::stri
         return std::string(Unquote(value));
     }
     return {};
-}
-
-int LeadingInteger(std::string_view text) {
-    size_t i = 0;
-    while (i < text.size() && static_cast<unsigned char>(text[i]) <= ' ')
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    int base = 10;
-    if (i + 1 < text.size() && text[i] == '0') {
-        const char prefix = text[i + 1];
-        base = prefix == 'x' ? 16 : prefix == 'o' ? 8 : prefix == 'b' ? 2 : 10;
-        if (base != 10)
-            i += 2;
-    }
-    long long value = 0;
-    for (; i < text.size(); ++i) {
-        const int digit = DigitValue(text[i]);
-        if (digit < 0 || digit >= base)
-            break;
-        // The platform wraps around on long numbers, which can turn a switched-on flag into 0;
-        // stopping at the end of the range keeps the value's sign and its being non-zero.
-        if (value <= INT_MAX)
-            value = value * base + digit;
-    }
-    if (negative)
-        value = -value;
-    if (value > INT_MAX)
-        return INT_MAX;
-    if (value < INT_MIN)
-        return INT_MIN;
-    return static_cast<int>(value);
 }
 
 bool DecodeUnicodeFile(std::string_view file, std::u16string& text) {

@@ -11,11 +11,6 @@ namespace settings_format {
 // value go, and so does one pair of matching quotes around the value.
 std::string FindValue(std::string_view file, std::string_view section, std::string_view key, bool& found);
 
-// The number a text begins with, read as the platform reads an integer setting: blanks skipped, an
-// optional sign, then decimal digits, or hexadecimal, octal or binary ones after "0x", "0o" or "0b";
-// 0 when it has none. Values beyond the range of int stop at its ends.
-int LeadingInteger(std::string_view text);
-
 // A file saved as Unicode, UTF-16 or UTF-8 with a byte order mark, is read as such by the platform;
 // true with its text as UTF-16 code units, false for a file of plain code page 932 bytes.
 bool DecodeUnicodeFile(std::string_view file, std::u16string& text);

@@ -1,8 +1,7 @@
 #include "catalogue/info_file_format.h"
 
-#include <climits>
-
 #include "catalogue/path_string.h"
+#include "text/ascii_text.h"
 
 namespace info_file {
 
@@ -27,50 +26,21 @@ bool LineCursor::Next(std::string_view& line) {
 bool IsCommentLine(std::string_view line) { return !line.empty() && line[0] == '/'; }
 
 namespace {
-bool IsCBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-} // namespace
-
-int LeadingInteger(std::string_view text) {
-    size_t i = 0;
-    while (i < text.size() && IsCBlank(text[i]))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    long long value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        if (value <= INT_MAX)
-            value = value * 10 + (text[i] - '0');
-    }
-    if (negative)
-        value = -value;
-    if (value > INT_MAX)
-        return INT_MAX;
-    if (value < INT_MIN)
-        return INT_MIN;
-    return static_cast<int>(value);
-}
-
-namespace {
-
-char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // Names such as "COM1" or "nul.jpg" open a device in any folder rather than a file in this one: a
 // picture named so would make the program read from a serial port or write beside a printer.
 bool IsDeviceName(std::string_view name) {
-    std::string stem(name.substr(0, name.find('.')));
+    std::string_view stem = name.substr(0, name.find('.'));
     while (!stem.empty() && stem.back() == ' ')
-        stem.pop_back();
-    for (char& c : stem)
-        c = AsciiUpper(c);
+        stem.remove_suffix(1);
     for (const char* device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"}) {
-        if (stem == device)
+        if (text::EqualsIgnoringAsciiCase(stem, device))
             return true;
     }
-    return stem.size() == 4 && (stem.compare(0, 3, "COM") == 0 || stem.compare(0, 3, "LPT") == 0) && stem[3] >= '1' &&
-           stem[3] <= '9';
+    return stem.size() == 4 &&
+           (text::EqualsIgnoringAsciiCase(stem.substr(0, 3), "COM") ||
+            text::EqualsIgnoringAsciiCase(stem.substr(0, 3), "LPT")) &&
+           stem[3] >= '1' && stem[3] <= '9';
 }
 
 } // namespace
@@ -105,8 +75,8 @@ bool ParseEntryLine(std::string_view line, EntryLine& entry) {
     if (!IsPlainFileName(name))
         return false;
     entry.name = std::string(name);
-    entry.rotation = LeadingInteger(line.substr(first + 1));
-    entry.selected = LeadingInteger(line.substr(second + 1));
+    entry.rotation = text::LeadingInteger(line.substr(first + 1), text::IntegerSyntax::CDecimal);
+    entry.selected = text::LeadingInteger(line.substr(second + 1), text::IntegerSyntax::CDecimal);
     entry.note = std::string(line.substr(third + 1));
     return true;
 }

@@ -29,9 +29,8 @@ private:
 
 bool IsCommentLine(std::string_view line);
 
-// The C library's reading of a leading decimal integer: blanks skipped, an optional sign, digits up to
-// the first other character; 0 without digits. Saturates instead of overflowing.
-int LeadingInteger(std::string_view text);
+// The numbers of the file (the count, a rotation, a selection) are read as the C library reads a
+// leading decimal integer: text::LeadingInteger with text::IntegerSyntax::CDecimal.
 
 // A name that stays inside its folder: not empty, not "." or "..", without "\\", "/", ":" or a control
 // character, and no device name such as "NUL" or "com1.jpg". Only such names may come from a file and

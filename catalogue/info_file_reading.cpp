@@ -6,6 +6,7 @@
 #include "catalogue/info_file_format.h"
 #include "catalogue/path_string.h"
 #include "platform/file_stream.h"
+#include "text/ascii_text.h"
 
 std::vector<ImageEntry> ReadInfoFile(const std::string& filePath, const std::string* folder) {
     std::vector<ImageEntry> pictures;
@@ -24,7 +25,7 @@ std::vector<ImageEntry> ReadInfoFile(const std::string& filePath, const std::str
     }
     // The count only ends the reading; the entries are not made in advance, so an absurd count
     // cannot ask for more memory than the accepted lines need.
-    const int expected = haveCount ? info_file::LeadingInteger(line) : 0;
+    const int expected = haveCount ? text::LeadingInteger(line, text::IntegerSyntax::CDecimal) : 0;
     if (expected <= 0)
         return pictures;
 

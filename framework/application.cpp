@@ -3,15 +3,15 @@
 #include <commctrl.h>
 #include <ole2.h>
 
+#include "platform/module_path.h"
+
 namespace framework {
 
 namespace {
 Application* currentApplication = nullptr;
 
 std::wstring ExecutableBaseName(HINSTANCE instance) {
-    wchar_t path[MAX_PATH] = {};
-    GetModuleFileNameW(instance, path, MAX_PATH);
-    std::wstring name = path;
+    std::wstring name = platform::ModulePath(instance);
     const size_t slash = name.find_last_of(L"\\/");
     if (slash != std::wstring::npos)
         name.erase(0, slash + 1);

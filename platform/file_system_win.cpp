@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "platform/module_path.h"
 #include "platform/text.h"
 
 namespace platform {
@@ -82,19 +83,22 @@ bool IsRemovableDriveRoot(const std::string& root) {
     return GetDriveTypeW(Widen(root).c_str()) == DRIVE_REMOVABLE;
 }
 
-std::string ModuleFilePath() {
+std::wstring ModulePath(HMODULE module) {
     std::wstring buffer(MAX_PATH, L'\0');
     for (;;) {
-        const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        const DWORD length = GetModuleFileNameW(module, buffer.data(), static_cast<DWORD>(buffer.size()));
         if (length == 0)
             return {};
+        // A path that fills the buffer may have been cut: only a shorter one is known to be whole.
         if (length < buffer.size()) {
             buffer.resize(length);
-            return Narrow(buffer);
+            return buffer;
         }
         buffer.resize(buffer.size() * 2);
     }
 }
+
+std::string ModuleFilePath() { return Narrow(ModulePath(nullptr)); }
 
 bool RemoveFile(const std::string& path) { return DeleteFileW(Widen(path).c_str()) != 0; }
 

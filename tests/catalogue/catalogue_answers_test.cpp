@@ -1,28 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "catalogue/image_catalogue.h"
 
 namespace {
 
-// A catalogue of pictures named "0", "1", ... with the given file times.
-ImageCatalogue WithTimes(const std::vector<std::uint32_t>& times) {
-    std::vector<ImageEntry> pictures(times.size());
-    for (size_t i = 0; i < times.size(); ++i) {
-        pictures[i].SetPath(std::string(1, static_cast<char>('A' + i)));
-        pictures[i].fileTime = times[i];
-    }
+// A catalogue of pictures named "A", "B", ... in that order.
+ImageCatalogue Named(size_t pictures) {
+    std::vector<ImageEntry> entries(pictures);
+    for (size_t i = 0; i < pictures; ++i)
+        entries[i].SetPath(std::string(1, static_cast<char>('A' + i)));
     ImageCatalogue catalogue;
-    catalogue.Fill(pictures);
-    return catalogue;
-}
-
-ImageCatalogue WithSelection(const std::vector<int>& selected) {
-    ImageCatalogue catalogue = WithTimes(std::vector<std::uint32_t>(selected.size(), 0));
-    for (size_t i = 0; i < selected.size(); ++i)
-        catalogue.entries[i].selected = selected[i];
+    catalogue.Fill(std::move(entries));
     return catalogue;
 }
 
@@ -51,7 +44,9 @@ TEST(CatalogueSort, EqualTimesEndInTheExchangeSortsOrder) {
         {{0x80000000u, 0x14000000u}, "BA"},
     };
     for (const auto& c : cases) {
-        ImageCatalogue catalogue = WithTimes(c.times);
+        ImageCatalogue catalogue = Named(c.times.size());
+        for (size_t i = 0; i < c.times.size(); ++i)
+            catalogue.entries[i].fileTime = c.times[i];
         catalogue.current = 1;
         catalogue.SortByFileTime();
         EXPECT_EQ(Names(catalogue), c.expected);
@@ -78,7 +73,9 @@ TEST(CatalogueAnswers, CountsTheSelectedPicturesWithoutTheBlankEntry) {
         {{-1, 2}, 2, 2, 2},
     };
     for (const auto& c : cases) {
-        ImageCatalogue catalogue = WithSelection(c.selected);
+        ImageCatalogue catalogue = Named(c.selected.size());
+        for (size_t i = 0; i < c.selected.size(); ++i)
+            catalogue.entries[i].selected = c.selected[i];
         // The blank entry is never counted, whatever it holds.
         catalogue.entries.back().selected = 1;
         EXPECT_EQ(catalogue.SelectedBefore(c.index), c.before) << c.index;
@@ -103,7 +100,7 @@ TEST(CatalogueAnswers, RemovingAPictureKeepsTheCurrentPlaceAndOneMoreBlankEntry)
         {3, 1, -1, "ABC", 1},
     };
     for (const auto& c : cases) {
-        ImageCatalogue catalogue = WithTimes(std::vector<std::uint32_t>(static_cast<size_t>(c.pictures), 0));
+        ImageCatalogue catalogue = Named(static_cast<size_t>(c.pictures));
         catalogue.current = c.current;
         const size_t length = catalogue.entries.size();
         catalogue.RemoveEntry(c.removed);

@@ -38,27 +38,6 @@ TEST(InfoFileLines, LongerThan1023BytesGoOnAsLinesOfTheirOwn) {
     EXPECT_EQ(Lines(twice + "\r\n"), (V{full, full}));
 }
 
-TEST(InfoFileNumbers, ReadAsTheCLibraryReadsALeadingInteger) {
-    const struct {
-        const char* text;
-        int value;
-    } cases[] = {
-        {"90", 90},
-        {"-90,1,", -90},
-        {"  +270x", 270},
-        {"\t 5", 5},
-        {"", 0},
-        {"x12", 0},
-        {"- 3", 0},
-        {"1 2", 1},
-        {"007", 7},
-        {"99999999999", INT_MAX},
-        {"-99999999999", INT_MIN},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(info_file::LeadingInteger(c.text), c.value) << '"' << c.text << '"';
-}
-
 TEST(InfoFileNames, OnlyPlainFileNamesAreAccepted) {
     const struct {
         const char* name;
