@@ -7,9 +7,9 @@
 
 #include "app/main_dialog.h"
 #include "catalogue/folder_loading.h"
-#include "catalogue_fixture.h"
 #include "platform/window_text.h"
 #include "res/resource.h"
+#include "tests/catalogue/catalogue_fixture.h"
 
 namespace {
 
