@@ -2,14 +2,39 @@
 
 #include <windows.h>
 
+#include "platform/file_stream.h"
 #include "platform/text.h"
 
 namespace platform {
 
+namespace {
+// Empty when the path is empty or no code page 932 text; every call below fails on an empty path.
+std::wstring WidePath(const std::string& path) {
+    std::wstring wide;
+    if (!WidenExact(path, wide))
+        return {};
+    return wide;
+}
+} // namespace
+
+SystemPath::SystemPath(const std::string& cp932) : native(WidePath(cp932)) {}
+
+bool SystemPath::Text(std::string& cp932) const { return NarrowExact(native, cp932); }
+
+SystemPath SystemPath::ReplaceAfterLastDot(std::wstring_view text) const {
+    const size_t separator = native.find_last_of(L"\\/");
+    const size_t dot = native.rfind(L'.');
+    std::wstring path = native;
+    if (dot == std::wstring::npos || (separator != std::wstring::npos && dot < separator))
+        path += text;
+    else
+        path.replace(dot + 1, std::wstring::npos, text);
+    return SystemPath(std::move(path));
+}
+
 bool PathExists(const std::string& path) {
-    if (path.empty())
-        return false;
-    return GetFileAttributesW(Widen(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+    const std::wstring wide = WidePath(path);
+    return !wide.empty() && GetFileAttributesW(wide.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 FindFile::~FindFile() { Close(); }
@@ -20,37 +45,45 @@ void FindFile::Close() {
     handle = nullptr;
 }
 
-void FindFile::TakeEntry(const void* findData) {
+bool FindFile::TakeEntry(const void* findData) {
     const auto* data = static_cast<const WIN32_FIND_DATAW*>(findData);
-    name = Narrow(data->cFileName);
+    if (!NarrowExact(data->cFileName, name))
+        return false;
     attributes = data->dwFileAttributes;
+    return true;
 }
 
 bool FindFile::First(const std::string& pattern) {
     Close();
+    const std::wstring widePattern = WidePath(pattern);
+    if (widePattern.empty())
+        return false;
     WIN32_FIND_DATAW data{};
-    HANDLE found = FindFirstFileW(Widen(pattern).c_str(), &data);
+    HANDLE found = FindFirstFileW(widePattern.c_str(), &data);
     if (found == INVALID_HANDLE_VALUE)
         return false;
     handle = found;
-    TakeEntry(&data);
-    return true;
+    return TakeEntry(&data) || Next();
 }
 
 bool FindFile::Next() {
     if (!handle)
         return false;
     WIN32_FIND_DATAW data{};
-    if (!FindNextFileW(handle, &data))
-        return false;
-    TakeEntry(&data);
-    return true;
+    while (FindNextFileW(handle, &data)) {
+        if (TakeEntry(&data))
+            return true;
+    }
+    return false;
 }
 
 bool FindFile::IsDirectory() const { return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
 
 bool ReadLastWriteDosTime(const std::string& path, std::uint32_t& dosDateTime) {
-    HANDLE file = CreateFileW(Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    const std::wstring wide = WidePath(path);
+    if (wide.empty())
+        return false;
+    HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
@@ -79,10 +112,12 @@ std::vector<std::string> LogicalDriveRoots() {
 }
 
 bool IsRemovableDriveRoot(const std::string& root) {
-    return GetDriveTypeW(Widen(root).c_str()) == DRIVE_REMOVABLE;
+    const std::wstring wide = WidePath(root);
+    // GetDriveType takes an empty path for the current drive's root.
+    return !wide.empty() && GetDriveTypeW(wide.c_str()) == DRIVE_REMOVABLE;
 }
 
-std::string ModuleFilePath() {
+SystemPath ModuleFilePath() {
     std::wstring buffer(MAX_PATH, L'\0');
     for (;;) {
         const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
@@ -90,19 +125,34 @@ std::string ModuleFilePath() {
             return {};
         if (length < buffer.size()) {
             buffer.resize(length);
-            return Narrow(buffer);
+            return SystemPath(std::move(buffer));
         }
         buffer.resize(buffer.size() * 2);
     }
 }
 
-bool RemoveFile(const std::string& path) { return DeleteFileW(Widen(path).c_str()) != 0; }
+bool ReadWholeFile(const SystemPath& path, std::string& contents) {
+    if (path.Native().empty())
+        return false;
+    FilePtr file(_wfopen(path.Native().c_str(), L"rb"));
+    return file && ReadToEnd(file.get(), contents);
+}
 
-bool MakeDirectory(const std::string& path) { return CreateDirectoryW(Widen(path).c_str(), nullptr) != 0; }
+bool RemoveFile(const std::string& path) {
+    const std::wstring wide = WidePath(path);
+    return !wide.empty() && DeleteFileW(wide.c_str()) != 0;
+}
+
+bool MakeDirectory(const std::string& path) {
+    const std::wstring wide = WidePath(path);
+    return !wide.empty() && CreateDirectoryW(wide.c_str(), nullptr) != 0;
+}
 
 bool ReplaceFileWith(const std::string& replacement, const std::string& target) {
-    return MoveFileExW(Widen(replacement).c_str(), Widen(target).c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    const std::wstring from = WidePath(replacement);
+    const std::wstring to = WidePath(target);
+    return !from.empty() && !to.empty() &&
+           MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
 bool CopyFileReplacing(const std::string& source, const std::string& target) {
