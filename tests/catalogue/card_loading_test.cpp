@@ -34,6 +34,12 @@ protected:
     static std::string Position(const MainDialog& dialog) {
         return platform::ReadWindowText(dialog.Item(IDC_POSITION));
     }
+    static std::vector<std::string> Paths(const MainDialog& dialog) {
+        std::vector<std::string> paths;
+        for (int i = 0; i < dialog.catalogue.count; ++i)
+            paths.push_back(dialog.catalogue.entries[i].path);
+        return paths;
+    }
     static void ClickReload(const MainDialog& dialog) {
         SendMessageW(dialog.Window(), WM_COMMAND, MAKEWPARAM(IDC_RELOAD, BN_CLICKED),
                      reinterpret_cast<LPARAM>(dialog.Item(IDC_RELOAD)));
@@ -101,11 +107,8 @@ TEST_F(CardLoading, SortsThePicturesOfAllFoldersByFileTime) {
 
     MainDialog dialog;
     ASSERT_TRUE(dialog.Create());
-    std::vector<std::string> paths;
-    for (int i = 0; i < dialog.catalogue.count; ++i)
-        paths.push_back(dialog.catalogue.entries[i].path);
-    EXPECT_EQ(paths, (std::vector<std::string>{"M:\\dcim\\101ABCDE\\d.jpg", "M:\\dcim\\100ABCDE\\a.jpg",
-                                               "M:\\dcim\\101ABCDE\\b.jpg", "M:\\dcim\\100ABCDE\\c.JPG"}));
+    EXPECT_EQ(Paths(dialog), (std::vector<std::string>{"M:\\dcim\\101ABCDE\\d.jpg", "M:\\dcim\\100ABCDE\\a.jpg",
+                                                       "M:\\dcim\\101ABCDE\\b.jpg", "M:\\dcim\\100ABCDE\\c.JPG"}));
     EXPECT_EQ(dialog.catalogue.entries[1].selected, 0);
     EXPECT_EQ(dialog.catalogue.entries[1].rotation, 0);
     EXPECT_EQ(dialog.catalogue.entries[1].note, "");
@@ -157,11 +160,9 @@ TEST_F(CardLoading, PassesOverNamesCodePage932CannotHoldAndTouchesNoFile) {
 
     MainDialog dialog;
     ASSERT_TRUE(dialog.Create());
-    std::vector<std::string> paths;
-    for (int i = 0; i < dialog.catalogue.count; ++i)
-        paths.push_back(dialog.catalogue.entries[i].path);
-    EXPECT_EQ(paths, (std::vector<std::string>{"M:\\dcim\\100ABCDE\\IMG_0001.JPG", "M:\\dcim\\100ABCDE\\Cafe.JPG",
-                                               "M:\\dcim\\101ABCDE\\IMG_0101.JPG"}));
+    EXPECT_EQ(Paths(dialog),
+              (std::vector<std::string>{"M:\\dcim\\100ABCDE\\IMG_0001.JPG", "M:\\dcim\\100ABCDE\\Cafe.JPG",
+                                        "M:\\dcim\\101ABCDE\\IMG_0101.JPG"}));
     EXPECT_EQ(Caption(dialog), "M:\\dcim\\101ABCDE\\IMG_0101.JPG");
     EXPECT_EQ(Position(dialog), "3/3");
 
