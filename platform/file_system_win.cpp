@@ -156,16 +156,21 @@ bool ReplaceFileWith(const std::string& replacement, const std::string& target) 
 }
 
 bool CopyFileReplacing(const std::string& source, const std::string& target) {
-    return CopyFileW(Widen(source).c_str(), Widen(target).c_str(), FALSE) != 0;
+    const std::wstring from = WidePath(source);
+    const std::wstring to = WidePath(target);
+    return !from.empty() && !to.empty() && CopyFileW(from.c_str(), to.c_str(), FALSE) != 0;
 }
 
 namespace {
 
 // The volume and the file index identify a file whatever path names it (case, short names, "..").
 bool ReadFileIdentity(const std::string& path, BY_HANDLE_FILE_INFORMATION& identity) {
+    const std::wstring wide = WidePath(path);
+    if (wide.empty())
+        return false;
     // No access rights are needed to read the identity, so an open or locked picture still answers.
-    HANDLE file = CreateFileW(Widen(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
     const bool read = GetFileInformationByHandle(file, &identity) != 0;
