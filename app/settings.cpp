@@ -1,25 +1,51 @@
 #include "app/settings.h"
 
+#include <cstddef>
 #include <string_view>
 
 #include "app/settings_format.h"
 #include "catalogue/path_string.h"
-#include "platform/file_stream.h"
+#include "platform/file_system.h"
 #include "platform/text.h"
 #include "text/ascii_text.h"
 
-std::string settingsPath;
+platform::SystemPath settingsPath;
 
 namespace {
 constexpr size_t MaxSettingBytes = 255;
 constexpr const char* SettingsSection = "data";
+
+// A key line of a Unicode file that code page 932 cannot hold exactly is left out, so the key reads as
+// missing: a look-alike of a folder name would name another folder. A section line stays, with "?"
+// where a character cannot be held, so that the keys below it still belong to no other section.
+std::string ExactLines(const std::u16string& unicode) {
+    std::string text;
+    size_t start = 0;
+    while (start < unicode.size()) {
+        size_t end = unicode.find(u'\n', start);
+        end = end == std::u16string::npos ? unicode.size() : end + 1;
+        const std::wstring wide(unicode.begin() + static_cast<std::ptrdiff_t>(start),
+                                unicode.begin() + static_cast<std::ptrdiff_t>(end));
+        std::string line;
+        if (platform::NarrowExact(wide, line)) {
+            text += line;
+        } else {
+            line = platform::Narrow(wide);
+            const size_t first = line.find_first_not_of(" \t");
+            if (first != std::string::npos && line[first] == '[')
+                text += line;
+        }
+        start = end;
+    }
+    return text;
+}
 
 bool ReadSettingsFile(std::string& contents) {
     if (!platform::ReadWholeFile(settingsPath, contents))
         return false;
     std::u16string unicode;
     if (settings_format::DecodeUnicodeFile(contents, unicode))
-        contents = platform::Narrow(std::wstring(unicode.begin(), unicode.end()));
+        contents = ExactLines(unicode);
     return true;
 }
 
@@ -33,17 +59,11 @@ bool FindSetting(const char* key, std::string& value) {
 }
 } // namespace
 
-std::string SettingsPathFor(const std::string& executablePath) {
-    std::string path = CutToCharacterBoundary(executablePath, MaxSettingBytes);
-    // Only a dot of the file's own name counts: one in a folder name would put the settings file
-    // outside the executable's folder.
-    const size_t separator = FindLastSeparator(path, '\\');
-    const size_t dot = path.rfind('.');
-    if (dot == std::string::npos || (separator != std::string::npos && dot < separator))
-        path += "ini";
-    else
-        path.replace(dot + 1, std::string::npos, "ini");
-    return path;
+platform::SystemPath SettingsPathFor(const platform::SystemPath& executablePath) {
+    std::string text;
+    if (!executablePath.Text(text))
+        return executablePath.ReplaceAfterLastDot(L"ini");
+    return platform::SystemPath(CutToCharacterBoundary(text, MaxSettingBytes)).ReplaceAfterLastDot(L"ini");
 }
 
 std::string ReadSettingText(const char* key, const char* defaultText) {

@@ -2,14 +2,18 @@
 
 #include <string>
 
+#include "platform/file_system.h"
+
 // The settings file beside the executable, section "data", read afresh at every use and never written.
 
-// Full path of the settings file; set once at start-up.
-extern std::string settingsPath;
+// Full path of the settings file; set once at start-up. Kept as the system spells it, so that the file
+// is read even from a folder whose name code page 932 cannot hold.
+extern platform::SystemPath settingsPath;
 
 // The executable's path, first cut to the 255 bytes that the path may hold, with everything after the
-// last "." of its file name replaced by "ini" ("ini" appended when the name has no ".").
-std::string SettingsPathFor(const std::string& executablePath);
+// last "." of its file name replaced by "ini" ("ini" appended when the name has no "."). A path that
+// code page 932 cannot hold has no length in its bytes and is taken whole.
+platform::SystemPath SettingsPathFor(const platform::SystemPath& executablePath);
 
 // At most 255 bytes; defaultText when the file, the section or the key is missing.
 std::string ReadSettingText(const char* key, const char* defaultText);

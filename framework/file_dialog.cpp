@@ -26,8 +26,7 @@ bool PickFileToOpen(HWND owner, const std::string& defaultExtension, std::string
     request.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_ENABLESIZING;
     if (!GetOpenFileNameW(&request))
         return false;
-    path = platform::Narrow(buffer.data());
-    return true;
+    return platform::NarrowExact(buffer.data(), path);
 }
 
 } // namespace framework

@@ -16,5 +16,7 @@ FilePtr OpenFile(const std::string& path, const char* mode);
 
 // The whole content of a file; false when it cannot be opened or a read fails.
 bool ReadWholeFile(const std::string& path, std::string& contents);
+// What is left of an open file, appended to contents; false when a read fails.
+bool ReadToEnd(std::FILE* file, std::string& contents);
 
 } // namespace platform

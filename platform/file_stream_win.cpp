@@ -5,10 +5,10 @@
 namespace platform {
 
 FilePtr OpenFile(const std::string& path, const char* mode) {
-    const std::wstring widePath = Widen(path);
-    const std::wstring wideMode = Widen(mode);
-    if (widePath.empty())
+    std::wstring widePath;
+    if (!WidenExact(path, widePath) || widePath.empty())
         return nullptr;
+    const std::wstring wideMode = Widen(mode);
     return FilePtr(_wfopen(widePath.c_str(), wideMode.c_str()));
 }
 

@@ -4,15 +4,41 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
-// File-system services for the program, with every path in code page 932.
+// File-system services for the program, with every path in code page 932. A path that does not convert
+// exactly (see NarrowExact and WidenExact) reaches no file: the call fails as for a missing one.
 namespace platform {
+
+// A path in the system's own spelling. The program's own folder may have a name that code page 932
+// cannot hold (a user folder such as "C:\Users\José"); kept this way, the files beside the program are
+// still found.
+class SystemPath {
+public:
+    SystemPath() = default;
+    explicit SystemPath(std::wstring utf16) : native(std::move(utf16)) {}
+    // Empty, naming no file, when the bytes are no code page 932 text.
+    explicit SystemPath(const std::string& cp932);
+
+    // The path as program text; false when code page 932 cannot hold it exactly.
+    bool Text(std::string& cp932) const;
+    const std::wstring& Native() const { return native; }
+
+    // Everything after the last "." of the last component replaced by text, or text appended when
+    // that component has no ".", so that a dot in a folder name never counts.
+    SystemPath ReplaceAfterLastDot(std::wstring_view text) const;
+
+private:
+    std::wstring native;
+};
 
 // The path names something that can be accessed at all (a file, a folder or a drive root).
 bool PathExists(const std::string& path);
 
 // One platform search (find-first / find-next) with its handle owned; names come back in code page 932.
+// Entries whose names code page 932 cannot hold exactly are passed over, so that no such name can be
+// taken for the name of another file.
 class FindFile {
 public:
     FindFile() = default;
@@ -29,7 +55,8 @@ public:
 
 private:
     void Close();
-    void TakeEntry(const void* findData);
+    // False when the entry's name cannot be held exactly.
+    bool TakeEntry(const void* findData);
 
     void* handle = nullptr;
     std::string name;
@@ -44,7 +71,9 @@ std::vector<std::string> LogicalDriveRoots();
 bool IsRemovableDriveRoot(const std::string& root);
 
 // Full path of the running executable.
-std::string ModuleFilePath();
+SystemPath ModuleFilePath();
+// The whole content of a file; false when it cannot be opened or a read fails.
+bool ReadWholeFile(const SystemPath& path, std::string& contents);
 
 bool RemoveFile(const std::string& path);
 bool MakeDirectory(const std::string& path);

@@ -2,15 +2,40 @@
 
 #include <windows.h>
 
+#include "platform/file_stream.h"
 #include "platform/module_path.h"
 #include "platform/text.h"
 
 namespace platform {
 
+namespace {
+// Empty when the path is empty or no code page 932 text; every call below fails on an empty path.
+std::wstring WidePath(const std::string& path) {
+    std::wstring wide;
+    if (!WidenExact(path, wide))
+        return {};
+    return wide;
+}
+} // namespace
+
+SystemPath::SystemPath(const std::string& cp932) : native(WidePath(cp932)) {}
+
+bool SystemPath::Text(std::string& cp932) const { return NarrowExact(native, cp932); }
+
+SystemPath SystemPath::ReplaceAfterLastDot(std::wstring_view text) const {
+    const size_t separator = native.find_last_of(L"\\/");
+    const size_t dot = native.rfind(L'.');
+    std::wstring path = native;
+    if (dot == std::wstring::npos || (separator != std::wstring::npos && dot < separator))
+        path += text;
+    else
+        path.replace(dot + 1, std::wstring::npos, text);
+    return SystemPath(std::move(path));
+}
+
 bool PathExists(const std::string& path) {
-    if (path.empty())
-        return false;
-    return GetFileAttributesW(Widen(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+    const std::wstring wide = WidePath(path);
+    return !wide.empty() && GetFileAttributesW(wide.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 FindFile::~FindFile() { Close(); }
@@ -21,37 +46,45 @@ void FindFile::Close() {
     handle = nullptr;
 }
 
-void FindFile::TakeEntry(const void* findData) {
+bool FindFile::TakeEntry(const void* findData) {
     const auto* data = static_cast<const WIN32_FIND_DATAW*>(findData);
-    name = Narrow(data->cFileName);
+    if (!NarrowExact(data->cFileName, name))
+        return false;
     attributes = data->dwFileAttributes;
+    return true;
 }
 
 bool FindFile::First(const std::string& pattern) {
     Close();
+    const std::wstring widePattern = WidePath(pattern);
+    if (widePattern.empty())
+        return false;
     WIN32_FIND_DATAW data{};
-    HANDLE found = FindFirstFileW(Widen(pattern).c_str(), &data);
+    HANDLE found = FindFirstFileW(widePattern.c_str(), &data);
     if (found == INVALID_HANDLE_VALUE)
         return false;
     handle = found;
-    TakeEntry(&data);
-    return true;
+    return TakeEntry(&data) || Next();
 }
 
 bool FindFile::Next() {
     if (!handle)
         return false;
     WIN32_FIND_DATAW data{};
-    if (!FindNextFileW(handle, &data))
-        return false;
-    TakeEntry(&data);
-    return true;
+    while (FindNextFileW(handle, &data)) {
+        if (TakeEntry(&data))
+            return true;
+    }
+    return false;
 }
 
 bool FindFile::IsDirectory() const { return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
 
 bool ReadLastWriteDosTime(const std::string& path, std::uint32_t& dosDateTime) {
-    HANDLE file = CreateFileW(Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    const std::wstring wide = WidePath(path);
+    if (wide.empty())
+        return false;
+    HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
@@ -80,7 +113,9 @@ std::vector<std::string> LogicalDriveRoots() {
 }
 
 bool IsRemovableDriveRoot(const std::string& root) {
-    return GetDriveTypeW(Widen(root).c_str()) == DRIVE_REMOVABLE;
+    const std::wstring wide = WidePath(root);
+    // GetDriveType takes an empty path for the current drive's root.
+    return !wide.empty() && GetDriveTypeW(wide.c_str()) == DRIVE_REMOVABLE;
 }
 
 std::wstring ModulePath(HMODULE module) {
@@ -98,28 +133,48 @@ std::wstring ModulePath(HMODULE module) {
     }
 }
 
-std::string ModuleFilePath() { return Narrow(ModulePath(nullptr)); }
+SystemPath ModuleFilePath() { return SystemPath(ModulePath(nullptr)); }
 
-bool RemoveFile(const std::string& path) { return DeleteFileW(Widen(path).c_str()) != 0; }
+bool ReadWholeFile(const SystemPath& path, std::string& contents) {
+    if (path.Native().empty())
+        return false;
+    FilePtr file(_wfopen(path.Native().c_str(), L"rb"));
+    return file && ReadToEnd(file.get(), contents);
+}
 
-bool MakeDirectory(const std::string& path) { return CreateDirectoryW(Widen(path).c_str(), nullptr) != 0; }
+bool RemoveFile(const std::string& path) {
+    const std::wstring wide = WidePath(path);
+    return !wide.empty() && DeleteFileW(wide.c_str()) != 0;
+}
+
+bool MakeDirectory(const std::string& path) {
+    const std::wstring wide = WidePath(path);
+    return !wide.empty() && CreateDirectoryW(wide.c_str(), nullptr) != 0;
+}
 
 bool ReplaceFileWith(const std::string& replacement, const std::string& target) {
-    return MoveFileExW(Widen(replacement).c_str(), Widen(target).c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    const std::wstring from = WidePath(replacement);
+    const std::wstring to = WidePath(target);
+    return !from.empty() && !to.empty() &&
+           MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
 bool CopyFileReplacing(const std::string& source, const std::string& target) {
-    return CopyFileW(Widen(source).c_str(), Widen(target).c_str(), FALSE) != 0;
+    const std::wstring from = WidePath(source);
+    const std::wstring to = WidePath(target);
+    return !from.empty() && !to.empty() && CopyFileW(from.c_str(), to.c_str(), FALSE) != 0;
 }
 
 namespace {
 
 // The volume and the file index identify a file whatever path names it (case, short names, "..").
 bool ReadFileIdentity(const std::string& path, BY_HANDLE_FILE_INFORMATION& identity) {
+    const std::wstring wide = WidePath(path);
+    if (wide.empty())
+        return false;
     // No access rights are needed to read the identity, so an open or locked picture still answers.
-    HANDLE file = CreateFileW(Widen(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
     const bool read = GetFileInformationByHandle(file, &identity) != 0;

@@ -15,7 +15,10 @@ struct HandleCloser {
 } // namespace
 
 long long ReadFileToGlobalMemory(const std::string& path, HGLOBAL* block) {
-    HANDLE file = CreateFileW(platform::Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    std::wstring widePath;
+    if (!platform::WidenExact(path, widePath) || widePath.empty())
+        return -1;
+    HANDLE file = CreateFileW(widePath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return -1;
@@ -93,8 +96,11 @@ bool PictureHolder::LoadIfChanged(const std::string& path) {
 }
 
 bool PictureHolder::ReadStamp(const std::string& path, FileStamp& stamp) {
+    std::wstring widePath;
+    if (!platform::WidenExact(path, widePath))
+        return false;
     WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!GetFileAttributesExW(platform::Widen(path).c_str(), GetFileExInfoStandard, &data))
+    if (!GetFileAttributesExW(widePath.c_str(), GetFileExInfoStandard, &data))
         return false;
     stamp.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
     stamp.writeTime =

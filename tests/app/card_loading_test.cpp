@@ -34,6 +34,12 @@ protected:
     static std::string Position(const MainDialog& dialog) {
         return platform::ReadWindowText(dialog.Item(IDC_POSITION));
     }
+    static std::vector<std::string> Paths(const MainDialog& dialog) {
+        std::vector<std::string> paths;
+        for (int i = 0; i < dialog.catalogue.count; ++i)
+            paths.push_back(dialog.catalogue.entries[i].path);
+        return paths;
+    }
     static void ClickReload(const MainDialog& dialog) {
         SendMessageW(dialog.Window(), WM_COMMAND, MAKEWPARAM(IDC_RELOAD, BN_CLICKED),
                      reinterpret_cast<LPARAM>(dialog.Item(IDC_RELOAD)));
@@ -101,11 +107,8 @@ TEST_F(CardLoading, SortsThePicturesOfAllFoldersByFileTime) {
 
     MainDialog dialog;
     ASSERT_TRUE(dialog.Create());
-    std::vector<std::string> paths;
-    for (int i = 0; i < dialog.catalogue.count; ++i)
-        paths.push_back(dialog.catalogue.entries[i].path);
-    EXPECT_EQ(paths, (std::vector<std::string>{"M:\\dcim\\101ABCDE\\d.jpg", "M:\\dcim\\100ABCDE\\a.jpg",
-                                               "M:\\dcim\\101ABCDE\\b.jpg", "M:\\dcim\\100ABCDE\\c.JPG"}));
+    EXPECT_EQ(Paths(dialog), (std::vector<std::string>{"M:\\dcim\\101ABCDE\\d.jpg", "M:\\dcim\\100ABCDE\\a.jpg",
+                                                       "M:\\dcim\\101ABCDE\\b.jpg", "M:\\dcim\\100ABCDE\\c.JPG"}));
     EXPECT_EQ(dialog.catalogue.entries[1].selected, 0);
     EXPECT_EQ(dialog.catalogue.entries[1].rotation, 0);
     EXPECT_EQ(dialog.catalogue.entries[1].note, "");
@@ -132,6 +135,40 @@ TEST_F(CardLoading, ReloadSavesTheFolderBeingLeft) {
     ClickReload(dialog);
     EXPECT_FALSE(fixture::Exists("M:\\dcim\\100ABCDE\\_imageloader.txt"));
     fixture::RemoveTree(folder);
+}
+
+TEST_F(CardLoading, PassesOverNamesCodePage932CannotHoldAndTouchesNoFile) {
+    // Through a look-alike conversion "a¥b.JPG" would become the path of a\b.JPG, "Café.JPG" a second
+    // Cafe.JPG and 101ÄBCDE a second 101ABCDE; each of those is newer than every picture that counts.
+    for (const wchar_t* folder : {L"M:\\DCIM", L"M:\\DCIM\\100ABCDE", L"M:\\DCIM\\100ABCDE\\a", L"M:\\DCIM\\101ABCDE",
+                                  L"M:\\DCIM\\101\u00C4BCDE"})
+        fixture::MakeFolder(std::wstring(folder));
+    const struct {
+        const wchar_t* path;
+        int minuteOffset;
+    } files[] = {
+        {L"M:\\DCIM\\100ABCDE\\IMG_0001.JPG", 1},      {L"M:\\DCIM\\100ABCDE\\Cafe.JPG", 2},
+        {L"M:\\DCIM\\101ABCDE\\IMG_0101.JPG", 3},      {L"M:\\DCIM\\100ABCDE\\Caf\u00E9.JPG", 4},
+        {L"M:\\DCIM\\100ABCDE\\a\u00A5b.JPG", 5},      {L"M:\\DCIM\\100ABCDE\\a\\b.JPG", 6},
+        {L"M:\\DCIM\\101\u00C4BCDE\\IMG_0101.JPG", 7},
+    };
+    for (const auto& file : files)
+        fixture::MakeFile(std::wstring(file.path), file.minuteOffset);
+    const std::vector<std::wstring> before = fixture::Listing(L"M:\\DCIM");
+    ASSERT_EQ(before.size(), 11u);
+    fixture::UseSettings({"bMaxScreen=0"});
+
+    MainDialog dialog;
+    ASSERT_TRUE(dialog.Create());
+    EXPECT_EQ(Paths(dialog),
+              (std::vector<std::string>{"M:\\dcim\\100ABCDE\\IMG_0001.JPG", "M:\\dcim\\100ABCDE\\Cafe.JPG",
+                                        "M:\\dcim\\101ABCDE\\IMG_0101.JPG"}));
+    EXPECT_EQ(Caption(dialog), "M:\\dcim\\101ABCDE\\IMG_0101.JPG");
+    EXPECT_EQ(Position(dialog), "3/3");
+
+    ClickReload(dialog);
+    EXPECT_EQ(Position(dialog), "3/3");
+    EXPECT_EQ(fixture::Listing(L"M:\\DCIM"), before);
 }
 
 } // namespace

@@ -54,14 +54,15 @@ std::string TempFolder() {
 class MainWindowTest : public ::testing::Test {
 protected:
     void UseSettings(const std::string& contents) {
-        settingsPath = TempFolder() + "main_window_test.ini";
-        platform::FilePtr file = platform::OpenFile(settingsPath, "wb");
+        const std::string path = TempFolder() + "main_window_test.ini";
+        settingsPath = platform::SystemPath(path);
+        platform::FilePtr file = platform::OpenFile(path, "wb");
         ASSERT_NE(file, nullptr);
         std::fwrite(contents.data(), 1, contents.size(), file.get());
     }
     void UseNoSettings() {
-        settingsPath = TempFolder() + "main_window_test_missing.ini";
-        DeleteFileW(platform::Widen(settingsPath).c_str());
+        settingsPath = platform::SystemPath(TempFolder() + "main_window_test_missing.ini");
+        DeleteFileW(settingsPath.Native().c_str());
     }
     // The window at its template size, so that positions can be compared with the template.
     std::unique_ptr<WatchedMainDialog> OpenAtTemplateSize() {

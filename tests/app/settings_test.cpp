@@ -43,7 +43,7 @@ protected:
     std::string Write(const std::string& name, const std::string& bytes) {
         const std::string path = TempFolder() + "settings_" + name + ".ini";
         WriteBytes(path, bytes);
-        settingsPath = path;
+        settingsPath = platform::SystemPath(path);
         return path;
     }
 };
@@ -137,6 +137,49 @@ TEST_F(SettingsFile, ReadsAsThePlatformReadsTheSameFile) {
     }
 }
 
+TEST_F(SettingsFile, AUnicodeLineCodePage932CannotHoldReadsAsMissing) {
+    // UTF-8 files with a byte order mark: "é" is C3 A9, "¥" (U+00A5) C2 A5. A look-alike such as
+    // C:\Cafe or C:\a\b would name another folder than the one written.
+    const struct {
+        const char* name;
+        std::string file;
+        const char* key;
+        const char* expected;
+    } cases[] = {
+        {"accent", "\xEF\xBB\xBF[data]\r\ndes=C:\\Caf\xC3\xA9\r\npd=61.5\r\n", "des", "default"},
+        {"accent_other_keys_stay", "\xEF\xBB\xBF[data]\r\ndes=C:\\Caf\xC3\xA9\r\npd=61.5\r\n", "pd", "61.5"},
+        {"yen_sign",
+         "\xEF\xBB\xBF[data]\r\nimageLibrary=C:\\a\xC2\xA5"
+         "b\r\n",
+         "imageLibrary", "default"},
+        {"japanese_stays", "\xEF\xBB\xBF[data]\r\ndes=C:\\\xE8\xA1\xA8\r\n", "des", "C:\\\x95\x5C"},
+        // The keys below a section line that cannot be held belong to that section, not to the one above.
+        {"section_line", "\xEF\xBB\xBF[data]\r\npd=61.5\r\n[dat\xC3\xA9]\r\nimageLibrary=C:\\x\r\n", "imageLibrary",
+         "default"},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write("inexact_" + std::to_string(index++) + "_" + c.name, c.file);
+        EXPECT_EQ(ReadSettingText(c.key, "default"), c.expected);
+    }
+}
+
+TEST_F(SettingsFile, IsReadFromAFolderCodePage932CannotName) {
+    const std::wstring folder = platform::Widen(TempFolder()) + L"設定 José";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    const std::wstring file = folder + L"\\ImageLoader.ini";
+    {
+        platform::FilePtr out(_wfopen(file.c_str(), L"wb"));
+        ASSERT_NE(out, nullptr);
+        std::fputs("[data]\r\npd=58.5\r\n", out.get());
+    }
+    settingsPath = platform::SystemPath(file);
+    EXPECT_EQ(ReadSettingText("pd", "50.0"), "58.5");
+    DeleteFileW(file.c_str());
+    RemoveDirectoryW(folder.c_str());
+}
+
 TEST_F(SettingsFile, KeepsLongNumbersInsteadOfWrappingThemAround) {
     // The platform wraps 2^32 around to 0 and reads only the first 29 characters of a number; either
     // would switch a flag off that the user wrote as switched on.
@@ -159,8 +202,8 @@ TEST_F(SettingsFile, KeepsLongNumbersInsteadOfWrappingThemAround) {
 }
 
 TEST_F(SettingsFile, MissingFileGivesTheDefaults) {
-    settingsPath = TempFolder() + "settings_that_does_not_exist.ini";
-    DeleteFileW(platform::Widen(settingsPath).c_str());
+    settingsPath = platform::SystemPath(TempFolder() + "settings_that_does_not_exist.ini");
+    DeleteFileW(settingsPath.Native().c_str());
     EXPECT_EQ(ReadSettingText("pd", "50.0"), "50.0");
     EXPECT_EQ(ReadSettingText("imageLibrary", ""), "");
     EXPECT_EQ(ReadSettingInt("bMaxScreen", 1), 1);
@@ -183,11 +226,11 @@ TEST_F(SettingsFile, CutsALongValueAtACharacterBoundary) {
 }
 
 TEST_F(SettingsFile, ReadsTheFileAgainAtEveryUse) {
-    Write("reread", "[data]\r\npd=60.0\r\n");
+    const std::string path = Write("reread", "[data]\r\npd=60.0\r\n");
     EXPECT_EQ(ReadSettingText("pd", "50.0"), "60.0");
-    WriteBytes(settingsPath, "[data]\r\npd=61.5\r\n");
+    WriteBytes(path, "[data]\r\npd=61.5\r\n");
     EXPECT_EQ(ReadSettingText("pd", "50.0"), "61.5");
-    DeleteFileW(platform::Widen(settingsPath).c_str());
+    DeleteFileW(platform::Widen(path).c_str());
     EXPECT_EQ(ReadSettingText("pd", "50.0"), "50.0");
 }
 
@@ -219,41 +262,51 @@ TEST_F(SettingsFile, EachNamedReaderReadsItsKeyWithItsDefault) {
 }
 
 struct PathCase {
-    const char* executable;
-    const char* settings;
+    const wchar_t* executable;
+    const wchar_t* settings;
 };
 
 TEST(SettingsPath, IsDerivedFromTheExecutablePath) {
     const PathCase cases[] = {
-        {"C:\\Tools\\ImageLoader.exe", "C:\\Tools\\ImageLoader.ini"},
-        {"C:\\Tools\\ImageLoader.EXE", "C:\\Tools\\ImageLoader.ini"},
-        {"C:\\Tools\\Image.Loader.exe", "C:\\Tools\\Image.Loader.ini"},
-        {"C:\\Tools.v2\\ImageLoader.exe", "C:\\Tools.v2\\ImageLoader.ini"},
-        {"C:\\Tools\\ImageLoader", "C:\\Tools\\ImageLoaderini"},
-        {"C:\\Tools\\ImageLoader.", "C:\\Tools\\ImageLoader.ini"},
+        {L"C:\\Tools\\ImageLoader.exe", L"C:\\Tools\\ImageLoader.ini"},
+        {L"C:\\Tools\\ImageLoader.EXE", L"C:\\Tools\\ImageLoader.ini"},
+        {L"C:\\Tools\\Image.Loader.exe", L"C:\\Tools\\Image.Loader.ini"},
+        {L"C:\\Tools.v2\\ImageLoader.exe", L"C:\\Tools.v2\\ImageLoader.ini"},
+        {L"C:\\Tools\\ImageLoader", L"C:\\Tools\\ImageLoaderini"},
+        {L"C:\\Tools\\ImageLoader.", L"C:\\Tools\\ImageLoader.ini"},
         // Without a dot in its own name the settings file stays beside the executable instead of
         // taking the name of a dotted folder above it.
-        {"C:\\Tools.v2\\ImageLoader", "C:\\Tools.v2\\ImageLoaderini"},
+        {L"C:\\Tools.v2\\ImageLoader", L"C:\\Tools.v2\\ImageLoaderini"},
+        // Folders whose names code page 932 cannot hold: the file beside the program, not a look-alike.
+        {L"C:\\Users\\José\\ImageLoader.exe", L"C:\\Users\\José\\ImageLoader.ini"},
+        {L"C:\\a¥b.v2\\ImageLoader", L"C:\\a¥b.v2\\ImageLoaderini"},
+        {L"C:\\Tools\\Café.exe", L"C:\\Tools\\Café.ini"},
     };
     for (const PathCase& c : cases) {
-        SCOPED_TRACE(c.executable);
-        EXPECT_EQ(SettingsPathFor(c.executable), c.settings);
+        SCOPED_TRACE(platform::Narrow(c.executable));
+        EXPECT_EQ(SettingsPathFor(platform::SystemPath(std::wstring(c.executable))).Native(), c.settings);
     }
+}
+
+std::string SettingsTextFor(const std::string& executable) {
+    std::string text;
+    EXPECT_TRUE(SettingsPathFor(platform::SystemPath(executable)).Text(text));
+    return text;
 }
 
 TEST(SettingsPath, JapaneseFolderNamesStayWhole) {
     const std::string folder = platform::Narrow(L"C:\\画像表\\");
-    EXPECT_EQ(SettingsPathFor(folder + "ImageLoader.exe"), folder + "ImageLoader.ini");
+    EXPECT_EQ(SettingsTextFor(folder + "ImageLoader.exe"), folder + "ImageLoader.ini");
 }
 
 TEST(SettingsPath, ALongPathIsCutBeforeItIsDerived) {
     // The executable's path is taken into 255 bytes first, as its buffer holds no more.
     const std::string folder = "C:\\" + Repeat('f', 250) + "\\";
     const std::string cut = (folder + "ImageLoader.exe").substr(0, 255);
-    EXPECT_EQ(SettingsPathFor(folder + "ImageLoader.exe"), cut + "ini");
+    EXPECT_EQ(SettingsTextFor(folder + "ImageLoader.exe"), cut + "ini");
     // Here the cut leaves "Image.Loade", whose dot is then the last one.
     const std::string dotted = "C:\\" + Repeat('g', 240) + "\\Image.Loader.exe";
-    EXPECT_EQ(SettingsPathFor(dotted), "C:\\" + Repeat('g', 240) + "\\Image.ini");
+    EXPECT_EQ(SettingsTextFor(dotted), "C:\\" + Repeat('g', 240) + "\\Image.ini");
 }
 
 } // namespace

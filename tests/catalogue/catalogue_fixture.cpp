@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/settings.h"
 #include "platform/file_stream.h"
 #include "platform/file_system.h"
@@ -28,13 +30,19 @@ void MakeFolder(const std::string& path) {
     EXPECT_TRUE(platform::MakeDirectory(path) || platform::PathExists(path)) << path;
 }
 
+void MakeFolder(const std::wstring& path) {
+    EXPECT_TRUE(CreateDirectoryW(path.c_str(), nullptr) || GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES)
+        << platform::Narrow(path);
+}
+
 void WriteBytes(const std::string& path, const std::string& bytes) {
     platform::FilePtr file = platform::OpenFile(path, "wb");
     ASSERT_NE(file, nullptr) << path;
     std::fwrite(bytes.data(), 1, bytes.size(), file.get());
 }
 
-void SetMinuteOffset(const std::string& path, int minuteOffset) {
+namespace {
+void SetWideMinuteOffset(const std::wstring& path, int minuteOffset) {
     SYSTEMTIME base{};
     base.wYear = 2024;
     base.wMonth = 5;
@@ -50,20 +58,14 @@ void SetMinuteOffset(const std::string& path, int minuteOffset) {
     local.dwHighDateTime = ticks.HighPart;
     FILETIME utc{};
     LocalFileTimeToFileTime(&local, &utc);
-    HANDLE file = CreateFileW(platform::Widen(path).c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE) << path;
+    HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << platform::Narrow(path);
     EXPECT_TRUE(SetFileTime(file, nullptr, nullptr, &utc));
     CloseHandle(file);
 }
 
-void MakeFile(const std::string& path, int minuteOffset, const std::string& bytes) {
-    WriteBytes(path, bytes);
-    SetMinuteOffset(path, minuteOffset);
-}
-
-void RemoveTree(const std::string& path) {
-    const std::wstring wide = platform::Widen(path);
+void RemoveWideTree(const std::wstring& wide) {
     const DWORD attributes = GetFileAttributesW(wide.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return;
@@ -78,11 +80,60 @@ void RemoveTree(const std::string& path) {
         do {
             const std::wstring name = data.cFileName;
             if (name != L"." && name != L"..")
-                RemoveTree(path + "\\" + platform::Narrow(name));
+                RemoveWideTree(wide + L"\\" + name);
         } while (FindNextFileW(find, &data));
         FindClose(find);
     }
     RemoveDirectoryW(wide.c_str());
+}
+
+void AddListing(const std::wstring& folder, const std::wstring& relative, std::vector<std::wstring>& lines) {
+    WIN32_FIND_DATAW data{};
+    HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        const std::wstring name = data.cFileName;
+        if (name == L"." || name == L"..")
+            continue;
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            lines.push_back(relative + name + L"\\");
+            AddListing(folder + L"\\" + name, relative + name + L"\\", lines);
+        } else {
+            lines.push_back(relative + name + L" " + std::to_wstring(data.nFileSizeLow) + L" " +
+                            std::to_wstring(data.ftLastWriteTime.dwHighDateTime) + L":" +
+                            std::to_wstring(data.ftLastWriteTime.dwLowDateTime));
+        }
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
+}
+} // namespace
+
+void SetMinuteOffset(const std::string& path, int minuteOffset) {
+    SetWideMinuteOffset(platform::Widen(path), minuteOffset);
+}
+
+void MakeFile(const std::string& path, int minuteOffset, const std::string& bytes) {
+    WriteBytes(path, bytes);
+    SetMinuteOffset(path, minuteOffset);
+}
+
+void MakeFile(const std::wstring& path, int minuteOffset) {
+    {
+        platform::FilePtr file(_wfopen(path.c_str(), L"wb"));
+        ASSERT_NE(file, nullptr) << platform::Narrow(path);
+        std::fputs("jpeg", file.get());
+    }
+    SetWideMinuteOffset(path, minuteOffset);
+}
+
+void RemoveTree(const std::string& path) { RemoveWideTree(platform::Widen(path)); }
+
+std::vector<std::wstring> Listing(const std::wstring& folder) {
+    std::vector<std::wstring> lines;
+    AddListing(folder, L"", lines);
+    std::sort(lines.begin(), lines.end());
+    return lines;
 }
 
 std::string ReadBytes(const std::string& path) {
@@ -120,7 +171,7 @@ void UseSettings(const std::vector<std::string>& lines) {
     for (const std::string& line : lines)
         text += line + "\r\n";
     WriteBytes(path, text);
-    settingsPath = path;
+    settingsPath = platform::SystemPath(path);
 }
 
 } // namespace fixture

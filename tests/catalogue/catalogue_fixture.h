@@ -18,8 +18,14 @@ void MakeFolder(const std::string& path);
 // minuteOffset minutes.
 void MakeFile(const std::string& path, int minuteOffset, const std::string& bytes = "jpeg");
 void SetMinuteOffset(const std::string& path, int minuteOffset);
+// The same in the system's own spelling, for names that code page 932 cannot hold.
+void MakeFolder(const std::wstring& path);
+void MakeFile(const std::wstring& path, int minuteOffset);
 // Deletes a folder with everything in it; nothing when it does not exist.
 void RemoveTree(const std::string& path);
+// Every file and folder under a folder, with each file's size and last-write time, in sorted order;
+// read in the system's own spelling, so that no name is lost or merged with another.
+std::vector<std::wstring> Listing(const std::wstring& folder);
 std::string ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::string& bytes);
 bool Exists(const std::string& path);

@@ -9,6 +9,7 @@
 #include "catalogue/directory_scan.h"
 #include "catalogue/file_path.h"
 #include "catalogue_fixture.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -101,6 +102,23 @@ TEST(FolderScanNames, KeepsTheFolderPartOfTheJapanesePattern) {
     EXPECT_EQ(Drain(byName), std::vector<std::string>{folder + "\\表紙.jpg"});
     DirectoryScan all(folder + "\\*.jpg", FilesOnly);
     EXPECT_EQ(Sorted(Drain(all)), Sorted({folder + "\\表紙.jpg", folder + "\\x.jpg"}));
+    fixture::RemoveTree(folder);
+}
+
+TEST(FolderScanNames, PassesOverNamesCodePage932CannotHold) {
+    const std::string folder = fixture::FreshFolder("scan_inexact");
+    const std::wstring wide = platform::Widen(folder);
+    for (const wchar_t* name : {L"\\101ABCDE", L"\\101\u00C4BCDE", L"\\a"})
+        fixture::MakeFolder(wide + name);
+    for (const wchar_t* name :
+         {L"\\Cafe.JPG", L"\\Caf\u00E9.JPG", L"\\a\u00A5b.JPG", L"\\a\\b.JPG", L"\\x\U0001F600.JPG"})
+        fixture::MakeFile(wide + name, 0);
+    DirectoryScan files(folder + "\\*.JPG", FilesOnly);
+    EXPECT_EQ(Drain(files), std::vector<std::string>{folder + "\\Cafe.JPG"});
+    DirectoryScan folders(folder + "\\*.*", DirectoriesOnly);
+    EXPECT_EQ(Sorted(Drain(folders)), Sorted({folder + "\\101ABCDE", folder + "\\a"}));
+    DirectoryScan onlyInexact(folder + "\\a*.JPG", FilesOnly);
+    EXPECT_EQ(Drain(onlyInexact), std::vector<std::string>{});
     fixture::RemoveTree(folder);
 }
 

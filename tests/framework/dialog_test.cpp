@@ -339,6 +339,16 @@ TEST(FileDialog, GivesThePickedFilesPathOrNothingWhenCancelled) {
     EXPECT_TRUE(PickWithAnswer(folder + L"\\顔", path));
     EXPECT_EQ(path, platform::Narrow(picture));
 
+    // A name that code page 932 cannot hold gives no path, rather than one of a look-alike file.
+    const std::wstring inexact = folder + L"\\Caf\u00E9.jpg";
+    file = CreateFileW(inexact.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    CloseHandle(file);
+    path = "untouched";
+    EXPECT_FALSE(PickWithAnswer(inexact, path));
+    EXPECT_EQ(path, "untouched");
+
+    DeleteFileW(inexact.c_str());
     DeleteFileW(picture.c_str());
     RemoveDirectoryW(folder.c_str());
 }
