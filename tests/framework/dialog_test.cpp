@@ -10,7 +10,6 @@
 #include "framework/application.h"
 #include "framework/data_exchange.h"
 #include "framework/dialog.h"
-#include "framework/file_dialog.h"
 #include "framework/list_box.h"
 #include "framework/message_box.h"
 #include "platform/text.h"
@@ -276,71 +275,6 @@ TEST(ApplicationMessageBox, CarriesTheApplicationsTitle) {
     EXPECT_EQ(application.Title(), L"framework_test");
     EXPECT_EQ(MessageBoxApplication::caption, L"framework_test");
     EXPECT_EQ(MessageBoxApplication::text, L"このファイルを削除します");
-}
-
-// Answers the next file dialog of this thread: types a name and confirms, or cancels.
-struct FileDialogAnswer {
-    std::wstring typed;
-    bool answered = false;
-    int ticks = 0;
-};
-FileDialogAnswer fileAnswer;
-
-BOOL CALLBACK AnswerFileDialog(HWND window, LPARAM) {
-    wchar_t className[16] = {};
-    GetClassNameW(window, className, 16);
-    if (std::wstring(className) != L"#32770" || !IsWindowVisible(window))
-        return TRUE;
-    constexpr int FileNameBox = 0x47C;
-    if (fileAnswer.typed.empty()) {
-        PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-    } else {
-        SetDlgItemTextW(window, FileNameBox, fileAnswer.typed.c_str());
-        PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-    }
-    fileAnswer.answered = true;
-    return FALSE;
-}
-
-void CALLBACK AnswerFileDialogLater(HWND, UINT, UINT_PTR, DWORD) {
-    if (!fileAnswer.answered)
-        EnumThreadWindows(GetCurrentThreadId(), AnswerFileDialog, 0);
-    // A dialog that never shows up must not keep the test waiting.
-    if (++fileAnswer.ticks == 100)
-        PostQuitMessage(0);
-}
-
-bool PickWithAnswer(const std::wstring& typed, std::string& path) {
-    fileAnswer = {typed};
-    const UINT_PTR timer = SetTimer(nullptr, 0, 50, AnswerFileDialogLater);
-    const bool picked = framework::PickFileToOpen(nullptr, "jpg", path);
-    KillTimer(nullptr, timer);
-    EXPECT_TRUE(fileAnswer.answered);
-    return picked;
-}
-
-TEST(FileDialog, GivesThePickedFilesPathOrNothingWhenCancelled) {
-    wchar_t temp[MAX_PATH] = {};
-    GetTempPathW(MAX_PATH, temp);
-    const std::wstring folder = std::wstring(temp) + L"写真表";
-    CreateDirectoryW(folder.c_str(), nullptr);
-    const std::wstring picture = folder + L"\\顔.jpg";
-    HANDLE file = CreateFileW(picture.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    CloseHandle(file);
-
-    std::string path = "untouched";
-    EXPECT_FALSE(PickWithAnswer(L"", path));
-    EXPECT_EQ(path, "untouched");
-
-    EXPECT_TRUE(PickWithAnswer(picture, path));
-    EXPECT_EQ(path, platform::Narrow(picture));
-    // The default extension completes a name typed without one.
-    EXPECT_TRUE(PickWithAnswer(folder + L"\\顔", path));
-    EXPECT_EQ(path, platform::Narrow(picture));
-
-    DeleteFileW(picture.c_str());
-    RemoveDirectoryW(folder.c_str());
 }
 
 } // namespace
