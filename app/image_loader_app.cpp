@@ -5,6 +5,8 @@
 #include "platform/file_system.h"
 
 bool ImageLoaderApp::InitInstance() {
+    // The card search probes every removable drive before the window is first shown.
+    platform::FailDriveErrorsQuietly();
     settingsPath = SettingsPathFor(platform::ModuleFilePath());
     MainDialog dialog;
     dialog.DoModal();

@@ -32,8 +32,11 @@ void AppendUtf16(std::u16string& text, char32_t code) {
     text += static_cast<char16_t>(0xDC00 + (code & 0x3FF));
 }
 
-std::u16string DecodeUtf8(std::string_view bytes) {
+// Decodes UTF-8, each malformed sequence (stray continuation byte, overlong form, surrogate, beyond
+// U+10FFFF, cut short) as one replacement character; malformed tells whether there was any.
+std::u16string DecodeUtf8(std::string_view bytes, bool& malformed) {
     constexpr char32_t Replacement = 0xFFFD;
+    malformed = false;
     std::u16string text;
     size_t i = 0;
     while (i < bytes.size()) {
@@ -45,7 +48,7 @@ std::u16string DecodeUtf8(std::string_view bytes) {
             following = 3;
             code = lead & 0x07;
             smallest = 0x10000;
-        } else if (lead >= 0xE0) {
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
             following = 2;
             code = lead & 0x0F;
             smallest = 0x800;
@@ -54,6 +57,7 @@ std::u16string DecodeUtf8(std::string_view bytes) {
             code = lead & 0x1F;
             smallest = 0x80;
         } else if (lead >= 0x80) {
+            malformed = true;
             AppendUtf16(text, Replacement);
             continue;
         }
@@ -65,9 +69,18 @@ std::u16string DecodeUtf8(std::string_view bytes) {
         }
         const bool valid =
             taken == following && code >= smallest && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
+        malformed = malformed || !valid;
         AppendUtf16(text, valid ? code : Replacement);
     }
     return text;
+}
+
+bool HasNonAscii(std::string_view bytes) {
+    for (char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return true;
+    }
+    return false;
 }
 } // namespace
 
@@ -109,19 +122,30 @@ std::string FindValue(std::string_view file, std::string_view section, std::stri
 }
 
 bool DecodeUnicodeFile(std::string_view file, std::u16string& text) {
+    bool malformed = false;
     if (file.substr(0, 3) == "\xEF\xBB\xBF") {
-        text = DecodeUtf8(file.substr(3));
+        text = DecodeUtf8(file.substr(3), malformed);
         return true;
     }
     const bool littleEndian = file.substr(0, 2) == "\xFF\xFE";
-    if (!littleEndian && file.substr(0, 2) != "\xFE\xFF")
-        return false;
-    text.clear();
-    for (size_t i = 2; i + 1 < file.size(); i += 2) {
-        const unsigned char first = static_cast<unsigned char>(file[i]);
-        const unsigned char second = static_cast<unsigned char>(file[i + 1]);
-        text += static_cast<char16_t>(littleEndian ? first | (second << 8) : (first << 8) | second);
+    if (littleEndian || file.substr(0, 2) == "\xFE\xFF") {
+        text.clear();
+        for (size_t i = 2; i + 1 < file.size(); i += 2) {
+            const unsigned char first = static_cast<unsigned char>(file[i]);
+            const unsigned char second = static_cast<unsigned char>(file[i + 1]);
+            text += static_cast<char16_t>(littleEndian ? first | (second << 8) : (first << 8) | second);
+        }
+        return true;
     }
+    // Today's Notepad saves UTF-8 without a mark. Japanese text in code page 932 is almost never
+    // well-formed UTF-8 (its lead bytes 0x81 to 0x9F are UTF-8 continuation bytes), so text that is
+    // well-formed and not plain ASCII is taken as UTF-8; anything else stays code page 932.
+    if (!HasNonAscii(file))
+        return false;
+    std::u16string decoded = DecodeUtf8(file, malformed);
+    if (malformed)
+        return false;
+    text = std::move(decoded);
     return true;
 }
 

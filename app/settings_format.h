@@ -12,7 +12,9 @@ namespace settings_format {
 std::string FindValue(std::string_view file, std::string_view section, std::string_view key, bool& found);
 
 // A file saved as Unicode, UTF-16 or UTF-8 with a byte order mark, is read as such by the platform;
-// true with its text as UTF-16 code units, false for a file of plain code page 932 bytes.
+// so is one of well-formed UTF-8 without a mark that holds more than ASCII, as an editor that saves
+// UTF-8 by default writes it. True with its text as UTF-16 code units, false for a file to be read
+// as plain code page 932 bytes.
 bool DecodeUnicodeFile(std::string_view file, std::u16string& text);
 
 } // namespace settings_format

@@ -6,6 +6,9 @@
 namespace framework {
 
 namespace {
+// Each modal loop keeps the one it runs inside of on its own stack frame and restores it when it ends.
+thread_local HWND innermostModalDialog = nullptr;
+
 // Messages whose result a dialog procedure returns itself instead of through DWLP_MSGRESULT.
 bool ReturnsResultDirectly(UINT id) {
     switch (id) {
@@ -28,6 +31,13 @@ bool ReturnsResultDirectly(UINT id) {
 }
 } // namespace
 
+HWND DefaultOwner() {
+    if (innermostModalDialog && IsWindow(innermostModalDialog))
+        return innermostModalDialog;
+    const Application* application = Application::Current();
+    return application ? application->MainWindow() : nullptr;
+}
+
 Dialog::Dialog(int dialogTemplateId, HWND parentWindow) : templateId(dialogTemplateId), parent(parentWindow) {}
 
 Dialog::~Dialog() {
@@ -35,14 +45,7 @@ Dialog::~Dialog() {
         DestroyWindow(window);
 }
 
-HWND Dialog::Owner() const {
-    if (parent)
-        return parent;
-    // Like the dialogs of common frameworks, a dialog without a parent belongs to the main window,
-    // so that it is modal to it.
-    const Application* application = Application::Current();
-    return application ? application->MainWindow() : nullptr;
-}
+HWND Dialog::Owner() const { return parent ? parent : DefaultOwner(); }
 
 bool Dialog::Create() {
     const Application* application = Application::Current();
@@ -68,6 +71,8 @@ INT_PTR Dialog::DoModal() {
     }
     if (modalLoopRunning && !IsWindowVisible(window))
         ShowWindow(window, SW_SHOWNORMAL);
+    const HWND outerModalDialog = innermostModalDialog;
+    innermostModalDialog = window;
 
     MSG message{};
     // A window destroyed by other code ends the loop too; nothing could end it afterwards.
@@ -86,6 +91,7 @@ INT_PTR Dialog::DoModal() {
         DispatchMessageW(&message);
     }
 
+    innermostModalDialog = outerModalDialog;
     // The owner must be enabled again before this window goes, or the system activates another
     // program's window.
     if (disableOwner)

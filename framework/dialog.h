@@ -6,6 +6,11 @@ namespace framework {
 
 class DataExchange;
 
+// The window that a dialog, message box or file dialog opened without an owner belongs to: the
+// innermost modal dialog running on this thread, or else the application's main window. A box opened
+// from a second-level dialog thus disables that dialog, which cannot be ended underneath it.
+HWND DefaultOwner();
+
 // One message as a handler sees it; a handler that takes the message sets result.
 struct WindowMessage {
     UINT id;

@@ -1,6 +1,7 @@
 #include "framework/message_box.h"
 
 #include "framework/application.h"
+#include "framework/dialog.h"
 #include "platform/text.h"
 
 namespace framework {
@@ -8,8 +9,8 @@ namespace framework {
 int ShowMessageBox(HWND owner, const std::string& text, UINT flags) {
     const Application* application = Application::Current();
     const std::wstring caption = application ? application->Title() : std::wstring();
-    if (!owner && application)
-        owner = application->MainWindow();
+    if (!owner)
+        owner = DefaultOwner();
     return MessageBoxW(owner, platform::Widen(text).c_str(), caption.c_str(), flags);
 }
 

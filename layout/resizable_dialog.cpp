@@ -189,7 +189,9 @@ bool ResizableDialog::OnMessage(framework::WindowMessage& message) {
 LRESULT ResizableDialog::OnNcHitTest(const framework::WindowMessage& message) {
     POINT point{GET_X_LPARAM(message.lParam), GET_Y_LPARAM(message.lParam)};
     ScreenToClient(Window(), &point);
-    if (gripVisible == 1 && PtInRect(&gripRect, point) && point.x >= 0 && point.y >= 0)
+    // A maximized window has no grip drawn and cannot be sized; a sizing border there would let a
+    // drag from the corner pull the window out of its maximized state.
+    if (gripVisible == 1 && !IsZoomed(Window()) && PtInRect(&gripRect, point) && point.x >= 0 && point.y >= 0)
         return HTBOTTOMRIGHT;
     return DefaultProcessing(message);
 }

@@ -66,6 +66,11 @@ private:
 // Last-write time of a file, in local time, as a DOS date (high half) and DOS time (low half).
 bool ReadLastWriteDosTime(const std::string& path, std::uint32_t& dosDateTime);
 
+// An empty card slot or a card pulled without ejecting makes the system ask the user to insert a
+// disk, before any window of the program is up; after this the access just fails and the drive
+// counts as having no medium. For the whole process.
+void FailDriveErrorsQuietly();
+
 // Roots of the logical drives in drive-letter order, such as "C:\".
 std::vector<std::string> LogicalDriveRoots();
 bool IsRemovableDriveRoot(const std::string& root);

@@ -84,8 +84,10 @@ bool ReadLastWriteDosTime(const std::string& path, std::uint32_t& dosDateTime) {
     const std::wstring wide = WidePath(path);
     if (wide.empty())
         return false;
-    HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    // Only the attributes are read, and every share mode is granted: a picture that another program
+    // still writes, or that a scanner holds, keeps its time.
+    HANDLE file = CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
     FILETIME written{};
@@ -101,6 +103,8 @@ bool ReadLastWriteDosTime(const std::string& path, std::uint32_t& dosDateTime) {
     dosDateTime = (static_cast<std::uint32_t>(date) << 16) | time;
     return true;
 }
+
+void FailDriveErrorsQuietly() { SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX); }
 
 std::vector<std::string> LogicalDriveRoots() {
     std::vector<std::string> roots;
@@ -155,8 +159,22 @@ bool MakeDirectory(const std::string& path) {
 bool ReplaceFileWith(const std::string& replacement, const std::string& target) {
     const std::wstring from = WidePath(replacement);
     const std::wstring to = WidePath(target);
-    return !from.empty() && !to.empty() &&
-           MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    if (from.empty() || to.empty())
+        return false;
+    // A virus scanner or the search indexer opens a freshly written file for a moment, and the rename
+    // fails while it holds either file. Waiting a little and trying again rides that out; the waits
+    // add up to 450 ms, so a file that stays locked costs the user no more than that.
+    constexpr DWORD Waits[] = {10, 20, 40, 80, 100, 100, 100};
+    for (size_t attempt = 0;; ++attempt) {
+        if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return true;
+        const DWORD error = GetLastError();
+        const bool locked =
+            error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED || error == ERROR_LOCK_VIOLATION;
+        if (!locked || attempt == sizeof(Waits) / sizeof(Waits[0]))
+            return false;
+        Sleep(Waits[attempt]);
+    }
 }
 
 bool CopyFileReplacing(const std::string& source, const std::string& target) {

@@ -6,7 +6,14 @@ no Python.
 """
 import struct
 import sys
+import zlib
 from pathlib import Path
+
+# Every size the shell asks for between 100 % and 200 % display scaling (small icons 16 to 32, large
+# ones 32 to 64) and the 256-pixel image of the largest views, so that none is scaled from another.
+SIZES = [16, 20, 24, 32, 40, 48, 64, 256]
+# Larger images go in as PNG, as the platform allows from 256 pixels on; a bitmap would be 270 KB.
+PNG_FROM = 256
 
 
 def pixel(x, y, size):
@@ -36,7 +43,21 @@ def pixel(x, y, size):
     return colour
 
 
+def png(size):
+    raw = b""
+    for y in range(size):  # PNG rows run top-down
+        raw += b"\x00" + b"".join(struct.pack("BBBB", *pixel(x, y, size)) for x in range(size))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)  # 8-bit RGBA
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+
+
 def image(size):
+    if size >= PNG_FROM:
+        return png(size)
     rows = []
     for y in reversed(range(size)):  # bitmaps are stored bottom-up
         row = b"".join(struct.pack("BBBB", b, g, r, a) for (r, g, b, a) in (pixel(x, y, size) for x in range(size)))
@@ -49,12 +70,13 @@ def image(size):
 
 
 def main():
-    sizes = [16, 32, 48]
+    sizes = SIZES
     images = [image(s) for s in sizes]
     out = struct.pack("<HHH", 0, 1, len(sizes))
     offset = 6 + 16 * len(sizes)
     for s, data in zip(sizes, images):
-        out += struct.pack("<BBBBHHII", s, s, 0, 0, 1, 32, len(data), offset)
+        # A width or height of 256 is written as 0 in the one byte the directory has for it.
+        out += struct.pack("<BBBBHHII", s % 256, s % 256, 0, 0, 1, 32, len(data), offset)
         offset += len(data)
     out += b"".join(images)
     target = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).resolve().parent.parent / "res" / "image_loader.ico"

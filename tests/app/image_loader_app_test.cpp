@@ -20,6 +20,7 @@ struct Observation {
     bool maximized = false;
     SIZE client{};
     SIZE templateSize{};
+    UINT errorMode = 0;
     int ticks = 0;
 };
 Observation observed;
@@ -38,6 +39,7 @@ BOOL CALLBACK InspectMainWindow(HWND window, LPARAM) {
     RECT whole{0, 0, 343, 301};
     MapDialogRect(window, &whole);
     observed.templateSize = {whole.right, whole.bottom};
+    observed.errorMode = GetErrorMode();
     observed.seen = true;
     PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     return FALSE;
@@ -61,6 +63,7 @@ TEST(ImageLoaderApp, RunsTheMainWindowWithTheSettingsFileBesideTheProgram) {
         std::fputs("[data]\r\nbMaxScreen=0\r\npd=63.5\r\n", file.get());
     }
 
+    SetErrorMode(0);
     ImageLoaderApp application;
     const UINT_PTR timer = SetTimer(nullptr, 0, 50, Inspect);
     application.Run(GetModuleHandleW(nullptr));
@@ -74,6 +77,9 @@ TEST(ImageLoaderApp, RunsTheMainWindowWithTheSettingsFileBesideTheProgram) {
     EXPECT_FALSE(observed.maximized);
     EXPECT_EQ(observed.client.cx, observed.templateSize.cx);
     EXPECT_EQ(observed.client.cy, observed.templateSize.cy);
+    // A drive without a medium fails quietly instead of asking the user for a disk.
+    EXPECT_EQ(observed.errorMode & (SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX),
+              static_cast<UINT>(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX));
 }
 
 std::string ReadAll(const std::wstring& path) {

@@ -218,6 +218,78 @@ TEST_F(SettingsFile, ReadsCodePage932WhateverTheLocale) {
     EXPECT_EQ(ReadSettingText("imageLibrary", ""), folder + "\\");
 }
 
+std::string Utf16LittleEndian(const std::wstring& text) {
+    std::string bytes = "\xFF\xFE";
+    for (wchar_t c : text) {
+        bytes += static_cast<char>(c & 0xFF);
+        bytes += static_cast<char>(c >> 8);
+    }
+    return bytes;
+}
+
+std::string Utf16BigEndian(const std::wstring& text) {
+    std::string bytes = "\xFE\xFF";
+    for (wchar_t c : text) {
+        bytes += static_cast<char>(c >> 8);
+        bytes += static_cast<char>(c & 0xFF);
+    }
+    return bytes;
+}
+
+std::string Utf8(const std::wstring& text) {
+    const int size =
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(), size, nullptr, nullptr);
+    return bytes;
+}
+
+TEST_F(SettingsFile, JapaneseValuesReadTheSameWhateverTheEditorSavedThemAs) {
+    // Every file names the same folder; 表 and ソ end in the byte of "\" in code page 932.
+    const std::wstring folder = L"D:\\デジカメ\\表ソ";
+    const std::wstring contents = L"[data]\r\ndes=" + folder + L"\r\npd=63.5\r\n";
+    const struct {
+        const char* name;
+        std::string file;
+    } cases[] = {
+        {"code_page_932", platform::Narrow(contents)},
+        {"utf16_little_endian_with_mark", Utf16LittleEndian(contents)},
+        {"utf16_big_endian_with_mark", Utf16BigEndian(contents)},
+        {"utf8_with_mark", "\xEF\xBB\xBF" + Utf8(contents)},
+        {"utf8_without_mark", Utf8(contents)},
+        {"utf8_without_mark_or_line_end", Utf8(L"[data]\r\ndes=" + folder)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(std::string("editor_") + c.name, c.file);
+        EXPECT_EQ(ReadSettingText("des", ""), platform::Narrow(folder));
+    }
+}
+
+TEST_F(SettingsFile, OnlyWellFormedUtf8IsTakenForUtf8) {
+    // Each file holds code page 932 bytes that a UTF-8 reading would spoil.
+    const std::string japanese = platform::Narrow(L"画像表ソ");
+    const struct {
+        const char* name;
+        std::string value;
+    } cases[] = {
+        {"plain_code_page_932", japanese},
+        // Valid UTF-8 up to the code page 932 text after it.
+        {"utf8_then_code_page_932", Utf8(L"é") + japanese},
+        {"code_page_932_then_utf8", japanese + Utf8(L"é")},
+        // A UTF-8 lead byte whose sequence is cut short by the line end.
+        {"sequence_cut_short", "\xE7\x94"},
+        // The overlong form of "/" and an encoded surrogate are no well-formed UTF-8.
+        {"overlong_form", "a\xC0\xAF"},
+        {"encoded_surrogate", "\xED\xA0\x80"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(std::string("not_utf8_") + c.name, "[data]\r\ndes=" + c.value + "\r\n");
+        EXPECT_EQ(ReadSettingText("des", ""), c.value);
+    }
+}
+
 TEST_F(SettingsFile, CutsALongValueAtACharacterBoundary) {
     // 128 double-byte characters: the 255-byte limit falls in the middle of the last one but one.
     std::wstring wide(128, L'画');

@@ -157,4 +157,32 @@ TEST(FilePath, GivesTheLocalTimeAsDosDateHighAndDosTimeLow) {
     fixture::RemoveTree(folder);
 }
 
+TEST(FilePath, GivesTheTimeOfAPictureThatAnotherProgramHoldsOpen) {
+    const std::string folder = fixture::FreshFolder("file_time_held_test");
+    const std::string file = folder + "\\a.jpg";
+    fixture::MakeFile(file, 61);
+    std::uint32_t expected = 0;
+    ASSERT_EQ(FilePath(file).FileTime(expected), 0);
+    const struct {
+        const char* holder;
+        DWORD access;
+        DWORD share;
+    } cases[] = {
+        {"a program still writing it", GENERIC_WRITE, FILE_SHARE_READ},
+        {"a program that shares nothing", GENERIC_READ | GENERIC_WRITE, 0},
+        {"a scanner that lets others read and write", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.holder);
+        HANDLE held = CreateFileW(platform::Widen(file).c_str(), c.access, c.share, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        std::uint32_t time = 0;
+        EXPECT_EQ(FilePath(file).FileTime(time), 0);
+        EXPECT_EQ(time, expected);
+        CloseHandle(held);
+    }
+    fixture::RemoveTree(folder);
+}
+
 } // namespace

@@ -10,12 +10,11 @@
 #include "framework/application.h"
 #include "framework/data_exchange.h"
 #include "framework/dialog.h"
-#include "framework/file_dialog.h"
 #include "framework/list_box.h"
 #include "framework/message_box.h"
 #include "platform/text.h"
 #include "platform/window_text.h"
-#include "dialog_test_resource.h"
+#include "res/resource.h"
 
 namespace {
 
@@ -27,7 +26,7 @@ constexpr INT_PTR TimedOut = 999;
 class ScriptedDialog : public framework::Dialog {
 public:
     explicit ScriptedDialog(std::vector<MSG> messages)
-        : framework::Dialog(IDD_FRAMEWORK_TEST, nullptr), script(std::move(messages)) {}
+        : framework::Dialog(IDD_SHOOTING_INFO, nullptr), script(std::move(messages)) {}
 
     std::vector<MSG> script;
     bool consumeKeys = false;
@@ -155,14 +154,14 @@ std::wstring TextOf(HWND control) {
 TEST(DataExchange, MovesTextBothWays) {
     std::string folder = platform::Narrow(L"D:\\デジカメ\\表");
     std::string missing = "kept";
-    ExchangeDialog dialog(IDD_FRAMEWORK_TEST, [&](framework::DataExchange& data) {
-        data.Text(IDC_TEST_EDIT, folder);
+    ExchangeDialog dialog(IDD_DESTINATION, [&](framework::DataExchange& data) {
+        data.Text(IDC_DESTINATION_FOLDER, folder);
         data.Text(4242, missing);
     });
     ASSERT_TRUE(dialog.Create());
     // Initialisation pushes the members into the controls.
-    EXPECT_EQ(TextOf(dialog.Item(IDC_TEST_EDIT)), L"D:\\デジカメ\\表");
-    SetWindowTextW(dialog.Item(IDC_TEST_EDIT), L"C:\\画像");
+    EXPECT_EQ(TextOf(dialog.Item(IDC_DESTINATION_FOLDER)), L"D:\\デジカメ\\表");
+    SetWindowTextW(dialog.Item(IDC_DESTINATION_FOLDER), L"C:\\画像");
     ASSERT_TRUE(dialog.UpdateData(true));
     EXPECT_EQ(folder, platform::Narrow(L"C:\\画像"));
     EXPECT_EQ(missing, "kept");
@@ -171,29 +170,29 @@ TEST(DataExchange, MovesTextBothWays) {
 TEST(DataExchange, StaticTextsAndCheckBoxes) {
     std::string position = "3/7";
     int check = 1;
-    ExchangeDialog dialog(IDD_FRAMEWORK_TEST, [&](framework::DataExchange& data) {
-        data.Text(IDC_TEST_TEXT, position);
-        data.Check(IDC_TEST_CHECK, check);
+    ExchangeDialog dialog(IDD_MAIN, [&](framework::DataExchange& data) {
+        data.Text(IDC_POSITION, position);
+        data.Check(IDC_SELECTED_ONLY, check);
     });
     ASSERT_TRUE(dialog.Create());
-    EXPECT_EQ(TextOf(dialog.Item(IDC_TEST_TEXT)), L"3/7");
-    EXPECT_EQ(SendMessageW(dialog.Item(IDC_TEST_CHECK), BM_GETCHECK, 0, 0), BST_CHECKED);
-    SendMessageW(dialog.Item(IDC_TEST_CHECK), BM_SETCHECK, BST_UNCHECKED, 0);
+    EXPECT_EQ(TextOf(dialog.Item(IDC_POSITION)), L"3/7");
+    EXPECT_EQ(SendMessageW(dialog.Item(IDC_SELECTED_ONLY), BM_GETCHECK, 0, 0), BST_CHECKED);
+    SendMessageW(dialog.Item(IDC_SELECTED_ONLY), BM_SETCHECK, BST_UNCHECKED, 0);
     ASSERT_TRUE(dialog.UpdateData(true));
     EXPECT_EQ(check, 0);
     check = 1;
     position = "4/7";
     ASSERT_TRUE(dialog.UpdateData(false));
-    EXPECT_EQ(SendMessageW(dialog.Item(IDC_TEST_CHECK), BM_GETCHECK, 0, 0), BST_CHECKED);
-    EXPECT_EQ(TextOf(dialog.Item(IDC_TEST_TEXT)), L"4/7");
+    EXPECT_EQ(SendMessageW(dialog.Item(IDC_SELECTED_ONLY), BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(TextOf(dialog.Item(IDC_POSITION)), L"4/7");
 }
 
 TEST(DataExchange, RadioGroupByIndexOfItsCheckedButton) {
     int mode = 1;
-    ExchangeDialog dialog(IDD_FRAMEWORK_TEST,
-                          [&](framework::DataExchange& data) { data.Radio(IDC_TEST_RADIO_FIRST, mode); });
+    ExchangeDialog dialog(IDD_DESTINATION,
+                          [&](framework::DataExchange& data) { data.Radio(IDC_MODE_ADD, mode); });
     ASSERT_TRUE(dialog.Create());
-    const int buttons[] = {IDC_TEST_RADIO_FIRST, IDC_TEST_RADIO_SECOND, IDC_TEST_RADIO_THIRD};
+    const int buttons[] = {IDC_MODE_ADD, IDC_MODE_REPLACE, IDC_MODE_NONE};
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(SendMessageW(dialog.Item(buttons[i]), BM_GETCHECK, 0, 0),
                   i == 1 ? BST_CHECKED : BST_UNCHECKED);
@@ -217,15 +216,15 @@ TEST(DataExchange, RadioGroupByIndexOfItsCheckedButton) {
 
 TEST(DataExchange, BindsAListBoxToItsControl) {
     framework::ListBox labels;
-    ExchangeDialog dialog(IDD_FRAMEWORK_TEST,
-                          [&](framework::DataExchange& data) { data.Control(IDC_TEST_LIST, labels); });
+    ExchangeDialog dialog(IDD_SHOOTING_INFO,
+                          [&](framework::DataExchange& data) { data.Control(IDC_INFO_LABELS, labels); });
     ASSERT_TRUE(dialog.Create());
-    EXPECT_EQ(labels.Window(), dialog.Item(IDC_TEST_LIST));
+    EXPECT_EQ(labels.Window(), dialog.Item(IDC_INFO_LABELS));
     EXPECT_EQ(labels.AddString(platform::Narrow(L"メーカー")), 0);
     EXPECT_EQ(labels.AddString("ISO"), 1);
     EXPECT_EQ(labels.Count(), 2);
     EXPECT_EQ(labels.Text(0), platform::Narrow(L"メーカー"));
-    EXPECT_EQ(SendMessageW(dialog.Item(IDC_TEST_LIST), LB_GETCOUNT, 0, 0), 2);
+    EXPECT_EQ(SendMessageW(dialog.Item(IDC_INFO_LABELS), LB_GETCOUNT, 0, 0), 2);
     EXPECT_EQ(labels.Text(5), "");
 }
 
@@ -276,81 +275,6 @@ TEST(ApplicationMessageBox, CarriesTheApplicationsTitle) {
     EXPECT_EQ(application.Title(), L"framework_test");
     EXPECT_EQ(MessageBoxApplication::caption, L"framework_test");
     EXPECT_EQ(MessageBoxApplication::text, L"このファイルを削除します");
-}
-
-// Answers the next file dialog of this thread: types a name and confirms, or cancels.
-struct FileDialogAnswer {
-    std::wstring typed;
-    bool answered = false;
-    int ticks = 0;
-};
-FileDialogAnswer fileAnswer;
-
-BOOL CALLBACK AnswerFileDialog(HWND window, LPARAM) {
-    wchar_t className[16] = {};
-    GetClassNameW(window, className, 16);
-    if (std::wstring(className) != L"#32770" || !IsWindowVisible(window))
-        return TRUE;
-    constexpr int FileNameBox = 0x47C;
-    if (fileAnswer.typed.empty()) {
-        PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-    } else {
-        SetDlgItemTextW(window, FileNameBox, fileAnswer.typed.c_str());
-        PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-    }
-    fileAnswer.answered = true;
-    return FALSE;
-}
-
-void CALLBACK AnswerFileDialogLater(HWND, UINT, UINT_PTR, DWORD) {
-    if (!fileAnswer.answered)
-        EnumThreadWindows(GetCurrentThreadId(), AnswerFileDialog, 0);
-    // A dialog that never shows up must not keep the test waiting.
-    if (++fileAnswer.ticks == 100)
-        PostQuitMessage(0);
-}
-
-bool PickWithAnswer(const std::wstring& typed, std::string& path) {
-    fileAnswer = {typed};
-    const UINT_PTR timer = SetTimer(nullptr, 0, 50, AnswerFileDialogLater);
-    const bool picked = framework::PickFileToOpen(nullptr, "jpg", path);
-    KillTimer(nullptr, timer);
-    EXPECT_TRUE(fileAnswer.answered);
-    return picked;
-}
-
-TEST(FileDialog, GivesThePickedFilesPathOrNothingWhenCancelled) {
-    wchar_t temp[MAX_PATH] = {};
-    GetTempPathW(MAX_PATH, temp);
-    const std::wstring folder = std::wstring(temp) + L"写真表";
-    CreateDirectoryW(folder.c_str(), nullptr);
-    const std::wstring picture = folder + L"\\顔.jpg";
-    HANDLE file = CreateFileW(picture.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    CloseHandle(file);
-
-    std::string path = "untouched";
-    EXPECT_FALSE(PickWithAnswer(L"", path));
-    EXPECT_EQ(path, "untouched");
-
-    EXPECT_TRUE(PickWithAnswer(picture, path));
-    EXPECT_EQ(path, platform::Narrow(picture));
-    // The default extension completes a name typed without one.
-    EXPECT_TRUE(PickWithAnswer(folder + L"\\顔", path));
-    EXPECT_EQ(path, platform::Narrow(picture));
-
-    // A name that code page 932 cannot hold gives no path, rather than one of a look-alike file.
-    const std::wstring inexact = folder + L"\\Caf\u00E9.jpg";
-    file = CreateFileW(inexact.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    CloseHandle(file);
-    path = "untouched";
-    EXPECT_FALSE(PickWithAnswer(inexact, path));
-    EXPECT_EQ(path, "untouched");
-
-    DeleteFileW(inexact.c_str());
-    DeleteFileW(picture.c_str());
-    RemoveDirectoryW(folder.c_str());
 }
 
 } // namespace

@@ -233,8 +233,8 @@ TEST_F(ResizableDialogTest, TheGripCornerSizesTheWindow) {
     checkCorner("resized", HTBOTTOMRIGHT);
     ShowWindow(window, SW_MAXIMIZE);
     ASSERT_TRUE(IsZoomed(window));
-    // Not drawn while maximized, but the corner still answers as the sizing border.
-    checkCorner("maximized", HTBOTTOMRIGHT);
+    // Neither drawn nor a sizing border while maximized.
+    checkCorner("maximized", HTCLIENT);
     ShowWindow(window, SW_RESTORE);
     dialog->SetGripVisible(FALSE);
     checkCorner("grip hidden", HTCLIENT);
