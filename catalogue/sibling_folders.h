@@ -29,3 +29,7 @@ std::string FolderOfPickedFile(const std::string& filePath);
 // Takes folder as the picked one: folderName becomes its last component and parentFolder what lies
 // before that. A drive's root such as "E:" is its own name and parent.
 void PlacePickedFolder(const std::string& folder, FolderNavigation& navigation);
+
+// Fills siblingFolders with the names of every sub-folder of parentFolder (none beginning with "."),
+// sorted by SortFolderNames. Reads the disk: Windows only.
+void ReadSiblingFolders(FolderNavigation& navigation);
