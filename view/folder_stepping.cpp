@@ -1,14 +1,14 @@
 #include "view/folder_stepping.h"
 
 void ResolveImageFolder(std::string& folder, const PictureFolderProbe& probe) {
-    if (probe.HoldsPictures(folder))
+    const FolderContents contents = probe.Look(folder);
+    if (contents.holdsPictures)
         return;
-    const std::string subfolder = probe.FirstSubfolder(folder);
-    if (subfolder.empty() || !probe.HoldsPictures(subfolder)) {
+    if (contents.firstSubfolder.empty() || !probe.Look(contents.firstSubfolder).holdsPictures) {
         folder.clear();
         return;
     }
-    folder = subfolder;
+    folder = contents.firstSubfolder;
 }
 
 namespace {

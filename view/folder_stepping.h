@@ -4,15 +4,19 @@
 
 #include "catalogue/sibling_folders.h"
 
-// What stepping needs to know of the folders on disk.
+// What stepping needs to know of one folder on disk.
+struct FolderContents {
+    // The folder holds a file matching "*.jpg". A folder that cannot be searched holds none.
+    bool holdsPictures = false;
+    // Full path of the first sub-folder in the platform's order (no name beginning with "."), or empty.
+    // Only looked for when the folder holds no pictures.
+    std::string firstSubfolder;
+};
+
 class PictureFolderProbe {
 public:
     virtual ~PictureFolderProbe() = default;
-    // The folder holds a file matching "*.jpg". A folder that cannot be searched holds none.
-    virtual bool HoldsPictures(const std::string& folder) const = 0;
-    // Full path of the first sub-folder the platform's search yields (no name beginning with "."), or
-    // empty.
-    virtual std::string FirstSubfolder(const std::string& folder) const = 0;
+    virtual FolderContents Look(const std::string& folder) const = 0;
 };
 
 // Leaves folder as it is when it holds pictures; else takes its first sub-folder when that one holds

@@ -4,9 +4,9 @@
 
 #include "view/folder_stepping.h"
 
-// The folders on disk, asked through the platform's search.
+// The folders on disk. One search per folder: stepping may look into a thousand empty folders for one
+// key, and under Wine each search costs about as much as the whole of a small folder's loading.
 class DiskPictureFolders : public PictureFolderProbe {
 public:
-    bool HoldsPictures(const std::string& folder) const override;
-    std::string FirstSubfolder(const std::string& folder) const override;
+    FolderContents Look(const std::string& folder) const override;
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/main_dialog.h"
+#include "catalogue/path_string.h"
 #include "tests/catalogue/catalogue_fixture.h"
 #include "platform/text.h"
 #include "platform/window_text.h"
@@ -125,13 +126,14 @@ protected:
         return dialog;
     }
 
-    // Folders under root, each name a path relative to root; a name ending in ".jpg" is a picture
-    // made that many minutes after the last one.
+    // Entries under root, each a path relative to root: a last component with an extension is a file,
+    // made a minute after the one before; any other is a folder.
     void Make(const std::vector<std::string>& entries) {
         int minute = 0;
         for (const std::string& entry : entries) {
             const std::string path = root + "\\" + entry;
-            if (entry.size() > 4 && entry.compare(entry.size() - 4, 4, ".jpg") == 0)
+            const std::string name = LastComponent(entry, '\\');
+            if (name.find('.', 1) != std::string::npos)
                 fixture::MakeFile(path, ++minute);
             else
                 fixture::MakeFolder(path);
@@ -244,6 +246,13 @@ TEST_F(FolderPicking, ArrowKeysStepToTheNearestSiblingWithPictures) {
          "B"},
         {"a sub-folder without pictures", {"A", "A\\a.jpg", "B", "B\\sub", "C", "C\\c.jpg"}, "A\\a.jpg", {Right},
          "C\\c.jpg", "C"},
+        {"only files that are no pictures",
+         {"A", "A\\a.jpg", "B", "B\\x.jpeg", "B\\x.jpg.txt", "B\\.hidden.jpg", "B\\.cache", "B\\.cache\\c.jpg", "C",
+          "C\\C.JPG"},
+         "A\\a.jpg",
+         {Right},
+         "C\\C.JPG",
+         "C"},
         {"walks back at the end",
          {"A", "A\\a.jpg", "B", "B\\b.jpg", "C", "D"},
          "A\\a.jpg",

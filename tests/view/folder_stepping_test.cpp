@@ -29,18 +29,19 @@ public:
         }
     }
 
-    bool HoldsPictures(const std::string& folder) const override {
-        ++probes;
-        return withPictures.count(folder) != 0;
-    }
-    std::string FirstSubfolder(const std::string& folder) const override {
+    FolderContents Look(const std::string& folder) const override {
+        ++looks;
+        FolderContents contents;
+        contents.holdsPictures = withPictures.count(folder) != 0;
         const auto found = firstSubfolder.find(folder);
-        return found == firstSubfolder.end() ? std::string() : found->second;
+        if (found != firstSubfolder.end())
+            contents.firstSubfolder = found->second;
+        return contents;
     }
 
     static std::string Path(const std::string& name) { return "P\\" + name; }
 
-    mutable int probes = 0;
+    mutable int looks = 0;
 
 private:
     std::map<std::string, bool> withPictures;
@@ -106,11 +107,11 @@ TEST(FindFolderToLoad, TakesTheNearestUsableFolderAndTurnsBackAtTheEnd) {
 }
 
 TEST(FindFolderToLoad, StopsAtTheFirstUsableFolder) {
-    // Every folder holds pictures: a walk that went on past the first one would probe more.
+    // Every folder holds pictures: a walk that went on past the first one would look into more.
     FolderNavigation navigation = Siblings({"A", "B", "C", "D"}, "A");
     const FakeFolders folders({"A", "B", "C", "D"});
     EXPECT_EQ(FindFolderToLoad(navigation, FolderStep::Next, folders), "P\\B");
-    EXPECT_EQ(folders.probes, 1);
+    EXPECT_EQ(folders.looks, 1);
 }
 
 TEST(NextAndPreviousFolder, ReportWhereTheyArrived) {
