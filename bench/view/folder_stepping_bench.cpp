@@ -1,4 +1,5 @@
-// Stepping with the arrow keys through a parent of 1,000 sibling folders of which only the first and the
+// The Right arrow key's work (save the information file, walk the siblings, load the folder reached;
+// the window's refresh aside) through a parent of 1,000 sibling folders of which only the first and the
 // last hold pictures (every tenth empty one has an empty sub-folder, which costs a third search): the
 // Right key from the first folder walks all the empty ones to reach the last. Beside it, as the
 // reference of the same run, the Right key from the folder just before the last, which probes one
@@ -7,7 +8,7 @@
 // the exchange sort of their names alone. Prints figures, asserts nothing.
 //
 // Runs under Wine in the test prefix:
-//   WINEPREFIX=<build>/wine-prefix tools/wine-run.sh <build>/bench/view/view_bench.exe
+//   WINEPREFIX=<build>/wine-prefix tools/wine-run.sh <build>/bench/view/folder_stepping_bench.exe
 #include <windows.h>
 
 #include <algorithm>
@@ -16,8 +17,8 @@
 #include <random>
 #include <string>
 
-#include "app/main_dialog.h"
-#include "app/settings.h"
+#include "catalogue/folder_loading.h"
+#include "catalogue/info_file.h"
 #include "catalogue/sibling_folders.h"
 #include "platform/file_stream.h"
 #include "platform/file_system.h"
@@ -81,39 +82,34 @@ void RemoveParent(const std::string& parent) {
     RemoveDirectoryW(platform::Widen(parent).c_str());
 }
 
-void UseQuietSettings() {
-    settingsPath = TempFolder() + "view_bench.ini";
-    platform::FilePtr file = platform::OpenFile(settingsPath, "wb");
-    if (file)
-        std::fputs("[data]\r\nbMaxScreen=0\r\n", file.get());
+struct SteppingState {
+    ImageCatalogue catalogue;
+    FolderNavigation folderNavigation;
+};
+
+// The pictures of sibling "from" shown, as picking one of its files leaves them.
+void ShowFolder(SteppingState& state, const std::string& parent, int from) {
+    state.folderNavigation.folderName = SiblingName(from);
+    LoadFolder(state.catalogue, parent + "\\" + SiblingName(from));
 }
 
-// Shows the pictures of sibling "from", as picking one of its files would leave the window.
-void ShowFolder(MainDialog& dialog, const std::string& parent, int from) {
-    dialog.folderNavigation.folderName = SiblingName(from);
-    dialog.LoadFolder(parent + "\\" + SiblingName(from));
-    dialog.RefreshCurrentImage();
-}
-
-double PressRight(MainDialog& dialog) {
+double PressRight(SteppingState& state) {
     const Clock::time_point start = Clock::now();
-    SendMessageW(dialog.Window(), WM_KEYDOWN, VK_RIGHT, 1);
+    SaveInfoFile(state.catalogue);
+    const std::string folder = FindFolderToLoad(state.folderNavigation, FolderStep::Next, DiskPictureFolders());
+    if (!folder.empty())
+        LoadFolder(state.catalogue, folder);
     return MillisecondsSince(start);
 }
 
 } // namespace
 
 int main() {
-    UseQuietSettings();
     const std::string parent = TempFolder() + "folder_stepping_bench";
     RemoveParent(parent);
     MakeParent(parent);
 
-    MainDialog dialog;
-    if (!dialog.Create()) {
-        std::printf("the main window could not be created\n");
-        return 1;
-    }
+    SteppingState state;
 
     constexpr int Runs = 5;
     double listing = 1e30;
@@ -125,27 +121,27 @@ int main() {
     bool arrived = true;
     for (int run = 0; run < Runs; ++run) {
         Clock::time_point start = Clock::now();
-        dialog.folderNavigation.parentFolder = parent;
-        ReadSiblingFolders(dialog.folderNavigation);
+        state.folderNavigation.parentFolder = parent;
+        ReadSiblingFolders(state.folderNavigation);
         listing = std::min(listing, MillisecondsSince(start));
 
-        StringArray shuffled = dialog.folderNavigation.siblingFolders;
+        StringArray shuffled = state.folderNavigation.siblingFolders;
         std::shuffle(shuffled.items.begin(), shuffled.items.end(), std::mt19937(run));
         start = Clock::now();
         SortFolderNames(shuffled);
         sorting = std::min(sorting, MillisecondsSince(start));
 
-        ShowFolder(dialog, parent, 0);
-        farStep = std::min(farStep, PressRight(dialog));
-        arrived = arrived && dialog.folderNavigation.folderName == SiblingName(SiblingCount - 1) &&
-                  dialog.catalogue.count == PicturesPerFolder;
+        ShowFolder(state, parent, 0);
+        farStep = std::min(farStep, PressRight(state));
+        arrived = arrived && state.folderNavigation.folderName == SiblingName(SiblingCount - 1) &&
+                  state.catalogue.count == PicturesPerFolder;
 
-        ShowFolder(dialog, parent, SiblingCount - 2);
-        nearStep = std::min(nearStep, PressRight(dialog));
+        ShowFolder(state, parent, SiblingCount - 2);
+        nearStep = std::min(nearStep, PressRight(state));
 
-        dialog.folderNavigation.folderName = SiblingName(0);
+        state.folderNavigation.folderName = SiblingName(0);
         start = Clock::now();
-        FindFolderToLoad(dialog.folderNavigation, FolderStep::Next, DiskPictureFolders());
+        FindFolderToLoad(state.folderNavigation, FolderStep::Next, DiskPictureFolders());
         walkOnly = std::min(walkOnly, MillisecondsSince(start));
 
         start = Clock::now();

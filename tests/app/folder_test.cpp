@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "app/main_dialog.h"
+#include "catalogue/folder_loading.h"
 #include "catalogue/path_string.h"
-#include "tests/catalogue/catalogue_fixture.h"
 #include "platform/text.h"
 #include "platform/window_text.h"
 #include "res/resource.h"
+#include "tests/catalogue/catalogue_fixture.h"
 
 namespace {
 
