@@ -324,9 +324,10 @@ TEST_F(FolderPicking, ComingBackRestoresSelectionsTurnsAndNotes) {
                         fixture::JoinLines({Header, "2", "a1.jpg,0,0,", "/checked", "a2.jpg,0,0,left eye"}));
     auto dialog = Open();
     Pick(*dialog, root + "\\A\\a1.jpg");
-    dialog->catalogue.entries[0].selected = 1;
-    dialog->catalogue.entries[1].rotation = -90;
-    platform::WriteWindowText(dialog->Item(IDC_DISTANCE), "61.0");
+    // Space selects a1.jpg, N goes on to a2.jpg, L turns it.
+    for (WPARAM key : {WPARAM{VK_SPACE}, WPARAM{'N'}, WPARAM{'L'}})
+        SendMessageW(dialog->Window(), WM_KEYDOWN, key, 1);
+    ASSERT_EQ(dialog->catalogue.current, 1);
 
     Press(*dialog, Right);
     EXPECT_EQ(Caption(*dialog), root + "\\B\\b.jpg");
