@@ -185,6 +185,9 @@ bool MainDialog::OnCommand(int id, int notifyCode) {
     case IDC_RELOAD:
         LoadCameraCard();
         return true;
+    case IDC_PICK_FOLDER:
+        OnPickFolder();
+        return true;
     case IDC_FIRST:
         OnFirst();
         return true;

@@ -6,8 +6,9 @@
 
 #include "catalogue/fit_rect.h"
 #include "catalogue/image_catalogue.h"
-#include "catalogue/string_array.h"
+#include "catalogue/sibling_folders.h"
 #include "layout/resizable_dialog.h"
+#include "view/folder_stepping.h"
 #include "view/picture_holder.h"
 #include "view/picture_view.h"
 
@@ -35,9 +36,8 @@ public:
     // Where the last paint of a picture put it: turned (clicks inside select) and unturned.
     Rect hitRect;
     Rect drawRect;
-    std::string folderName;
-    StringArray siblingFolders;
-    std::string parentFolder;
+    // The picked folder's parent, its sorted sub-folders and the one last stepped to.
+    FolderNavigation folderNavigation;
     BOOL controlsShown = 1;
     std::string pdText;
     std::string positionText;
@@ -62,6 +62,9 @@ private:
     void OnLast();
     void OnNext();
     void OnPrevious();
+    void OnPickFolder();
+    // The Right and Left arrow keys, with Ctrl to the last and the first folder.
+    void OnStepFolder(FolderStep step);
     void OnFirst();
     void OnShowSelectedOnly();
     void OnLButtonDown(framework::WindowMessage& message);

@@ -53,6 +53,12 @@ void MainDialog::OnKeyDown(UINT key) {
     case 'F':
         OnToggleControls();
         break;
+    case VK_RIGHT:
+        OnStepFolder(GetKeyState(VK_CONTROL) < 0 ? FolderStep::Last : FolderStep::Next);
+        break;
+    case VK_LEFT:
+        OnStepFolder(GetKeyState(VK_CONTROL) < 0 ? FolderStep::First : FolderStep::Previous);
+        break;
     default:
         break;
     }

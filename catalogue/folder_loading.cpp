@@ -1,5 +1,8 @@
 #include "catalogue/folder_loading.h"
 
+#include <utility>
+#include <vector>
+
 #include "catalogue/file_path.h"
 #include "catalogue/file_times.h"
 #include "catalogue/info_file.h"
@@ -22,7 +25,12 @@ int LoadInfoFile(ImageCatalogue& catalogue, const std::string& folder) {
     AppendComponent(filePath, info_file::FileName, '\\');
     if (!FilePath(filePath).Exists())
         return -999;
-    catalogue.Fill(ReadInfoFile(filePath, &folder));
+    std::vector<ImageEntry> pictures = ReadInfoFile(filePath, &folder);
+    // A file that yields no picture leaves the folder to the scan; otherwise the pictures it does not
+    // list join the ones it does, or they would stay out of sight while they sit in the folder.
+    if (!pictures.empty())
+        AddUnlistedPictures(folder, pictures);
+    catalogue.Fill(std::move(pictures));
     catalogue.current = 0;
     if (catalogue.count == 0)
         return -1;

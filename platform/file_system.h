@@ -36,6 +36,10 @@ private:
 // The path names something that can be accessed at all (a file, a folder or a drive root).
 bool PathExists(const std::string& path);
 
+// The two names denote the same file name as the file system matches names: without regard to letter
+// case (full-width and accented letters included).
+bool SameFileName(const std::string& left, const std::string& right);
+
 // One platform search (find-first / find-next) with its handle owned; names come back in code page 932.
 // Entries whose names code page 932 cannot hold exactly are passed over, so that no such name can be
 // taken for the name of another file.

@@ -38,6 +38,13 @@ bool PathExists(const std::string& path) {
     return !wide.empty() && GetFileAttributesW(wide.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+bool SameFileName(const std::string& left, const std::string& right) {
+    const std::wstring wideLeft = Widen(left);
+    const std::wstring wideRight = Widen(right);
+    return CompareStringOrdinal(wideLeft.c_str(), static_cast<int>(wideLeft.size()), wideRight.c_str(),
+                                static_cast<int>(wideRight.size()), TRUE) == CSTR_EQUAL;
+}
+
 FindFile::~FindFile() { Close(); }
 
 void FindFile::Close() {

@@ -157,23 +157,26 @@ TEST_F(InfoFile, ADeletedPictureIsDroppedAndNoLongerListed) {
 TEST_F(InfoFile, ResultTellsHowTheFolderWasLoaded) {
     fixture::MakeFile(folder + "\\a.jpg", 2);
     fixture::MakeFile(folder + "\\b.jpg", 1);
+    // Pictures the file does not list (or lists after its count) join unselected, so b.jpg's
+    // selection tells whether its line was read.
     const struct {
         const char* name;
         std::string contents;
         int result;
         int count;
+        int bSelected;
     } cases[] = {
-        {"listed", fixture::JoinLines({Header, "1", "a.jpg,0,1,"}), 0, 1},
-        {"line_feeds_only", std::string(Header) + "\n2\na.jpg,0,1,\nb.jpg,0,0,\n", 0, 2},
-        {"lines_after_the_count_not_read", fixture::JoinLines({Header, "1", "a.jpg,0,1,", "b.jpg,0,1,"}), 0, 1},
-        {"absurd_count", fixture::JoinLines({Header, "2147483647", "a.jpg,0,1,", "b.jpg,0,1,"}), 0, 2},
-        {"count_with_text", fixture::JoinLines({Header, " 2 pictures", "a.jpg,0,1,", "b.jpg,0,1,"}), 0, 2},
-        {"count_zero", fixture::JoinLines({Header, "0", "a.jpg,0,1,"}), -1, 0},
-        {"count_negative", fixture::JoinLines({Header, "-1", "a.jpg,0,1,"}), -1, 0},
-        {"count_not_a_number", fixture::JoinLines({Header, "many", "a.jpg,0,1,"}), -1, 0},
-        {"header_only", fixture::JoinLines({Header}), -1, 0},
-        {"empty", "", -1, 0},
-        {"every_line_fails", fixture::JoinLines({Header, "2", "gone.jpg,0,1,", "a.jpg,0,1"}), -1, 0},
+        {"listed", fixture::JoinLines({Header, "1", "a.jpg,0,1,"}), 0, 2, 0},
+        {"line_feeds_only", std::string(Header) + "\n2\na.jpg,0,1,\nb.jpg,0,1,\n", 0, 2, 1},
+        {"lines_after_the_count_not_read", fixture::JoinLines({Header, "1", "a.jpg,0,1,", "b.jpg,0,1,"}), 0, 2, 0},
+        {"absurd_count", fixture::JoinLines({Header, "2147483647", "a.jpg,0,1,", "b.jpg,0,1,"}), 0, 2, 1},
+        {"count_with_text", fixture::JoinLines({Header, " 2 pictures", "a.jpg,0,1,", "b.jpg,0,1,"}), 0, 2, 1},
+        {"count_zero", fixture::JoinLines({Header, "0", "a.jpg,0,1,"}), -1, 0, 0},
+        {"count_negative", fixture::JoinLines({Header, "-1", "a.jpg,0,1,"}), -1, 0, 0},
+        {"count_not_a_number", fixture::JoinLines({Header, "many", "a.jpg,0,1,"}), -1, 0, 0},
+        {"header_only", fixture::JoinLines({Header}), -1, 0, 0},
+        {"empty", "", -1, 0, 0},
+        {"every_line_fails", fixture::JoinLines({Header, "2", "gone.jpg,0,1,", "a.jpg,0,1"}), -1, 0, 0},
     };
     for (const auto& c : cases) {
         fixture::WriteBytes(infoPath, c.contents);
@@ -181,6 +184,11 @@ TEST_F(InfoFile, ResultTellsHowTheFolderWasLoaded) {
         EXPECT_EQ(LoadInfoFile(catalogue, folder), c.result) << c.name;
         EXPECT_EQ(catalogue.count, c.count) << c.name;
         EXPECT_TRUE(catalogue.CurrentEntry().path.empty() == (c.count == 0)) << c.name;
+        if (c.count == 2) {
+            EXPECT_EQ(Name(catalogue, 0), "b.jpg") << c.name;
+            EXPECT_EQ(catalogue.entries[0].selected, c.bSelected) << c.name;
+            EXPECT_EQ(catalogue.entries[1].selected, 1) << c.name;
+        }
 
         // Without a usable file the folder is scanned instead: both pictures, the older first.
         ImageCatalogue loader;
@@ -220,15 +228,43 @@ TEST_F(InfoFile, NotesKeep31BytesCommasIncluded) {
     EXPECT_EQ(edited.entries[0].note, note31);
 }
 
-TEST_F(InfoFile, APictureNamedWithACommaIsWrittenButNotFoundAgain) {
+TEST_F(InfoFile, APictureNamedWithACommaIsWrittenAndComesBackUnmarked) {
     ImageCatalogue catalogue;
     Pictures(catalogue, {"a,b.jpg", "c.jpg"});
+    catalogue.entries[0].selected = 1;
+    catalogue.entries[1].selected = 1;
     SaveInfoFile(catalogue);
-    EXPECT_EQ(fixture::ReadBytes(infoPath), fixture::JoinLines({Header, "2", "a,b.jpg,0,0,", "c.jpg,0,0,"}));
+    EXPECT_EQ(fixture::ReadBytes(infoPath), fixture::JoinLines({Header, "2", "a,b.jpg,0,1,", "c.jpg,0,1,"}));
+    // Its line is cut at the comma and names no file; the picture still sits in the folder, so it joins
+    // as a fresh entry.
     ImageCatalogue reader;
     ASSERT_EQ(LoadInfoFile(reader, folder), 0);
-    ASSERT_EQ(reader.count, 1);
-    EXPECT_EQ(Name(reader, 0), "c.jpg");
+    ASSERT_EQ(reader.count, 2);
+    EXPECT_EQ(Name(reader, 0), "a,b.jpg");
+    EXPECT_EQ(reader.entries[0].selected, 0);
+    EXPECT_EQ(Name(reader, 1), "c.jpg");
+    EXPECT_EQ(reader.entries[1].selected, 1);
+}
+
+TEST_F(InfoFile, PicturesTheFileDoesNotListJoinOnceEachWhateverTheLetterCase) {
+    fixture::MakeFile(folder + "\\IMG_0001.JPG", 3);
+    fixture::MakeFile(folder + "\\Ｐｈｏｔｏ.jpg", 1);
+    fixture::MakeFile(folder + "\\new.jpg", 2);
+    fixture::MakeFile(folder + "\\notes.txt", 0);
+    fixture::MakeFolder(folder + "\\sub.jpg");
+    // Listed in other letter cases, full-width ones included, as the file system matches names.
+    WriteInfo({Header, "2", "img_0001.jpg,90,1,", "ｐｈｏｔｏ.JPG,0,1,memo"});
+    ImageCatalogue catalogue;
+    ASSERT_EQ(LoadInfoFile(catalogue, folder), 0);
+    ASSERT_EQ(catalogue.count, 3);
+    EXPECT_EQ(Name(catalogue, 0), "ｐｈｏｔｏ.JPG");
+    EXPECT_EQ(catalogue.entries[0].note, "memo");
+    EXPECT_EQ(Name(catalogue, 1), "new.jpg");
+    EXPECT_EQ(catalogue.entries[1].selected, 0);
+    EXPECT_EQ(catalogue.entries[1].rotation, 0);
+    EXPECT_EQ(catalogue.entries[1].note, "");
+    EXPECT_EQ(Name(catalogue, 2), "img_0001.jpg");
+    EXPECT_EQ(catalogue.entries[2].rotation, 90);
 }
 
 TEST_F(InfoFile, NothingIsWrittenForAnEmptyCatalogueOrOnACameraCard) {
