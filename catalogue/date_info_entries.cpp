@@ -6,25 +6,6 @@
 
 namespace {
 
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// Double-byte characters are compared as they stand: their trail bytes may look like ASCII letters.
-bool SameFileName(const std::string& a, const std::string& b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (IsLeadByte(static_cast<unsigned char>(a[i])) && i + 1 < a.size()) {
-            if (a[i] != b[i] || a[i + 1] != b[i + 1])
-                return false;
-            ++i;
-            continue;
-        }
-        if (LowerAscii(a[i]) != LowerAscii(b[i]))
-            return false;
-    }
-    return true;
-}
-
 void AddOnce(StringArray& lines, const std::string& line) {
     if (std::find(lines.begin(), lines.end(), line) == lines.end())
         lines.Add(line);
@@ -38,7 +19,7 @@ std::vector<ImageEntry> MergeDateFolderEntries(std::vector<ImageEntry> former,
     for (const ImageEntry* picture : filed) {
         const std::string name = LastComponent(picture->path, '\\');
         const auto isListedName = [&](const ImageEntry& entry) {
-            return SameFileName(LastComponent(entry.path, '\\'), name);
+            return SamePathIgnoringCase(LastComponent(entry.path, '\\'), name, '\\');
         };
         const auto listed = std::find_if(merged.begin(), merged.end(), isListedName);
         if (listed == merged.end()) {

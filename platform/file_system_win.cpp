@@ -100,6 +100,10 @@ bool RemoveFile(const std::string& path) { return DeleteFileW(Widen(path).c_str(
 
 bool MakeDirectory(const std::string& path) { return CreateDirectoryW(Widen(path).c_str(), nullptr) != 0; }
 
+bool MoveFileTo(const std::string& from, const std::string& to) {
+    return MoveFileW(Widen(from).c_str(), Widen(to).c_str()) != 0;
+}
+
 bool ReplaceFileWith(const std::string& replacement, const std::string& target) {
     return MoveFileExW(Widen(replacement).c_str(), Widen(target).c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
