@@ -92,8 +92,9 @@ int ImageCatalogue::NextSelected() {
     int index = current < 0 ? 0 : current + 1;
     while (index < count && !entries[static_cast<size_t>(index)].selected)
         ++index;
-    if (index < count)
-        current = index;
+    if (index >= count)
+        return count;
+    current = index;
     return index;
 }
 

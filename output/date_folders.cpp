@@ -10,15 +10,6 @@
 
 namespace {
 
-int CountSelected(const ImageCatalogue& catalogue) {
-    int selected = 0;
-    for (int i = 0; i < catalogue.count; ++i) {
-        if (catalogue.entries[static_cast<size_t>(i)].selected)
-            ++selected;
-    }
-    return selected;
-}
-
 // The first selected picture becomes current (picture 0 when none is selected).
 void GoToFirstSelected(ImageCatalogue& catalogue) {
     catalogue.current = 0;
@@ -56,7 +47,7 @@ void CopyToDateFolders(HWND owner, ImageCatalogue& catalogue, const std::string&
         return;
 
     GoToFirstSelected(catalogue);
-    const int selected = CountSelected(catalogue);
+    const int selected = catalogue.SelectedCount();
     for (int i = 0; i < selected; ++i) {
         std::string dateText;
         std::string dateFolder;
