@@ -7,17 +7,7 @@
 #include "framework/message_box.h"
 #include "output/date_folder_name.h"
 #include "platform/file_system.h"
-
-namespace {
-
-// The first selected picture becomes current (picture 0 when none is selected).
-void GoToFirstSelected(ImageCatalogue& catalogue) {
-    catalogue.current = 0;
-    if (catalogue.count > 0 && !catalogue.entries[0].selected)
-        catalogue.NextSelected();
-}
-
-} // namespace
+#include "view/navigation.h"
 
 int PrepareDateFolder(const std::string& picturePath, const std::string& libraryFolder, std::string& dateText,
                       std::string& dateFolder) {
@@ -46,7 +36,8 @@ void CopyToDateFolders(HWND owner, ImageCatalogue& catalogue, const std::string&
     if (framework::ShowMessageBox(owner, question, MB_OKCANCEL) != IDOK)
         return;
 
-    GoToFirstSelected(catalogue);
+    catalogue.current = 0;
+    SnapToNearestSelected(catalogue);
     const int selected = catalogue.SelectedCount();
     for (int i = 0; i < selected; ++i) {
         std::string dateText;
@@ -61,7 +52,8 @@ void CopyToDateFolders(HWND owner, ImageCatalogue& catalogue, const std::string&
 
     // Each date folder's file is written when the first of its pictures comes up; that lists them all
     // and takes them off, so the file is written once.
-    GoToFirstSelected(catalogue);
+    catalogue.current = 0;
+    SnapToNearestSelected(catalogue);
     for (int i = 0; i < selected; ++i) {
         const int dateFolder = catalogue.CurrentEntry().dateFolder;
         if (dateFolder != 0)
