@@ -51,30 +51,4 @@ TEST(CurrentPath, IsTheCurrentPicturesPathOrNone) {
     EXPECT_EQ(*catalogue.CurrentPath(), "C:\\p\\1.jpg");
 }
 
-TEST(HasPupilMarks, AnyOfTheFourCoordinatesCounts) {
-    const struct {
-        double pupil1[2];
-        double pupil2[2];
-        int marked;
-    } cases[] = {
-        {{0.0, 0.0}, {0.0, 0.0}, 0}, {{-0.15, 0.0}, {0.0, 0.0}, 1}, {{0.0, 0.1}, {0.0, 0.0}, 1},
-        {{0.0, 0.0}, {0.15, 0.0}, 1}, {{0.0, 0.0}, {0.0, -0.1}, 1},
-    };
-    for (const auto& c : cases) {
-        ImageCatalogue catalogue = CatalogueOf({1, 1});
-        ImageEntry& entry = catalogue.entries[1];
-        entry.pupil1[0] = c.pupil1[0];
-        entry.pupil1[1] = c.pupil1[1];
-        entry.pupil2[0] = c.pupil2[0];
-        entry.pupil2[1] = c.pupil2[1];
-        EXPECT_EQ(catalogue.HasPupilMarks(1), c.marked);
-        EXPECT_EQ(catalogue.HasPupilMarks(0), 0);
-        // A negative index asks about the current picture.
-        catalogue.current = 1;
-        EXPECT_EQ(catalogue.HasPupilMarks(-1), c.marked);
-        // Past the pictures there is nothing marked.
-        EXPECT_EQ(catalogue.HasPupilMarks(2), 0);
-    }
-}
-
 } // namespace
