@@ -229,7 +229,3 @@ void MainDialog::OnShootingInfo() {
     dialog.imagePath = catalogue.CurrentEntry().path;
     dialog.DoModal();
 }
-
-// The button must not end the window as the base class would: closing without the finish workflow
-// would drop the selected pictures unsaved.
-void MainDialog::OnOK() {}

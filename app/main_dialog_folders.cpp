@@ -6,8 +6,10 @@
 #include "view/picture_folders.h"
 
 void MainDialog::OnPickFolder() {
+    framework::OpenFileRequest request;
+    request.defaultExtension = "jpg";
     std::string picked;
-    if (!framework::PickFileToOpen(Window(), "jpg", picked))
+    if (!framework::PickFileToOpen(Window(), request, picked))
         return;
     const std::string folder = FolderOfPickedFile(picked);
     if (folder.empty())

@@ -1,20 +1,17 @@
+#include "catalogue/date_info_entries.h"
 #include "catalogue/image_catalogue.h"
 #include "catalogue/info_file.h"
 
 void ImageCatalogue::WriteDateInfoFile(const std::string& filePath, int dateFolder) {
-    const std::vector<ImageEntry> former = ReadInfoFile(filePath, nullptr);
-    int filed = 0;
+    std::vector<const ImageEntry*> filed;
     for (int i = 0; i < count; ++i) {
         if (entries[static_cast<size_t>(i)].dateFolder == dateFolder)
-            ++filed;
+            filed.push_back(&entries[static_cast<size_t>(i)]);
     }
-    const bool written = WriteInfoFile(filePath, filed + static_cast<int>(former.size()), [&](std::FILE* file) {
-        for (const ImageEntry& entry : former)
+    const std::vector<ImageEntry> listed = MergeDateFolderEntries(ReadInfoFile(filePath, nullptr), filed);
+    const bool written = WriteInfoFile(filePath, static_cast<int>(listed.size()), [&](std::FILE* file) {
+        for (const ImageEntry& entry : listed)
             entry.WriteEntryLine(file);
-        for (int i = 0; i < count; ++i) {
-            if (entries[static_cast<size_t>(i)].dateFolder == dateFolder)
-                entries[static_cast<size_t>(i)].WriteEntryLine(file);
-        }
     });
     if (!written)
         return;

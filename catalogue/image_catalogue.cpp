@@ -86,6 +86,18 @@ ImageEntry& ImageCatalogue::CurrentEntry() { return entries[CurrentIndex()]; }
 
 const ImageEntry& ImageCatalogue::CurrentEntry() const { return entries[CurrentIndex()]; }
 
+const std::string* ImageCatalogue::CurrentPath() const { return count == 0 ? nullptr : &CurrentEntry().path; }
+
+int ImageCatalogue::NextSelected() {
+    int index = current < 0 ? 0 : current + 1;
+    while (index < count && !entries[static_cast<size_t>(index)].selected)
+        ++index;
+    if (index >= count)
+        return count;
+    current = index;
+    return index;
+}
+
 int ImageCatalogue::HasPupilMarks(int index) const {
     if (index >= count)
         return 0;

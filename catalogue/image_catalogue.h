@@ -71,6 +71,11 @@ public:
     // The entry at current (the blank entry of an empty catalogue).
     ImageEntry& CurrentEntry();
     const ImageEntry& CurrentEntry() const;
+    // The current picture's path; null when the catalogue is empty.
+    const std::string* CurrentPath() const;
+    // Makes the first selected picture after current the current one; current stays when there is
+    // none. Returns the index where the search stopped: the picture found, or count.
+    int NextSelected();
 
     // The pictures alone, without the blank entry behind them.
     EntryRange<ImageEntry> Pictures() { return {entries.data(), entries.data() + count}; }

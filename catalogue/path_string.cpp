@@ -55,3 +55,31 @@ std::string LastComponent(const std::string& path, char separator) {
     const size_t last = FindLastSeparator(path, separator);
     return last == std::string::npos ? path : path.substr(last + 1);
 }
+
+namespace {
+
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The path's characters with each run of separators cut to one, ASCII letters lowered.
+std::string FoldedPath(const std::string& path, char separator) {
+    std::string folded;
+    bool afterSeparator = false;
+    for (size_t i = 0; i < path.size(); ++i) {
+        if (IsLeadByte(static_cast<unsigned char>(path[i])) && i + 1 < path.size()) {
+            folded += path.substr(i++, 2);
+            afterSeparator = false;
+            continue;
+        }
+        const bool isSeparator = path[i] == separator;
+        if (!(isSeparator && afterSeparator))
+            folded += LowerAscii(path[i]);
+        afterSeparator = isSeparator;
+    }
+    return folded;
+}
+
+} // namespace
+
+bool SamePathIgnoringCase(const std::string& a, const std::string& b, char separator) {
+    return FoldedPath(a, separator) == FoldedPath(b, separator);
+}

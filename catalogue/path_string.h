@@ -24,3 +24,8 @@ bool AppendComponent(std::string& path, const std::string& name, char separator)
 
 // The text after the last separator, or the whole path without one.
 std::string LastComponent(const std::string& path, char separator);
+
+// Two names or paths the file system takes as one file: ASCII letters in either case, runs of
+// separators as one; double-byte characters are compared as they stand, since their second bytes may
+// look like letters or separators.
+bool SamePathIgnoringCase(const std::string& a, const std::string& b, char separator);

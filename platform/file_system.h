@@ -86,6 +86,8 @@ bool ReadWholeFile(const SystemPath& path, std::string& contents);
 
 bool RemoveFile(const std::string& path);
 bool MakeDirectory(const std::string& path);
+// Moves a file; false, with nothing moved, when the target already exists.
+bool MoveFileTo(const std::string& from, const std::string& to);
 // Puts replacement in target's place in one step; the old target is gone only once this succeeds.
 bool ReplaceFileWith(const std::string& replacement, const std::string& target);
 // Writes the file at path whole or not at all: write fills a new file beside it (path + ".new"), which

@@ -163,6 +163,10 @@ bool MakeDirectory(const std::string& path) {
     return !wide.empty() && CreateDirectoryW(wide.c_str(), nullptr) != 0;
 }
 
+bool MoveFileTo(const std::string& from, const std::string& to) {
+    return MoveFileW(Widen(from).c_str(), Widen(to).c_str()) != 0;
+}
+
 bool ReplaceFileWith(const std::string& replacement, const std::string& target) {
     const std::wstring from = WidePath(replacement);
     const std::wstring to = WidePath(target);

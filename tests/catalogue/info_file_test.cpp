@@ -399,6 +399,23 @@ TEST_F(DateInfoFile, ListsTheFormerEntriesFirstAndThenThePicturesOfThatDate) {
     EXPECT_EQ(fixture::ReadBytes(otherDay), fixture::JoinLines({Header, "1", "q.jpg,0,0,"}));
 }
 
+TEST_F(DateInfoFile, APictureCopiedAgainKeepsItsOneLine) {
+    WriteInfo({Header, "3", "x.jpg,0,1,", "/about p", "p.jpg,0,0,old", "z.jpg,0,0,"});
+    ImageCatalogue catalogue;
+    FileList paths;
+    for (const char* path : {"E:\\dcim\\100ABCDE\\p.jpg", "E:\\dcim\\100ABCDE\\q.jpg"})
+        paths.Add(path);
+    catalogue.Fill(paths);
+    catalogue.entries[0].dateFolder = 20240501;
+    catalogue.entries[0].rotation = 90;
+    catalogue.entries[0].selected = 1;
+    catalogue.entries[1].dateFolder = 20240501;
+
+    catalogue.WriteDateInfoFile(infoPath, 20240501);
+    EXPECT_EQ(fixture::ReadBytes(infoPath), fixture::JoinLines({Header, "4", "x.jpg,0,1,", "/about p", "p.jpg,90,1,",
+                                                                "z.jpg,0,0,", "q.jpg,0,0,"}));
+}
+
 TEST_F(DateInfoFile, ReadsFormerEntriesByNameWithoutLookingForTheFiles) {
     WriteInfo({Header, "2", "missing.jpg,0,1,", "..\\escape.jpg,0,1,"});
     const std::vector<ImageEntry> former = ReadInfoFile(infoPath, nullptr);

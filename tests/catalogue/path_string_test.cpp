@@ -81,3 +81,25 @@ TEST(CutToCharacterBoundary, NeverKeepsHalfACharacter) {
 }
 
 } // namespace
+
+TEST(SamePathIgnoringCase, FoldsAsciiLettersAndSeparatorRunsOnly) {
+    const struct {
+        std::string a;
+        std::string b;
+        bool same;
+    } cases[] = {
+        {"C:\\Pics\\IMG_0001.JPG", "c:\\pics\\img_0001.jpg", true},
+        {"C:\\pics\\\\a.jpg", "C:\\pics\\a.jpg", true},
+        {"C:\\pics\\a.jpg", "C:\\pics\\b.jpg", false},
+        {"C:\\pics\\a.jpg", "C:\\pics\\a.jpg\\", false},
+        {"C:\\pics", "C:\\pics2", false},
+        // "ア" is 0x83 0x41 and "ヂ" 0x83 0x61: trail bytes are not letters.
+        {"C:\\ア.jpg", "C:\\ヂ.jpg", false},
+        {"C:\\ア.jpg", "c:\\ア.JPG", true},
+        // "表" ends in the separator's byte; the "\\" after it is a run of one.
+        {"C:\\表\\a.jpg", "C:\\表\\\\a.jpg", true},
+        {"C:\\表a.jpg", "C:\\表\\a.jpg", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SamePathIgnoringCase(c.a, c.b, '\\'), c.same) << c.a << " " << c.b;
+}

@@ -1,0 +1,336 @@
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../catalogue/catalogue_fixture.h"
+#include "../output/output_fixture.h"
+#include "app/main_dialog.h"
+#include "platform/text.h"
+#include "platform/window_text.h"
+#include "res/resource.h"
+#include "tests/support/modal_script.h"
+
+namespace {
+
+using fixture::FolderListing;
+using fixture::JoinLines;
+using fixture::ReadBytes;
+
+const std::wstring DestinationCaption = L"コピー先フォルダーの指定";
+const std::wstring Execute = L"処理を実行します";
+const std::wstring NothingMarked = L"選択画像がありません。処理を終了しますか？";
+const std::string Header = "// image loader information file";
+
+ModalScript::Step OnDestination(std::function<void(HWND)> act) {
+    return {ModalScript::WithText(DestinationCaption), act};
+}
+ModalScript::Step Answer(const std::wstring& question, int button) {
+    return {ModalScript::WithText(question), ModalScript::Press(button)};
+}
+// Chooses a copy mode in the destination dialog and presses one of its buttons.
+ModalScript::Step ChooseMode(int radioId, int buttonId) {
+    return OnDestination([radioId, buttonId](HWND window) {
+        SendMessageW(GetDlgItem(window, radioId), BM_CLICK, 0, 0);
+        PostMessageW(GetDlgItem(window, buttonId), BM_CLICK, 0, 0);
+    });
+}
+
+// The main window on a folder of three pictures a.jpg, b.jpg and c.jpg (or on a camera card), with
+// "コピー＆終了" pressed as a user does and its questions and dialog answered by a script.
+class Finish : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fixture::EmptyCardDrives();
+        source = fixture::FreshFolder("finish_source");
+        destination = fixture::FreshFolder(platform::Narrow(L"finish_コピー先表"));
+        for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
+            fixture::WriteBytes(source + "\\" + name, std::string("picture ") + name);
+        sourceBefore = Snapshot(source);
+    }
+    void TearDown() override { dialog.reset(); }
+
+    void Open(const std::vector<std::string>& settings) {
+        fixture::UseSettings(settings);
+        dialog = std::make_unique<MainDialog>();
+        ASSERT_TRUE(dialog->Create());
+    }
+    // The source folder's pictures; b.jpg selected and marked, with 63.5 typed while it is current.
+    void LoadSourceWithMarkedB() {
+        std::vector<ImageEntry> entries(3);
+        const char* names[] = {"a.jpg", "b.jpg", "c.jpg"};
+        for (size_t i = 0; i < entries.size(); ++i)
+            entries[i].SetPath(source + "\\" + names[i]);
+        entries[0].selected = 1;
+        entries[1].selected = 1;
+        entries[1].pupil1[0] = -0.15;
+        entries[1].pupil1[1] = 0.1;
+        entries[1].pupil2[0] = 0.15;
+        entries[1].pupil2[1] = 0.1;
+        dialog->catalogue.Fill(std::move(entries));
+        dialog->catalogue.current = 1;
+        dialog->RefreshCurrentImage();
+        platform::WriteWindowText(dialog->Item(IDC_DISTANCE), "63.5");
+    }
+    // Presses "コピー＆終了"; true when the main window ended.
+    bool PressFinish(std::vector<ModalScript::Step> steps) {
+        ModalScript script(std::move(steps));
+        SendMessageW(dialog->Item(IDOK), BM_CLICK, 0, 0);
+        EXPECT_TRUE(script.Finished());
+        EXPECT_TRUE(script.unexpected.empty());
+        return dialog->Window() == nullptr;
+    }
+    // Every file of a folder (not in its subfolders) with its bytes.
+    static std::vector<std::string> Snapshot(const std::string& folder) {
+        std::vector<std::string> files;
+        for (const std::string& name : FolderListing(folder)) {
+            if (name.back() != '/')
+                files.push_back(name + "=" + ReadBytes(folder + "\\" + name));
+        }
+        return files;
+    }
+    // The folders the backup of replace mode made in folder since before.
+    static std::vector<std::string> NewFolders(const std::string& folder, const std::vector<std::string>& before) {
+        std::vector<std::string> added;
+        for (const std::string& name : FolderListing(folder)) {
+            if (name.back() == '/' && std::find(before.begin(), before.end(), name) == before.end())
+                added.push_back(folder + "\\" + name.substr(0, name.size() - 1));
+        }
+        return added;
+    }
+
+    const std::string pointFileOfB =
+        JoinLines({"Standard Point Information File", "-0.150000000000000", "0.100000000000000", "0.150000000000000",
+                   "0.100000000000000", "63.5"});
+    std::string source;
+    std::string destination;
+    std::vector<std::string> sourceBefore;
+    std::unique_ptr<MainDialog> dialog;
+};
+
+TEST_F(Finish, TypicalRunAddsTheMarkedPictureWithItsPointFileAndEnds) {
+    fixture::WriteBytes(destination + "\\x.jpg", "earlier x");
+    fixture::WriteBytes(destination + "\\b.jpg", "earlier b");
+    fixture::WriteBytes(destination + "\\b.jpg.pos", "earlier b pos");
+    Open({"bMaxScreen=0", "des=" + destination});
+    LoadSourceWithMarkedB();
+    std::string shown;
+    EXPECT_TRUE(PressFinish({OnDestination([&](HWND window) {
+                                 shown = platform::ReadWindowText(GetDlgItem(window, IDC_DESTINATION_FOLDER));
+                                 PostMessageW(GetDlgItem(window, IDOK), BM_CLICK, 0, 0);
+                             }),
+                             Answer(Execute, IDOK)}));
+    EXPECT_EQ(shown, destination);
+    // Only what a copied picture or its point file replaces by name has changed.
+    EXPECT_EQ(Snapshot(destination), (std::vector<std::string>{"b.jpg=picture b.jpg", "b.jpg.pos=" + pointFileOfB,
+                                                               "x.jpg=earlier x"}));
+    EXPECT_EQ(Snapshot(source), sourceBefore);
+}
+
+TEST_F(Finish, ReplaceModeMovesTheEarlierFilesIntoADatedBackupFolder) {
+    fixture::WriteBytes(destination + "\\b.jpg", "earlier b");
+    fixture::WriteBytes(destination + "\\b.jpg.pos", "earlier b pos");
+    fixture::WriteBytes(destination + "\\_imageloader.txt", "earlier info");
+    fixture::WriteBytes(destination + "\\.keep", "dot");
+    fixture::MakeFolder(destination + "\\sub");
+    fixture::WriteBytes(destination + "\\sub\\s.jpg", "in sub");
+    fixture::MakeFolder(destination + "\\20000101_0000");
+    const std::vector<std::string> earlier = Snapshot(destination);
+    const std::vector<std::string> foldersBefore = FolderListing(destination);
+    Open({"bMaxScreen=0", "des=" + destination});
+    LoadSourceWithMarkedB();
+    EXPECT_TRUE(PressFinish({ChooseMode(IDC_MODE_REPLACE, IDOK), Answer(Execute, IDOK)}));
+
+    const std::vector<std::string> backups = NewFolders(destination, foldersBefore);
+    ASSERT_EQ(backups.size(), 1u);
+    const std::string backupName = backups[0].substr(destination.size() + 1);
+    EXPECT_EQ(backupName.size(), 13u);
+    EXPECT_EQ(backupName[8], '_');
+    // Every earlier file but the dot-name sits unchanged in the backup; folders stay.
+    std::vector<std::string> earlierFiles;
+    for (const std::string& file : earlier) {
+        if (file[0] != '.')
+            earlierFiles.push_back(file);
+    }
+    EXPECT_EQ(Snapshot(backups[0]), earlierFiles);
+    EXPECT_EQ(Snapshot(destination),
+              (std::vector<std::string>{".keep=dot", "b.jpg=picture b.jpg", "b.jpg.pos=" + pointFileOfB}));
+    EXPECT_EQ(Snapshot(destination + "\\sub"), (std::vector<std::string>{"s.jpg=in sub"}));
+    EXPECT_TRUE(fixture::Exists(destination + "\\20000101_0000"));
+    EXPECT_EQ(Snapshot(source), sourceBefore);
+}
+
+TEST_F(Finish, ReplaceModeIntoThePicturesOwnFolderStillEndsWithTheMarkedPicture) {
+    fixture::WriteBytes(source + "\\_imageloader.txt", "earlier info");
+    const std::vector<std::string> earlier = Snapshot(source);
+    const std::vector<std::string> foldersBefore = FolderListing(source);
+    Open({"bMaxScreen=0", "des=" + source});
+    LoadSourceWithMarkedB();
+    EXPECT_TRUE(PressFinish({ChooseMode(IDC_MODE_REPLACE, IDOK), Answer(Execute, IDOK)}));
+
+    const std::vector<std::string> backups = NewFolders(source, foldersBefore);
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_EQ(Snapshot(backups[0]), earlier);
+    EXPECT_EQ(Snapshot(source), (std::vector<std::string>{"b.jpg=picture b.jpg", "b.jpg.pos=" + pointFileOfB}));
+}
+
+TEST_F(Finish, NoCopyModeWritesThePointFileBesideTheSource) {
+    fixture::WriteBytes(destination + "\\x.jpg", "earlier x");
+    const std::vector<std::string> earlier = Snapshot(destination);
+    Open({"bMaxScreen=0", "des=" + destination});
+    LoadSourceWithMarkedB();
+    EXPECT_TRUE(PressFinish({ChooseMode(IDC_MODE_NONE, IDOK), Answer(Execute, IDOK)}));
+    EXPECT_EQ(Snapshot(destination), earlier);
+    std::vector<std::string> expected = sourceBefore;
+    expected.insert(expected.begin() + 2, "b.jpg.pos=" + pointFileOfB);
+    EXPECT_EQ(Snapshot(source), expected);
+}
+
+TEST_F(Finish, EndingOrGoingBackCopiesNothing) {
+    const struct {
+        const char* what;
+        std::vector<ModalScript::Step> steps;
+        bool ends;
+    } cases[] = {
+        {"force end", {ChooseMode(IDC_MODE_REPLACE, IDCANCEL)}, true},
+        {"escape",
+         {OnDestination([](HWND window) {
+             PostMessageW(GetDlgItem(window, IDC_DESTINATION_FOLDER), WM_KEYDOWN, VK_ESCAPE, 0);
+         })},
+         true},
+        {"close box", {OnDestination([](HWND window) { PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0); })}, true},
+        {"back", {ChooseMode(IDC_MODE_REPLACE, IDC_BACK)}, false},
+        {"execute, then cancel", {ChooseMode(IDC_MODE_REPLACE, IDOK), Answer(Execute, IDCANCEL)}, false},
+    };
+    fixture::WriteBytes(destination + "\\x.jpg", "earlier x");
+    const std::vector<std::string> earlier = Snapshot(destination);
+    for (const auto& c : cases) {
+        Open({"bMaxScreen=0", "des=" + destination});
+        LoadSourceWithMarkedB();
+        EXPECT_EQ(PressFinish(c.steps), c.ends) << c.what;
+        EXPECT_EQ(FolderListing(destination), (std::vector<std::string>{"x.jpg"})) << c.what;
+        EXPECT_EQ(Snapshot(destination), earlier) << c.what;
+        EXPECT_EQ(Snapshot(source), sourceBefore) << c.what;
+        if (c.ends)
+            continue;
+        // The window stays as it was: selection, marks and the typed distance.
+        const ImageCatalogue& catalogue = dialog->catalogue;
+        EXPECT_EQ(catalogue.SelectedCount(), 2) << c.what;
+        EXPECT_EQ(catalogue.entries[1].pupil1[0], -0.15) << c.what;
+        EXPECT_EQ(catalogue.entries[1].pd, 63.5) << c.what;
+        EXPECT_EQ(platform::ReadWindowText(dialog->Item(IDC_DISTANCE)), "63.5") << c.what;
+    }
+}
+
+TEST_F(Finish, TheDefaultFolderComesFromTheSettingsDefault) {
+    Open({"bMaxScreen=0"});
+    LoadSourceWithMarkedB();
+    std::string shown;
+    EXPECT_TRUE(PressFinish({OnDestination([&](HWND window) {
+        shown = platform::ReadWindowText(GetDlgItem(window, IDC_DESTINATION_FOLDER));
+        PostMessageW(GetDlgItem(window, IDCANCEL), BM_CLICK, 0, 0);
+    })}));
+    EXPECT_EQ(shown, platform::Narrow(L"C:\\Program Files\\Tamvik\\Zaduzevor\\data\\Backimage\\デジカメ"));
+}
+
+TEST_F(Finish, WithNothingMarkedItAsksAndSavesTheInformationFileEitherWay) {
+    const struct {
+        int answer;
+        bool ends;
+    } cases[] = {{IDOK, true}, {IDCANCEL, false}};
+    for (const auto& c : cases) {
+        fixture::RemoveTree(source + "\\_imageloader.txt");
+        Open({"bMaxScreen=0", "des=" + destination});
+        LoadSourceWithMarkedB();
+        // Selected but not marked does not count.
+        for (ImageEntry& entry : dialog->catalogue.Pictures())
+            entry.pupil1[0] = entry.pupil1[1] = entry.pupil2[0] = entry.pupil2[1] = 0.0;
+        EXPECT_EQ(PressFinish({Answer(NothingMarked, c.answer)}), c.ends) << c.answer;
+        EXPECT_EQ(ReadBytes(source + "\\_imageloader.txt"),
+                  JoinLines({Header, "3", "a.jpg,0,1,", "b.jpg,0,1,", "c.jpg,0,0,"}))
+            << c.answer;
+        EXPECT_TRUE(FolderListing(destination).empty());
+    }
+}
+
+class LibraryFinish : public Finish {
+protected:
+    void SetUp() override {
+        Finish::SetUp();
+        library = fixture::FreshFolder("finish_library");
+        card = "M:\\dcim\\100ABCDE";
+        fixture::MakeFolder("M:\\dcim");
+        fixture::MakeFolder(card);
+        const struct {
+            const char* name;
+            const char* date;
+            int minute;
+        } pictures[] = {{"IMG_0001.JPG", "2013:06:13 09:05:00", 0},
+                        {"IMG_0002.JPG", "2013:06:14 10:00:00", 1},
+                        {"IMG_0003.JPG", "2013:06:13 18:00:00", 2}};
+        for (const auto& picture : pictures) {
+            fixture::WriteBytes(card + "\\" + picture.name, fixture::CameraPicture(picture.date, picture.name));
+            fixture::SetMinuteOffset(card + "\\" + picture.name, picture.minute);
+        }
+    }
+    void TearDown() override {
+        Finish::TearDown();
+        fixture::EmptyCardDrives();
+    }
+    std::wstring Question() const {
+        return platform::Widen("[" + library + "]に撮影日時毎にフォルダーを作成して画像をコピーします");
+    }
+    std::string library;
+    std::string card;
+};
+
+TEST_F(LibraryFinish, FilesCardPicturesByDateAndASecondRunExtendsTheFolders) {
+    Open({"bMaxScreen=0", "imageLibrary=" + library});
+    ASSERT_EQ(dialog->catalogue.count, 3);
+    dialog->catalogue.entries[0].selected = 1;
+    dialog->catalogue.entries[1].selected = 1;
+    EXPECT_TRUE(PressFinish({Answer(Question(), IDOK)}));
+    EXPECT_EQ(FolderListing(library), (std::vector<std::string>{"20130613/", "20130614/"}));
+    EXPECT_EQ(ReadBytes(library + "\\20130613\\_imageloader.txt"), JoinLines({Header, "1", "IMG_0001.JPG,0,1,"}));
+    EXPECT_EQ(ReadBytes(library + "\\20130614\\_imageloader.txt"), JoinLines({Header, "1", "IMG_0002.JPG,0,1,"}));
+    // Nothing is written to the card.
+    EXPECT_EQ(FolderListing(card), (std::vector<std::string>{"IMG_0001.JPG", "IMG_0002.JPG", "IMG_0003.JPG"}));
+
+    Open({"bMaxScreen=0", "imageLibrary=" + library});
+    for (ImageEntry& entry : dialog->catalogue.Pictures())
+        entry.selected = 1;
+    dialog->catalogue.entries[0].rotation = 90;
+    EXPECT_TRUE(PressFinish({Answer(Question(), IDOK)}));
+    EXPECT_EQ(ReadBytes(library + "\\20130613\\_imageloader.txt"),
+              JoinLines({Header, "2", "IMG_0001.JPG,90,1,", "IMG_0003.JPG,0,1,"}));
+    EXPECT_EQ(ReadBytes(library + "\\20130614\\_imageloader.txt"), JoinLines({Header, "1", "IMG_0002.JPG,0,1,"}));
+    EXPECT_EQ(FolderListing(library + "\\20130613"),
+              (std::vector<std::string>{"IMG_0001.JPG", "IMG_0003.JPG", "_imageloader.txt"}));
+}
+
+TEST_F(LibraryFinish, CancelEndsWithoutCopying) {
+    Open({"bMaxScreen=0", "imageLibrary=" + library});
+    dialog->catalogue.entries[0].selected = 1;
+    EXPECT_TRUE(PressFinish({Answer(Question(), IDCANCEL)}));
+    EXPECT_TRUE(FolderListing(library).empty());
+}
+
+TEST_F(LibraryFinish, AFolderOnAFixedDriveIsOnlySavedAndAnEmptyCatalogueLeavesNothing) {
+    fixture::EmptyCardDrives();
+    Open({"bMaxScreen=0", "imageLibrary=" + library});
+    EXPECT_EQ(dialog->catalogue.count, 0);
+    EXPECT_TRUE(PressFinish({}));
+    EXPECT_TRUE(FolderListing(library).empty());
+
+    Open({"bMaxScreen=0", "imageLibrary=" + library});
+    LoadSourceWithMarkedB();
+    EXPECT_TRUE(PressFinish({}));
+    EXPECT_TRUE(FolderListing(library).empty());
+    EXPECT_EQ(ReadBytes(source + "\\_imageloader.txt"),
+              JoinLines({Header, "3", "a.jpg,0,1,", "b.jpg,0,1,", "c.jpg,0,0,"}));
+}
+
+} // namespace

@@ -1,0 +1,49 @@
+#include "output_fixture.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+#include "platform/text.h"
+#include "tests/exif/jpeg_fixture.h"
+
+namespace fixture {
+
+std::string CameraPicture(const std::string& shootingDate, const std::string& tag, bool jpegThumbnail) {
+    ExifLayout layout;
+    layout.ifd0 = {Ascii(271, "Maker"), Ascii(305, tag)};
+    if (!shootingDate.empty())
+        layout.exifIfd = std::vector<Entry>{Ascii(36867, shootingDate)};
+    layout.ifd1 = jpegThumbnail ? JpegThumbnailIfd() : std::vector<Entry>{Short(259, 1)};
+    const Bytes bytes = CameraJpeg(ExifPayload(layout));
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::vector<std::string> FolderListing(const std::string& folder) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW data{};
+    HANDLE find = FindFirstFileW(platform::Widen(folder + "\\*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        const std::wstring name = data.cFileName;
+        if (name == L"." || name == L"..")
+            continue;
+        names.push_back(platform::Narrow(name) + ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? "/" : ""));
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void FillCatalogue(ImageCatalogue& catalogue, const std::vector<std::string>& paths,
+                   const std::vector<int>& selected) {
+    FileList list;
+    for (const std::string& path : paths)
+        list.Add(path);
+    catalogue.Fill(list);
+    for (const int index : selected)
+        catalogue.entries[static_cast<size_t>(index)].selected = 1;
+}
+
+} // namespace fixture

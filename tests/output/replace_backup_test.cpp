@@ -1,0 +1,88 @@
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "output/replace_backup.h"
+#include "output/time_fields.h"
+#include "output_fixture.h"
+#include "platform/text.h"
+#include "tests/catalogue/catalogue_fixture.h"
+
+namespace {
+
+using fixture::FolderListing;
+using fixture::ReadBytes;
+
+std::time_t LocalTime(int year, int month, int day, int hour, int minute, int second) {
+    std::tm local{};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_hour = hour;
+    local.tm_min = minute;
+    local.tm_sec = second;
+    local.tm_isdst = -1;
+    return std::mktime(&local);
+}
+
+class ReplaceBackup : public ::testing::Test {
+protected:
+    void SetUp() override {
+        destination = fixture::FreshFolder(platform::Narrow(L"入替え表"));
+        fixture::WriteBytes(destination + "\\a.jpg", "old a");
+        fixture::WriteBytes(destination + "\\a.jpg.pos", "old a pos");
+        fixture::WriteBytes(destination + "\\_imageloader.txt", "old info");
+        fixture::WriteBytes(destination + "\\" + platform::Narrow(L"ソ.txt"), "old katakana");
+        fixture::WriteBytes(destination + "\\.hidden", "dot");
+        fixture::MakeFolder(destination + "\\sub");
+        fixture::WriteBytes(destination + "\\sub\\inner.jpg", "inner");
+        fixture::MakeFolder(destination + "\\20000101_0000");
+    }
+    std::string destination;
+};
+
+TEST_F(ReplaceBackup, MovesEveryFileButNotFoldersOrDotNames) {
+    const std::vector<FileMove> moves = BackUpDestinationFolder(destination, LocalTime(2013, 6, 13, 9, 5, 30));
+    const std::string backup = destination + "\\20130613_0905";
+    EXPECT_EQ(FolderListing(destination),
+              (std::vector<std::string>{".hidden", "20000101_0000/", "20130613_0905/", "sub/"}));
+    EXPECT_EQ(FolderListing(backup), (std::vector<std::string>{"_imageloader.txt", "a.jpg", "a.jpg.pos",
+                                                               platform::Narrow(L"ソ.txt")}));
+    EXPECT_EQ(ReadBytes(backup + "\\a.jpg"), "old a");
+    EXPECT_EQ(ReadBytes(backup + "\\a.jpg.pos"), "old a pos");
+    EXPECT_EQ(ReadBytes(backup + "\\_imageloader.txt"), "old info");
+    EXPECT_EQ(ReadBytes(backup + "\\" + platform::Narrow(L"ソ.txt")), "old katakana");
+    EXPECT_EQ(FolderListing(destination + "\\sub"), (std::vector<std::string>{"inner.jpg"}));
+    EXPECT_TRUE(FolderListing(destination + "\\20000101_0000").empty());
+
+    ASSERT_EQ(moves.size(), 4u);
+    for (const FileMove& move : moves) {
+        EXPECT_EQ(move.from.substr(0, destination.size() + 1), destination + "\\") << move.from;
+        EXPECT_EQ(move.to, backup + move.from.substr(destination.size())) << move.from;
+    }
+}
+
+TEST_F(ReplaceBackup, ASecondRunInTheSameMinuteLeavesNamesTheBackupHolds) {
+    BackUpDestinationFolder(destination, LocalTime(2013, 6, 13, 9, 5, 1));
+    fixture::WriteBytes(destination + "\\a.jpg", "new a");
+    fixture::WriteBytes(destination + "\\b.jpg", "new b");
+    const std::vector<FileMove> moves = BackUpDestinationFolder(destination, LocalTime(2013, 6, 13, 9, 5, 59));
+    const std::string backup = destination + "\\20130613_0905";
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0].to, backup + "\\b.jpg");
+    EXPECT_EQ(ReadBytes(backup + "\\a.jpg"), "old a");
+    EXPECT_EQ(ReadBytes(destination + "\\a.jpg"), "new a");
+    EXPECT_EQ(ReadBytes(backup + "\\b.jpg"), "new b");
+}
+
+TEST_F(ReplaceBackup, AnEmptyDestinationGetsAnEmptyBackupFolder) {
+    const std::string empty = fixture::FreshFolder("replace_empty");
+    EXPECT_TRUE(BackUpDestinationFolder(empty, LocalTime(2024, 1, 2, 3, 4, 0)).empty());
+    EXPECT_EQ(FolderListing(empty), (std::vector<std::string>{"20240102_0304/"}));
+}
+
+} // namespace
