@@ -33,7 +33,10 @@ void MainDialog::OnOK() {
         return;
     }
 
-    DestinationDialog destination(nullptr, SettingDestination(), settingsPath);
+    // A settings folder that code page 932 cannot hold gives no folder to start a relative "des" from.
+    std::string settingsFile;
+    settingsPath.Text(settingsFile);
+    DestinationDialog destination(nullptr, SettingDestination(), settingsFile);
     destination.DoModal();
     if (destination.outcome == OutcomeForceEnd) {
         ResizableDialog::OnOK();

@@ -14,7 +14,7 @@
 #include "framework/message_box.h"
 #include "platform/text.h"
 #include "platform/window_text.h"
-#include "res/resource.h"
+#include "dialog_test_resource.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ constexpr INT_PTR TimedOut = 999;
 class ScriptedDialog : public framework::Dialog {
 public:
     explicit ScriptedDialog(std::vector<MSG> messages)
-        : framework::Dialog(IDD_SHOOTING_INFO, nullptr), script(std::move(messages)) {}
+        : framework::Dialog(IDD_FRAMEWORK_TEST, nullptr), script(std::move(messages)) {}
 
     std::vector<MSG> script;
     bool consumeKeys = false;
@@ -154,14 +154,14 @@ std::wstring TextOf(HWND control) {
 TEST(DataExchange, MovesTextBothWays) {
     std::string folder = platform::Narrow(L"D:\\デジカメ\\表");
     std::string missing = "kept";
-    ExchangeDialog dialog(IDD_DESTINATION, [&](framework::DataExchange& data) {
-        data.Text(IDC_DESTINATION_FOLDER, folder);
+    ExchangeDialog dialog(IDD_FRAMEWORK_TEST, [&](framework::DataExchange& data) {
+        data.Text(IDC_TEST_EDIT, folder);
         data.Text(4242, missing);
     });
     ASSERT_TRUE(dialog.Create());
     // Initialisation pushes the members into the controls.
-    EXPECT_EQ(TextOf(dialog.Item(IDC_DESTINATION_FOLDER)), L"D:\\デジカメ\\表");
-    SetWindowTextW(dialog.Item(IDC_DESTINATION_FOLDER), L"C:\\画像");
+    EXPECT_EQ(TextOf(dialog.Item(IDC_TEST_EDIT)), L"D:\\デジカメ\\表");
+    SetWindowTextW(dialog.Item(IDC_TEST_EDIT), L"C:\\画像");
     ASSERT_TRUE(dialog.UpdateData(true));
     EXPECT_EQ(folder, platform::Narrow(L"C:\\画像"));
     EXPECT_EQ(missing, "kept");
@@ -170,29 +170,29 @@ TEST(DataExchange, MovesTextBothWays) {
 TEST(DataExchange, StaticTextsAndCheckBoxes) {
     std::string position = "3/7";
     int check = 1;
-    ExchangeDialog dialog(IDD_MAIN, [&](framework::DataExchange& data) {
-        data.Text(IDC_POSITION, position);
-        data.Check(IDC_SELECTED_ONLY, check);
+    ExchangeDialog dialog(IDD_FRAMEWORK_TEST, [&](framework::DataExchange& data) {
+        data.Text(IDC_TEST_TEXT, position);
+        data.Check(IDC_TEST_CHECK, check);
     });
     ASSERT_TRUE(dialog.Create());
-    EXPECT_EQ(TextOf(dialog.Item(IDC_POSITION)), L"3/7");
-    EXPECT_EQ(SendMessageW(dialog.Item(IDC_SELECTED_ONLY), BM_GETCHECK, 0, 0), BST_CHECKED);
-    SendMessageW(dialog.Item(IDC_SELECTED_ONLY), BM_SETCHECK, BST_UNCHECKED, 0);
+    EXPECT_EQ(TextOf(dialog.Item(IDC_TEST_TEXT)), L"3/7");
+    EXPECT_EQ(SendMessageW(dialog.Item(IDC_TEST_CHECK), BM_GETCHECK, 0, 0), BST_CHECKED);
+    SendMessageW(dialog.Item(IDC_TEST_CHECK), BM_SETCHECK, BST_UNCHECKED, 0);
     ASSERT_TRUE(dialog.UpdateData(true));
     EXPECT_EQ(check, 0);
     check = 1;
     position = "4/7";
     ASSERT_TRUE(dialog.UpdateData(false));
-    EXPECT_EQ(SendMessageW(dialog.Item(IDC_SELECTED_ONLY), BM_GETCHECK, 0, 0), BST_CHECKED);
-    EXPECT_EQ(TextOf(dialog.Item(IDC_POSITION)), L"4/7");
+    EXPECT_EQ(SendMessageW(dialog.Item(IDC_TEST_CHECK), BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(TextOf(dialog.Item(IDC_TEST_TEXT)), L"4/7");
 }
 
 TEST(DataExchange, RadioGroupByIndexOfItsCheckedButton) {
     int mode = 1;
-    ExchangeDialog dialog(IDD_DESTINATION,
-                          [&](framework::DataExchange& data) { data.Radio(IDC_MODE_ADD, mode); });
+    ExchangeDialog dialog(IDD_FRAMEWORK_TEST,
+                          [&](framework::DataExchange& data) { data.Radio(IDC_TEST_RADIO_FIRST, mode); });
     ASSERT_TRUE(dialog.Create());
-    const int buttons[] = {IDC_MODE_ADD, IDC_MODE_REPLACE, IDC_MODE_NONE};
+    const int buttons[] = {IDC_TEST_RADIO_FIRST, IDC_TEST_RADIO_SECOND, IDC_TEST_RADIO_THIRD};
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(SendMessageW(dialog.Item(buttons[i]), BM_GETCHECK, 0, 0),
                   i == 1 ? BST_CHECKED : BST_UNCHECKED);
@@ -216,15 +216,15 @@ TEST(DataExchange, RadioGroupByIndexOfItsCheckedButton) {
 
 TEST(DataExchange, BindsAListBoxToItsControl) {
     framework::ListBox labels;
-    ExchangeDialog dialog(IDD_SHOOTING_INFO,
-                          [&](framework::DataExchange& data) { data.Control(IDC_INFO_LABELS, labels); });
+    ExchangeDialog dialog(IDD_FRAMEWORK_TEST,
+                          [&](framework::DataExchange& data) { data.Control(IDC_TEST_LIST, labels); });
     ASSERT_TRUE(dialog.Create());
-    EXPECT_EQ(labels.Window(), dialog.Item(IDC_INFO_LABELS));
+    EXPECT_EQ(labels.Window(), dialog.Item(IDC_TEST_LIST));
     EXPECT_EQ(labels.AddString(platform::Narrow(L"メーカー")), 0);
     EXPECT_EQ(labels.AddString("ISO"), 1);
     EXPECT_EQ(labels.Count(), 2);
     EXPECT_EQ(labels.Text(0), platform::Narrow(L"メーカー"));
-    EXPECT_EQ(SendMessageW(dialog.Item(IDC_INFO_LABELS), LB_GETCOUNT, 0, 0), 2);
+    EXPECT_EQ(SendMessageW(dialog.Item(IDC_TEST_LIST), LB_GETCOUNT, 0, 0), 2);
     EXPECT_EQ(labels.Text(5), "");
 }
 
