@@ -155,6 +155,12 @@ bool MainDialog::OnMessage(framework::WindowMessage& message) {
     case WM_MOUSEWHEEL:
         OnMouseWheel(message);
         return true;
+    case WM_MOUSEMOVE:
+        OnMouseMove(message);
+        return true;
+    case WM_RBUTTONDOWN:
+        OnRButtonDown(message);
+        return true;
     case WM_KEYDOWN:
         OnKeyDown(static_cast<UINT>(message.wParam));
         return true;
@@ -194,6 +200,9 @@ bool MainDialog::OnCommand(int id, int notifyCode) {
     case IDC_SELECTED_ONLY:
         OnShowSelectedOnly();
         return true;
+    case IDC_MARK_PUPILS:
+        OnMarkPupils();
+        return true;
     case IDC_ROTATE_LEFT:
         OnRotateLeft();
         return true;
@@ -208,6 +217,9 @@ bool MainDialog::OnCommand(int id, int notifyCode) {
         return true;
     case IDC_SHOOTING_INFO:
         OnShootingInfo();
+        return true;
+    case IDC_MAGNIFIER:
+        OnMagnifier();
         return true;
     default:
         return ResizableDialog::OnCommand(id, notifyCode);

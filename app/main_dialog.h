@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 
 #include "catalogue/fit_rect.h"
@@ -9,6 +10,7 @@
 #include "catalogue/sibling_folders.h"
 #include "layout/resizable_dialog.h"
 #include "view/folder_stepping.h"
+#include "view/mouse_tracker.h"
 #include "view/picture_holder.h"
 #include "view/picture_view.h"
 
@@ -45,6 +47,9 @@ public:
     int showSelectedOnly = 0;
     HICON icon = nullptr;
     HICON smallIcon = nullptr;
+    // Pupil marking or the magnifier while one is active: it has the mouse captured and is handed
+    // the mouse messages. Declared after picture, which the magnifier draws from.
+    std::unique_ptr<MouseTracker> tracker;
 
 protected:
     bool OnInitDialog() override;
@@ -69,6 +74,9 @@ private:
     void OnShowSelectedOnly();
     void OnLButtonDown(framework::WindowMessage& message);
     void OnMouseWheel(framework::WindowMessage& message);
+    void OnMarkPupils();
+    void OnMouseMove(framework::WindowMessage& message);
+    void OnRButtonDown(framework::WindowMessage& message);
     void OnRotateLeft();
     void OnRotateRight();
     void OnSelectAll();
@@ -76,10 +84,14 @@ private:
     void OnKeyDown(UINT key);
     void OnSize(const framework::WindowMessage& message);
     void OnShootingInfo();
+    void OnMagnifier();
     // Keys of the key map without a control of their own.
     void OnDelete();
     void OnToggleCurrent();
     void OnToggleControls();
+
+    // A left click handed to the active tracker, and what the dialog does with its answer.
+    void OnTrackerLButtonDown(const framework::WindowMessage& message);
 
     // Shows or hides every control (SW_SHOW or SW_HIDE).
     void ShowControls(int command);

@@ -50,6 +50,9 @@ void MainDialog::OnKeyDown(UINT key) {
     case 'I':
         OnShootingInfo();
         break;
+    case 'Z':
+        OnMagnifier();
+        break;
     case 'F':
         OnToggleControls();
         break;

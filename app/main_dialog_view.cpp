@@ -82,6 +82,11 @@ void MainDialog::OnLast() {
 }
 
 void MainDialog::OnMouseWheel(framework::WindowMessage& message) {
+    // The pictures stay put while the pupils are marked or the magnifier is out.
+    if (tracker) {
+        message.result = DefaultProcessing(message);
+        return;
+    }
     StoreDistance();
     // The steps move without a refresh in between, so ten steps with Ctrl decode one picture.
     catalogue.current = WheelPicture(catalogue, showSelectedOnly != 0, GET_WHEEL_DELTA_WPARAM(message.wParam),
@@ -120,7 +125,9 @@ void MainDialog::OnToggleCurrent() {
 }
 
 void MainDialog::OnLButtonDown(framework::WindowMessage& message) {
-    if (!showSelectedOnly && ContainsPoint(hitRect, GET_X_LPARAM(message.lParam), GET_Y_LPARAM(message.lParam))) {
+    if (tracker) {
+        OnTrackerLButtonDown(message);
+    } else if (!showSelectedOnly && ContainsPoint(hitRect, GET_X_LPARAM(message.lParam), GET_Y_LPARAM(message.lParam))) {
         ToggleCurrentSelection(catalogue);
         RefreshCurrentImage();
     }

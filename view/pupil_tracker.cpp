@@ -25,8 +25,7 @@ void DrawGuideLines(HDC dc, const Rect& area, POINT at) {
 
 } // namespace
 
-PupilTracker::PupilTracker(const RECT& shownArea)
-    : area{shownArea.left, shownArea.top, shownArea.right, shownArea.bottom} {}
+PupilTracker::PupilTracker(const Rect& shownArea) : area(shownArea) {}
 
 void PupilTracker::RemoveGuideLines(HDC dc) {
     if (!guideDrawn)

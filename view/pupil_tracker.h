@@ -11,7 +11,7 @@
 class PupilTracker : public MouseTracker {
 public:
     // area: the picture as shown, rotation included, in client pixels.
-    explicit PupilTracker(const RECT& area);
+    explicit PupilTracker(const Rect& area);
 
     int OnLButtonDown(UINT keys, int x, int y, HWND dialog) override;
     int OnRButtonDown(UINT keys, int x, int y, HWND dialog) override;

@@ -102,7 +102,7 @@ protected:
 };
 
 TEST_F(PupilTrackerTest, GuideLinesFollowTheCursorInsideTheAreaOnly) {
-    PupilTracker tracker(RECT{20, 10, 180, 140});
+    PupilTracker tracker(Rect{20, 10, 180, 140});
     tracker.OnMouseMove(0, 60, 50, window.Window());
     ExpectVerticalGuide(window, 60, 100);
     EXPECT_EQ(window.Pixel(100, 50), GuideOnWhite);
@@ -126,7 +126,7 @@ TEST_F(PupilTrackerTest, GuideLinesFollowTheCursorInsideTheAreaOnly) {
 }
 
 TEST_F(PupilTrackerTest, TwoClicksPlaceTwoCrossesAndLeaveNoGuideLines) {
-    PupilTracker tracker(RECT{20, 10, 180, 140});
+    PupilTracker tracker(Rect{20, 10, 180, 140});
     tracker.OnMouseMove(0, 60, 50, window.Window());
     EXPECT_EQ(tracker.OnLButtonDown(0, 60, 50, window.Window()), TrackingContinues);
     tracker.OnMouseMove(0, 130, 70, window.Window());
@@ -154,7 +154,7 @@ TEST_F(PupilTrackerTest, TwoClicksPlaceTwoCrossesAndLeaveNoGuideLines) {
 // An area at the window's corner has guide lines on the window's first row and column; they must go
 // again like any others, also when both clicks fall at one place without a move between them.
 TEST_F(PupilTrackerTest, GuideLinesAtTheWindowsEdgeGoAwayAsWell) {
-    PupilTracker tracker(RECT{0, 0, 200, 150});
+    PupilTracker tracker(Rect{0, 0, 200, 150});
     tracker.OnMouseMove(0, 0, 0, window.Window());
     EXPECT_EQ(window.Pixel(0, 100), GuideOnWhite);
     EXPECT_EQ(window.Pixel(100, 0), GuideOnWhite);
@@ -184,7 +184,7 @@ TEST_F(PupilTrackerTest, AClickOutsideOrARightClickEndsTheMarkingAndTakesTheGuid
     for (const EndCase& c : cases) {
         InvalidateRect(window.Window(), nullptr, TRUE);
         UpdateWindow(window.Window());
-        PupilTracker tracker(RECT{20, 10, 180, 140});
+        PupilTracker tracker(Rect{20, 10, 180, 140});
         EXPECT_EQ(tracker.OnLButtonDown(0, 100, 100, window.Window()), TrackingContinues) << c.name;
         tracker.OnMouseMove(0, 60, 50, window.Window());
         SetCapture(window.Window());
