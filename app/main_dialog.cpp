@@ -1,5 +1,7 @@
 #include "app/main_dialog.h"
 
+#include <imm.h>
+
 #include <cstdlib>
 
 #include "app/settings.h"
@@ -11,6 +13,7 @@
 #include "platform/window_text.h"
 #include "res/resource.h"
 #include "view/status_text.h"
+#include "view/typed_number.h"
 
 namespace {
 struct ControlAnchors {
@@ -70,6 +73,11 @@ MainDialog::~MainDialog() {
 
 bool MainDialog::OnInitDialog() {
     ResizableDialog::OnInitDialog();
+    // With a Japanese input method on, keys pressed over a button would reach the key map only as
+    // VK_PROCESSKEY, and the distance box would take full-width text: the window and its controls
+    // take no composition (the only text field holds a number).
+    ImmAssociateContextEx(Window(), nullptr, 0);
+    ImmAssociateContextEx(Window(), nullptr, IACE_CHILDREN);
     SendMessageW(Window(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
     SendMessageW(Window(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon));
 
@@ -107,7 +115,7 @@ void MainDialog::StoreDistance() {
     if (catalogue.count < 1)
         return;
     // The C library's reading: leading blanks skipped, the longest leading number taken, 0 for none.
-    catalogue.CurrentEntry().pd = std::strtod(pdText.c_str(), nullptr);
+    catalogue.CurrentEntry().pd = std::strtod(WithAsciiDigits(pdText).c_str(), nullptr);
 }
 
 void MainDialog::RefreshCurrentImage() {
@@ -163,6 +171,9 @@ bool MainDialog::OnMessage(framework::WindowMessage& message) {
         return true;
     case WM_KEYDOWN:
         OnKeyDown(static_cast<UINT>(message.wParam));
+        return true;
+    case WM_ENDSESSION:
+        OnEndSession(message.wParam != 0);
         return true;
     case WM_SIZE:
         OnSize(message);

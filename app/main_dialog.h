@@ -85,6 +85,7 @@ private:
     void OnSize(const framework::WindowMessage& message);
     void OnShootingInfo();
     void OnMagnifier();
+    void OnEndSession(bool ending);
     // Keys of the key map without a control of their own.
     void OnDelete();
     void OnToggleCurrent();

@@ -67,6 +67,16 @@ void MainDialog::OnKeyDown(UINT key) {
     }
 }
 
+// The session ends without closing the window: the process is ended soon after this returns. The
+// pictures' state is saved as closing saves it, but nothing is asked and nothing is refused, since
+// the user is no longer there to answer.
+void MainDialog::OnEndSession(bool ending) {
+    if (!ending)
+        return;
+    StoreDistance();
+    SaveInfoFile(catalogue);
+}
+
 void MainDialog::OnCancel() {
     // Selected pictures would be lost without a library to file them into: the user must finish or
     // clear the selection first.

@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <imm.h>
+
 #include <gtest/gtest.h>
 
 #include <cwctype>
@@ -351,6 +353,8 @@ TEST_F(MainWindowTest, StoreDistanceKeepsTheNumberTheTypedTextBeginsWith) {
     const DistanceCase cases[] = {
         {L"63.5abc", 63.5}, {L"abc", 0.0},    {L"", 0.0},   {L"  61.25", 61.25},
         {L"-2", -2.0},      {L"6e1mm", 60.0}, {L"ｘ", 0.0},
+        // As a Japanese input method types them.
+        {L"６２．５", 62.5}, {L"－２", -2.0},  {L"　６１．２５ｍｍ", 61.25},
     };
     ImageEntry picture;
     picture.SetPath("C:\\x.jpg");
@@ -426,6 +430,85 @@ TEST_F(MainWindowTest, ClosingIsRefusedWhileSelectedPicturesHaveNoLibrary) {
     }
     DeleteFileW(platform::Widen(infoPath).c_str());
     RemoveDirectoryW(platform::Widen(folder).c_str());
+}
+
+TEST_F(MainWindowTest, TakesNoInputMethodComposition) {
+    auto dialog = OpenAtTemplateSize();
+    // A window of the same thread that was left alone shows whether this system gives windows an
+    // input context at all; where it gives none, the check below could not tell.
+    HWND reference = CreateWindowExW(0, L"EDIT", L"", WS_CHILD, 0, 0, 10, 10, dialog->Window(), nullptr,
+                                     nullptr, nullptr);
+    HIMC referenceContext = ImmGetContext(reference);
+    if (referenceContext)
+        ImmReleaseContext(reference, referenceContext);
+    DestroyWindow(reference);
+    if (!referenceContext)
+        GTEST_SKIP() << "no input method context on this system";
+    // The window, the distance box, and a button as one of the controls that keys are pressed over.
+    for (HWND window : {dialog->Window(), dialog->Item(IDC_DISTANCE), dialog->Item(IDC_NEXT)}) {
+        HIMC context = ImmGetContext(window);
+        EXPECT_EQ(context, nullptr);
+        if (context)
+            ImmReleaseContext(window, context);
+    }
+}
+
+class SessionEnd : public MainWindowTest {
+protected:
+    void SetUp() override {
+        folder = TempFolder() + "session_end_test";
+        CreateDirectoryW(platform::Widen(folder).c_str(), nullptr);
+        infoPath = folder + "\\_imageloader.txt";
+        DeleteFileW(platform::Widen(infoPath).c_str());
+        for (const char* name : {"a.jpg", "b.jpg"}) {
+            platform::FilePtr file = platform::OpenFile(folder + "\\" + name, "wb");
+            ASSERT_NE(file, nullptr);
+            ImageEntry picture;
+            picture.SetPath(folder + "\\" + name);
+            pictures.push_back(picture);
+        }
+        // A selection without an image library: closing the window would be refused.
+        UseSettings("[data]\r\nbMaxScreen=0\r\n");
+    }
+    void TearDown() override {
+        for (const char* name : {"a.jpg", "b.jpg", "_imageloader.txt"})
+            DeleteFileW(platform::Widen(folder + "\\" + name).c_str());
+        RemoveDirectoryW(platform::Widen(folder).c_str());
+    }
+
+    std::unique_ptr<WatchedMainDialog> OpenOnTheFolder() {
+        auto dialog = Open();
+        dialog->catalogue.Fill(pictures);
+        dialog->catalogue.entries[1].selected = 1;
+        dialog->catalogue.entries[1].rotation = 90;
+        dialog->catalogue.current = 1;
+        SetWindowTextW(dialog->Item(IDC_DISTANCE), L"63.5");
+        return dialog;
+    }
+
+    std::string folder;
+    std::string infoPath;
+    std::vector<ImageEntry> pictures;
+};
+
+TEST_F(SessionEnd, SavesTheFoldersStateAsClosingWouldWithoutAskingOrRefusing) {
+    auto dialog = OpenOnTheFolder();
+    HWND window = dialog->Window();
+    EXPECT_EQ(SendMessageW(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
+    SendMessageW(window, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+    std::string written;
+    ASSERT_TRUE(platform::ReadWholeFile(infoPath, written));
+    EXPECT_EQ(written, "// image loader information file\r\n2\r\na.jpg,0,0,\r\nb.jpg,90,1,\r\n");
+    EXPECT_DOUBLE_EQ(dialog->catalogue.CurrentEntry().pd, 63.5);
+    // The window stays until the system ends the process.
+    EXPECT_TRUE(IsWindow(window));
+}
+
+TEST_F(SessionEnd, ASessionEndThatIsCalledOffSavesNothing) {
+    auto dialog = OpenOnTheFolder();
+    SendMessageW(dialog->Window(), WM_QUERYENDSESSION, 0, 0);
+    SendMessageW(dialog->Window(), WM_ENDSESSION, FALSE, 0);
+    EXPECT_EQ(GetFileAttributesW(platform::Widen(infoPath).c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 } // namespace
