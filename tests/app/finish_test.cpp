@@ -9,10 +9,12 @@
 #include "../catalogue/catalogue_fixture.h"
 #include "../output/output_fixture.h"
 #include "app/main_dialog.h"
+#include "catalogue/folder_loading.h"
 #include "platform/text.h"
 #include "platform/window_text.h"
 #include "res/resource.h"
 #include "tests/support/modal_script.h"
+#include "tests/support/window_geometry.h"
 
 namespace {
 
@@ -128,6 +130,49 @@ TEST_F(Finish, TypicalRunAddsTheMarkedPictureWithItsPointFileAndEnds) {
     EXPECT_EQ(Snapshot(destination), (std::vector<std::string>{"b.jpg=picture b.jpg", "b.jpg.pos=" + pointFileOfB,
                                                                "x.jpg=earlier x"}));
     EXPECT_EQ(Snapshot(source), sourceBefore);
+}
+
+// A destination the user opened before has an information file that does not list what is copied
+// into it now; opening it afterwards must still show the new picture beside the listed one.
+TEST_F(Finish, ADestinationWithAnInformationFileShowsTheCopiedPictureWhenOpenedLater) {
+    fixture::WriteBytes(destination + "\\x.jpg", "earlier x");
+    fixture::SetMinuteOffset(destination + "\\x.jpg", 0);
+    fixture::SetMinuteOffset(source + "\\b.jpg", 10);
+    fixture::WriteBytes(destination + "\\_imageloader.txt", JoinLines({Header, "1", "x.jpg,90,1,kept"}));
+    Open({"bMaxScreen=0", "des=" + destination});
+    LoadSourceWithMarkedB();
+    EXPECT_TRUE(PressFinish({ChooseMode(IDC_MODE_ADD, IDOK), Answer(Execute, IDOK)}));
+
+    ImageCatalogue opened;
+    LoadFolder(opened, destination);
+    std::vector<std::string> shown;
+    for (const ImageEntry& entry : opened.Pictures())
+        shown.push_back(entry.path + " " + std::to_string(entry.rotation) + " " + std::to_string(entry.selected));
+    // The copy keeps its source's time, later than x.jpg's; x.jpg keeps its stored state.
+    EXPECT_EQ(shown, (std::vector<std::string>{destination + "\\x.jpg 90 1", destination + "\\b.jpg 0 0"}));
+}
+
+// The distance typed for b.jpg is only read from the box when the picture is left or finished; a turn,
+// a selection, "選択画像のみ表示" or a resize in between must neither put the default back in the box nor
+// let the point file get it.
+TEST_F(Finish, TheTypedDistanceReachesThePointFileThroughRefreshesThatKeepThePicture) {
+    Open({"bMaxScreen=0", "pd=50.0", "des=" + destination});
+    LoadSourceWithMarkedB();
+    const auto press = [this](UINT key) {
+        MSG message{dialog->Item(IDC_NEXT), WM_KEYDOWN, key, 0, 0, {0, 0}};
+        dialog->PreTranslateMessage(message);
+    };
+    const auto click = [this](int id) { SendMessageW(dialog->Item(id), BM_CLICK, 0, 0); };
+    click(IDC_ROTATE_LEFT);
+    click(IDC_ROTATE_RIGHT);
+    press(VK_SPACE);
+    press(VK_SPACE);
+    click(IDC_SELECTED_ONLY);
+    click(IDC_SELECTED_ONLY);
+    ResizeBy(dialog->Window(), 24, 16);
+    EXPECT_EQ(platform::ReadWindowText(dialog->Item(IDC_DISTANCE)), "63.5");
+    EXPECT_TRUE(PressFinish({ChooseMode(IDC_MODE_ADD, IDOK), Answer(Execute, IDOK)}));
+    EXPECT_EQ(ReadBytes(destination + "\\b.jpg.pos"), pointFileOfB);
 }
 
 TEST_F(Finish, ReplaceModeMovesTheEarlierFilesIntoADatedBackupFolder) {
