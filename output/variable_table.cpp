@@ -1,22 +1,7 @@
 #include "output/variable_table.h"
 
 #include "platform/environment.h"
-
-namespace {
-
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualsIgnoringCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i]))
-            return false;
-    }
-    return true;
-}
-
-} // namespace
+#include "text/ascii_text.h"
 
 VariableTable::VariableTable() : VariableTable(platform::ReadEnvironmentVariable) {}
 
@@ -24,7 +9,7 @@ VariableTable::VariableTable(EnvironmentReader reader) : readEnvironment(reader)
 
 int VariableTable::FindVariable(const std::string& name) const {
     for (size_t i = 0; i < names.size(); ++i) {
-        if (EqualsIgnoringCase(names[i], name))
+        if (text::EqualsIgnoringAsciiCase(names[i], name))
             return static_cast<int>(i);
     }
     return -1;

@@ -9,8 +9,8 @@
 namespace platform {
 
 bool ReadEnvironmentVariable(const std::string& name, std::string& value) {
-    const std::wstring wideName = Widen(name);
-    if (wideName.empty())
+    std::wstring wideName;
+    if (!WidenExact(name, wideName) || wideName.empty())
         return false;
     std::vector<wchar_t> buffer(256);
     for (;;) {
@@ -20,10 +20,10 @@ bool ReadEnvironmentVariable(const std::string& name, std::string& value) {
         if (length == 0 && GetLastError() == ERROR_ENVVAR_NOT_FOUND)
             return false;
         // A value that grew between two calls asks for a larger buffer once more.
-        if (length < buffer.size()) {
-            value = Narrow(std::wstring_view(buffer.data(), length));
-            return true;
-        }
+        // The value may become part of a path: one that code page 932 cannot hold counts as unset
+        // rather than as a look-alike.
+        if (length < buffer.size())
+            return NarrowExact(std::wstring_view(buffer.data(), length), value);
         buffer.resize(length);
     }
 }

@@ -39,8 +39,11 @@ bool PathExists(const std::string& path) {
 }
 
 bool SameFileName(const std::string& left, const std::string& right) {
-    const std::wstring wideLeft = Widen(left);
-    const std::wstring wideRight = Widen(right);
+    std::wstring wideLeft;
+    std::wstring wideRight;
+    // Bytes that are no code page 932 text name no file the system could match case-blind.
+    if (!WidenExact(left, wideLeft) || !WidenExact(right, wideRight))
+        return left == right;
     return CompareStringOrdinal(wideLeft.c_str(), static_cast<int>(wideLeft.size()), wideRight.c_str(),
                                 static_cast<int>(wideRight.size()), TRUE) == CSTR_EQUAL;
 }

@@ -151,6 +151,31 @@ TEST(ProgramVariables, ReadsTheProcessEnvironment) {
     EXPECT_EQ(text, "D:\\写真表\\out");
 }
 
+#ifdef _WIN32
+// A value becomes part of a folder path: a character code page 932 has no place for must not turn
+// into a look-alike (the yen sign into the separator byte, an accented letter into a plain one), so
+// such a value counts as unset.
+TEST(EnvironmentValues, AValueCodePage932CannotHoldIsNotUsed) {
+    const struct {
+        const char* name;
+        const wchar_t* value;
+        const char* expanded;
+    } cases[] = {
+        {"accent", L"D:\\caf\u00e9", "%IMAGELOADER_TEST_VALUE%\\out"},
+        {"yen sign", L"D:\\a\u00a5b", "%IMAGELOADER_TEST_VALUE%\\out"},
+        {"kanji", L"D:\\\u8868", "D:\\表\\out"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetEnvironmentVariableW(L"IMAGELOADER_TEST_VALUE", c.value);
+        VariableTable fresh;
+        std::string text = "%IMAGELOADER_TEST_VALUE%\\out";
+        fresh.ExpandVariables(text);
+        EXPECT_EQ(text, c.expanded);
+    }
+}
+#endif
+
 TEST_F(VariableTableTest, DefaultFolderIsRelativeToTheSettingsFileOrExpanded) {
     const struct {
         std::string settingsFile;
