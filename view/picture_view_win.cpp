@@ -6,36 +6,6 @@
 
 namespace {
 
-class MemoryDc {
-public:
-    explicit MemoryDc(HDC compatibleWith) : dc(CreateCompatibleDC(compatibleWith)) {}
-    ~MemoryDc() {
-        if (dc)
-            DeleteDC(dc);
-    }
-    MemoryDc(const MemoryDc&) = delete;
-    MemoryDc& operator=(const MemoryDc&) = delete;
-    HDC Get() const { return dc; }
-
-private:
-    HDC dc;
-};
-
-// A 32-bit top-down bitmap whose pixels the program can reach.
-HBITMAP CreatePixelBitmap(HDC dc, int width, int height, std::uint32_t** pixels) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    *pixels = static_cast<std::uint32_t*>(bits);
-    return bitmap;
-}
-
 void FillBand(HDC dc, const Rect& box, COLORREF colour) {
     OwnedObject brush(CreateSolidBrush(colour));
     SelectedObject selected(dc, brush.Get());

@@ -90,23 +90,6 @@ std::vector<std::string> Paths(const MainDialog& dialog) {
     return paths;
 }
 
-// Every name in a folder, sorted, for comparing what a folder holds before and after.
-std::vector<std::string> Listing(const std::string& folder) {
-    std::vector<std::string> names;
-    WIN32_FIND_DATAW data{};
-    HANDLE find = FindFirstFileW(platform::Widen(folder + "\\*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        const std::string name = platform::Narrow(data.cFileName);
-        if (name != "." && name != "..")
-            names.push_back(name);
-    } while (FindNextFileW(find, &data));
-    FindClose(find);
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 class FolderPicking : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -151,7 +134,8 @@ TEST_F(FolderPicking, LoadsThePickedFilesFolderOldestFirstAndSortsItsSiblings) {
     auto dialog = Open();
 
     PickThroughDialog(*dialog, root + "\\photos\\2013\\b.jpg");
-    EXPECT_EQ(Paths(*dialog), (std::vector<std::string>{root + "\\photos\\2013\\a.jpg", root + "\\photos\\2013\\b.jpg"}));
+    EXPECT_EQ(Paths(*dialog),
+              (std::vector<std::string>{root + "\\photos\\2013\\a.jpg", root + "\\photos\\2013\\b.jpg"}));
     EXPECT_EQ(dialog->catalogue.current, 0);
     EXPECT_EQ(Caption(*dialog), root + "\\photos\\2013\\a.jpg");
     EXPECT_EQ(Position(*dialog), "1/2");
@@ -188,8 +172,7 @@ TEST_F(FolderPicking, SavesTheFolderBeingLeftWithTheTypedDistance) {
     platform::WriteWindowText(dialog->Item(IDC_DISTANCE), "63.5");
 
     Pick(*dialog, root + "\\second\\b.jpg");
-    EXPECT_EQ(fixture::ReadBytes(root + "\\first\\_imageloader.txt"),
-              fixture::JoinLines({Header, "1", "a.jpg,90,0,"}));
+    EXPECT_EQ(fixture::ReadBytes(root + "\\first\\_imageloader.txt"), fixture::JoinLines({Header, "1", "a.jpg,90,0,"}));
     EXPECT_EQ(Caption(*dialog), root + "\\second\\b.jpg");
     // The distance went into the entry left behind, and the new picture shows its own.
     EXPECT_EQ(platform::ReadWindowText(dialog->Item(IDC_DISTANCE)), "50.0");
@@ -245,8 +228,12 @@ TEST_F(FolderPicking, ArrowKeysStepToTheNearestSiblingWithPictures) {
          {Right},
          "B\\100XYZ\\b.jpg",
          "B"},
-        {"a sub-folder without pictures", {"A", "A\\a.jpg", "B", "B\\sub", "C", "C\\c.jpg"}, "A\\a.jpg", {Right},
-         "C\\c.jpg", "C"},
+        {"a sub-folder without pictures",
+         {"A", "A\\a.jpg", "B", "B\\sub", "C", "C\\c.jpg"},
+         "A\\a.jpg",
+         {Right},
+         "C\\c.jpg",
+         "C"},
         {"only files that are no pictures",
          {"A", "A\\a.jpg", "B", "B\\x.jpeg", "B\\x.jpg.txt", "B\\.hidden.jpg", "B\\.cache", "B\\.cache\\c.jpg", "C",
           "C\\C.JPG"},
@@ -260,17 +247,32 @@ TEST_F(FolderPicking, ArrowKeysStepToTheNearestSiblingWithPictures) {
          {Right, Right},
          "B\\b.jpg",
          "B"},
-        {"walks forward at the start", {"A", "B", "B\\b.jpg", "C", "C\\c.jpg"}, "C\\c.jpg", {Left, Left}, "B\\b.jpg",
+        {"walks forward at the start",
+         {"A", "B", "B\\b.jpg", "C", "C\\c.jpg"},
+         "C\\c.jpg",
+         {Left, Left},
+         "B\\b.jpg",
          "B"},
-        {"Ctrl Left takes the first", {"A", "A\\a.jpg", "B", "B\\b.jpg", "C", "C\\c.jpg"}, "C\\c.jpg", {CtrlLeft},
-         "A\\a.jpg", "A"},
-        {"Ctrl Left else the second", {"A", "B", "B\\b.jpg", "C", "C\\c.jpg"}, "C\\c.jpg", {CtrlLeft}, "B\\b.jpg",
-         "B"},
+        {"Ctrl Left takes the first",
+         {"A", "A\\a.jpg", "B", "B\\b.jpg", "C", "C\\c.jpg"},
+         "C\\c.jpg",
+         {CtrlLeft},
+         "A\\a.jpg",
+         "A"},
+        {"Ctrl Left else the second", {"A", "B", "B\\b.jpg", "C", "C\\c.jpg"}, "C\\c.jpg", {CtrlLeft}, "B\\b.jpg", "B"},
         {"Ctrl Left else the last again", {"A", "B", "C", "C\\c.jpg"}, "C\\c.jpg", {CtrlLeft}, "C\\c.jpg", "C"},
-        {"Ctrl Right takes the last", {"A", "A\\a.jpg", "B", "B\\b.jpg", "C", "C\\c.jpg"}, "A\\a.jpg", {CtrlRight},
-         "C\\c.jpg", "C"},
-        {"Ctrl Right else the one before", {"A", "A\\a.jpg", "B", "B\\b.jpg", "C"}, "A\\a.jpg", {CtrlRight},
-         "B\\b.jpg", "B"},
+        {"Ctrl Right takes the last",
+         {"A", "A\\a.jpg", "B", "B\\b.jpg", "C", "C\\c.jpg"},
+         "A\\a.jpg",
+         {CtrlRight},
+         "C\\c.jpg",
+         "C"},
+        {"Ctrl Right else the one before",
+         {"A", "A\\a.jpg", "B", "B\\b.jpg", "C"},
+         "A\\a.jpg",
+         {CtrlRight},
+         "B\\b.jpg",
+         "B"},
         {"nothing else usable", {"A", "A\\a.jpg", "B"}, "A\\a.jpg", {Right, Right}, "A\\a.jpg", "A"},
     };
     for (const StepCase& c : cases) {
@@ -346,11 +348,11 @@ TEST_F(FolderPicking, AHandCraftedInformationFileShowsOnlyTheFoldersOwnPictures)
     Make({"parent", "parent\\F", "parent\\F\\a.jpg", "parent\\F\\b.jpg", "parent\\outside.jpg", "parent\\G",
           "parent\\G\\g.jpg"});
     const std::string parent = root + "\\parent";
-    fixture::WriteBytes(parent + "\\F\\_imageloader.txt",
-                        fixture::JoinLines({Header, "2147483647", "..\\outside.jpg,0,1,up", parent + "\\outside.jpg,0,1,abs",
-                                            "NUL,0,1,device", "com1.jpg,0,1,", std::string(5000, 'y') + ",0,1,",
-                                            "a.jpg,90,1,kept"}));
-    const std::vector<std::string> parentBefore = Listing(parent);
+    fixture::WriteBytes(
+        parent + "\\F\\_imageloader.txt",
+        fixture::JoinLines({Header, "2147483647", "..\\outside.jpg,0,1,up", parent + "\\outside.jpg,0,1,abs",
+                            "NUL,0,1,device", "com1.jpg,0,1,", std::string(5000, 'y') + ",0,1,", "a.jpg,90,1,kept"}));
+    const std::vector<std::string> parentBefore = fixture::FolderListing(parent);
     auto dialog = Open();
     Pick(*dialog, parent + "\\F\\b.jpg");
     EXPECT_EQ(Paths(*dialog), (std::vector<std::string>{parent + "\\F\\a.jpg", parent + "\\F\\b.jpg"}));
@@ -360,9 +362,9 @@ TEST_F(FolderPicking, AHandCraftedInformationFileShowsOnlyTheFoldersOwnPictures)
     EXPECT_EQ(Caption(*dialog), parent + "\\G\\g.jpg");
     EXPECT_EQ(fixture::ReadBytes(parent + "\\F\\_imageloader.txt"),
               fixture::JoinLines({Header, "2", "a.jpg,90,1,kept", "b.jpg,0,0,"}));
-    EXPECT_EQ(Listing(parent + "\\F"), (std::vector<std::string>{"_imageloader.txt", "a.jpg", "b.jpg"}));
-    EXPECT_EQ(Listing(parent), parentBefore);
-    EXPECT_EQ(Listing(parent + "\\G"), std::vector<std::string>{"g.jpg"});
+    EXPECT_EQ(fixture::FolderListing(parent + "\\F"), (std::vector<std::string>{"_imageloader.txt", "a.jpg", "b.jpg"}));
+    EXPECT_EQ(fixture::FolderListing(parent), parentBefore);
+    EXPECT_EQ(fixture::FolderListing(parent + "\\G"), std::vector<std::string>{"g.jpg"});
 }
 
 TEST_F(FolderPicking, PicturesTheInformationFileDoesNotListJoinInFileTimeOrder) {

@@ -41,4 +41,7 @@ std::string JoinLines(const std::vector<std::string>& lines);
 // the user's settings never leak into a test.
 void UseSettings(const std::vector<std::string>& lines);
 
+// The names in a folder, files and folders alike, sorted; "name/" for a folder.
+std::vector<std::string> FolderListing(const std::string& folder);
+
 } // namespace fixture

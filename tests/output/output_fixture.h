@@ -6,7 +6,7 @@
 #include "catalogue/image_catalogue.h"
 
 // Pictures and folders for the finishing tests: camera-like JPEG files with a shooting date, and a
-// look at what a folder holds.
+// catalogue of them.
 namespace fixture {
 
 // A small camera JPEG whose Exif data carries the shooting date (as the camera writes it, such as
@@ -14,11 +14,7 @@ namespace fixture {
 // when jpegThumbnail is false. tag makes pictures of one date differ in their bytes.
 std::string CameraPicture(const std::string& shootingDate, const std::string& tag, bool jpegThumbnail = true);
 
-// The names in a folder, files and folders alike, sorted; "name/" for a folder.
-std::vector<std::string> FolderListing(const std::string& folder);
-
 // A catalogue of the given paths in their order; selected lists the indexes of the selected pictures.
-void FillCatalogue(ImageCatalogue& catalogue, const std::vector<std::string>& paths,
-                   const std::vector<int>& selected);
+void FillCatalogue(ImageCatalogue& catalogue, const std::vector<std::string>& paths, const std::vector<int>& selected);
 
 } // namespace fixture

@@ -7,6 +7,7 @@
 
 #include "../catalogue/catalogue_fixture.h"
 #include "tests/support/picture_fixture.h"
+#include "view/gdi_objects.h"
 #include "view/picture_view.h"
 
 namespace {
@@ -16,45 +17,29 @@ const COLORREF Canvas = RGB(255, 255, 255);
 // A white 32-bit bitmap on a memory device context, painted into as the window would be.
 class CanvasDc {
 public:
-    CanvasDc(int canvasWidth, int canvasHeight) : width(canvasWidth), height(canvasHeight) {
-        HDC screen = GetDC(nullptr);
-        dc = CreateCompatibleDC(screen);
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(info.bmiHeader);
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        void* bits = nullptr;
-        bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        ReleaseDC(nullptr, screen);
-        previous = SelectObject(dc, bitmap);
+    CanvasDc(int canvasWidth, int canvasHeight)
+        : width(canvasWidth), height(canvasHeight), memory(nullptr),
+          bitmap(CreatePixelBitmap(memory.Get(), canvasWidth, canvasHeight, &pixels)),
+          selected(memory.Get(), bitmap.Get()) {
         Clear();
     }
-    ~CanvasDc() {
-        SelectObject(dc, previous);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-    }
-    CanvasDc(const CanvasDc&) = delete;
-    CanvasDc& operator=(const CanvasDc&) = delete;
 
     void Clear() {
         RECT all{0, 0, width, height};
         HBRUSH white = CreateSolidBrush(Canvas);
-        FillRect(dc, &all, white);
+        FillRect(Dc(), &all, white);
         DeleteObject(white);
     }
-    HDC Dc() const { return dc; }
-    COLORREF At(int x, int y) const { return GetPixel(dc, x, y); }
+    HDC Dc() const { return memory.Get(); }
+    COLORREF At(int x, int y) const { return GetPixel(Dc(), x, y); }
 
 private:
     int width;
     int height;
-    HDC dc = nullptr;
-    HBITMAP bitmap = nullptr;
-    HGDIOBJ previous = nullptr;
+    std::uint32_t* pixels = nullptr;
+    MemoryDc memory;
+    OwnedObject bitmap;
+    SelectedObject selected;
 };
 
 class PictureViewTest : public ::testing::Test {
