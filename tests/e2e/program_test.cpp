@@ -1,0 +1,195 @@
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../catalogue/catalogue_fixture.h"
+#include "memory_card.h"
+#include "res/resource.h"
+#include "running_program.h"
+
+namespace {
+
+const std::string CardFolder = "M:\\DCIM\\100TEST_";
+
+std::wstring CardPath(const char* name) { return L"M:\\dcim\\100TEST_\\" + std::wstring(name, name + strlen(name)); }
+
+// The program on the standard card in the removable drive M:, started afresh for each test from a
+// folder of its own.
+class ProgramOnCard : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fixture::EmptyCardDrives();
+        fixture::MakeFolder("M:\\DCIM");
+        WriteCard(CardFolder, StandardCard());
+        programFolder = fixture::FreshFolder("e2e_program");
+    }
+    void TearDown() override {
+        program.reset();
+        // Nothing the program does may leave a file of its own on the card.
+        EXPECT_FALSE(fixture::Exists(CardFolder + "\\_imageloader.txt"));
+        fixture::EmptyCardDrives();
+        fixture::RemoveTree(programFolder);
+    }
+
+    void Start(std::vector<std::string> settings = {}) {
+        // The first line of a key counts: the test's own lines come before the defaults of the suite.
+        settings.insert(settings.end(), {"bMaxScreen=0", "bShowLast=1", "bSearchFloppy=0"});
+        program = std::make_unique<RunningProgram>(programFolder, settings);
+        ASSERT_NE(program->Window(), nullptr);
+    }
+
+    // A click on the middle of the picture frame, where the fitted picture always is.
+    void ClickPicture() {
+        const RECT frame = program->ControlRect(IDC_PICTURE_FRAME);
+        program->ClickAt((frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2);
+    }
+
+    std::string programFolder;
+    std::unique_ptr<RunningProgram> program;
+};
+
+TEST_F(ProgramOnCard, StartsOnTheNewestPictureWithTheDefaultDistance) {
+    Start();
+    EXPECT_EQ(program->Caption(), CardPath("IMG_0006.JPG"));
+    EXPECT_EQ(program->Text(IDC_POSITION), L"6/6");
+    EXPECT_EQ(program->Text(IDC_SELECTION), L"選択: 0");
+    EXPECT_EQ(program->Text(IDC_DISTANCE), L"50.0");
+}
+
+TEST_F(ProgramOnCard, StartsOnTheOldestPictureWhenTheSettingsSaySo) {
+    Start({"bShowLast=0", "pd=58.5"});
+    EXPECT_EQ(program->Caption(), CardPath("IMG_0001.JPG"));
+    EXPECT_EQ(program->Text(IDC_POSITION), L"1/6");
+    EXPECT_EQ(program->Text(IDC_DISTANCE), L"58.5");
+}
+
+enum InputKind { Key, Button, Wheel, ClickOnPicture };
+
+struct Input {
+    InputKind kind;
+    int value;
+};
+
+struct Step {
+    Input input;
+    const wchar_t* position;
+    const char* current;
+    const wchar_t* selection;
+};
+
+TEST_F(ProgramOnCard, KeysButtonsAndTheWheelStepAndSelect) {
+    Start();
+    const Step steps[] = {
+        {{Key, 'P'}, L"5/6", "IMG_0005.JPG", L"選択: 0"},
+        {{Button, IDC_PREVIOUS}, L"4/6", "IMG_0004.JPG", L"選択: 0"},
+        {{Key, VK_DOWN}, L"3/6", "IMG_0003.JPG", L"選択: 0"},
+        {{Wheel, -120}, L"2/6", "IMG_0002.JPG", L"選択: 0"},
+        {{Wheel, 120}, L"3/6", "IMG_0003.JPG", L"選択: 0"},
+        {{Key, 'T'}, L"1/6", "IMG_0001.JPG", L"選択: 0"},
+        {{Key, 'P'}, L"1/6", "IMG_0001.JPG", L"選択: 0"},
+        {{Key, VK_SPACE}, L"1/6", "IMG_0001.JPG", L"選択: 1"},
+        {{Key, 'N'}, L"2/6", "IMG_0002.JPG", L"選択: 1"},
+        {{ClickOnPicture, 0}, L"2/6", "IMG_0002.JPG", L"選択: 2"},
+        {{Key, VK_UP}, L"3/6", "IMG_0003.JPG", L"選択: 2"},
+        {{Button, IDC_LAST}, L"6/6", "IMG_0006.JPG", L"選択: 2"},
+        {{Key, 'N'}, L"6/6", "IMG_0006.JPG", L"選択: 2"},
+        {{Button, IDC_SELECTED_ONLY}, L"2/6", "IMG_0002.JPG", L"選択: 2/2"},
+        {{Key, 'P'}, L"1/6", "IMG_0001.JPG", L"選択: 1/2"},
+        {{Button, IDC_SELECTED_ONLY}, L"1/6", "IMG_0001.JPG", L"選択: 2"},
+        {{Button, IDC_INVERT}, L"1/6", "IMG_0001.JPG", L"選択: 4"},
+        {{Key, 'A'}, L"1/6", "IMG_0001.JPG", L"選択: 6"},
+        {{Button, IDC_CLEAR_ALL}, L"1/6", "IMG_0001.JPG", L"選択: 0"},
+        {{Key, 'B'}, L"6/6", "IMG_0006.JPG", L"選択: 0"},
+        {{Button, IDC_FIRST}, L"1/6", "IMG_0001.JPG", L"選択: 0"},
+        {{Key, VK_RETURN}, L"2/6", "IMG_0002.JPG", L"選択: 0"},
+    };
+    int number = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(number++);
+        switch (step.input.kind) {
+        case Key:
+            program->Key(static_cast<UINT>(step.input.value));
+            break;
+        case Button:
+            program->Click(step.input.value);
+            break;
+        case Wheel:
+            program->Wheel(step.input.value);
+            break;
+        case ClickOnPicture:
+            ClickPicture();
+            break;
+        }
+        ASSERT_TRUE(program->Settle());
+        EXPECT_EQ(program->Text(IDC_POSITION), step.position);
+        EXPECT_EQ(program->Caption(), CardPath(step.current));
+        EXPECT_EQ(program->Text(IDC_SELECTION), step.selection);
+    }
+}
+
+TEST_F(ProgramOnCard, DeletingAsksFirstAndRemovesOnlyOnYes) {
+    Start();
+    program->Key('T');
+    program->Key('N');
+    program->Key('N');
+    ASSERT_TRUE(program->Settle());
+    ASSERT_EQ(program->Caption(), CardPath("IMG_0003.JPG"));
+
+    program->Key('D');
+    EXPECT_EQ(program->AnswerMessageBox(IDNO), L"このファイルを削除します");
+    ASSERT_TRUE(program->Settle());
+    EXPECT_TRUE(fixture::Exists(CardFolder + "\\IMG_0003.JPG"));
+    EXPECT_EQ(program->Text(IDC_POSITION), L"3/6");
+    EXPECT_EQ(program->Caption(), CardPath("IMG_0003.JPG"));
+
+    program->Key(VK_DELETE);
+    EXPECT_EQ(program->AnswerMessageBox(IDYES), L"このファイルを削除します");
+    ASSERT_TRUE(program->Settle());
+    EXPECT_FALSE(fixture::Exists(CardFolder + "\\IMG_0003.JPG"));
+    EXPECT_EQ(program->Text(IDC_POSITION), L"3/5");
+    EXPECT_EQ(program->Caption(), CardPath("IMG_0004.JPG"));
+    for (const char* kept : {"IMG_0001.JPG", "IMG_0002.JPG", "IMG_0004.JPG", "IMG_0005.JPG", "IMG_0006.JPG"})
+        EXPECT_TRUE(fixture::Exists(CardFolder + "\\" + kept)) << kept;
+}
+
+struct CloseCase {
+    const char* name;
+    bool library;
+    bool selected;
+    bool closes;
+};
+
+TEST_F(ProgramOnCard, ClosingIsRefusedWhileSelectedPicturesWouldBeLost) {
+    const CloseCase cases[] = {
+        {"nothing selected", false, false, true},
+        {"a picture selected", false, true, false},
+        {"a picture selected with a library", true, true, true},
+    };
+    for (const CloseCase& closing : cases) {
+        SCOPED_TRACE(closing.name);
+        const std::string library = fixture::FreshFolder("e2e_library");
+        Start(closing.library ? std::vector<std::string>{"imageLibrary=" + library} : std::vector<std::string>{});
+        if (closing.selected)
+            program->Key(VK_SPACE);
+        program->CloseBox();
+        if (closing.closes) {
+            EXPECT_TRUE(program->WaitForExit());
+        } else {
+            ASSERT_TRUE(program->Settle());
+            EXPECT_TRUE(program->Running());
+            EXPECT_FALSE(program->MessageBoxShown());
+            // Once the selection is cleared, the same close box ends the program.
+            program->Key(VK_SPACE);
+            program->CloseBox();
+            EXPECT_TRUE(program->WaitForExit());
+        }
+        program.reset();
+        fixture::RemoveTree(library);
+    }
+}
+
+} // namespace

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// The built program started as a process of its own from a folder that holds a copy of it and its
+// settings file, and driven only as a person would: keys, clicks and the wheel go into its message
+// queue, and what it shows is read back from its windows.
+class RunningProgram {
+public:
+    // Copies the program into folder, writes the settings lines (section "data") beside it and starts it.
+    RunningProgram(const std::string& folder, const std::vector<std::string>& settings);
+    ~RunningProgram();
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+
+    // The main window once it is shown with its first picture; null when it never came.
+    HWND Window() const { return window; }
+
+    std::wstring Caption() const;
+    std::wstring Text(int id) const;
+
+    // A key pressed while the focus is on the window (or on the control that has it).
+    void Key(UINT key);
+    // A click on a button.
+    void Click(int id);
+    // A click at a point of the window's client area.
+    void ClickAt(int x, int y);
+    void Wheel(int delta);
+    // Clicks into the distance box, clears it with Backspace and types text.
+    void TypeDistance(const std::string& text);
+    // The close box of the title bar.
+    void CloseBox();
+
+    // Waits until condition holds, for a few seconds at most.
+    bool WaitFor(const std::function<bool()>& condition) const;
+    // Posts a key with a visible effect behind everything posted so far and waits for it: whatever was
+    // posted before has then been handled.
+    bool Settle();
+
+    // Waits for a message box of the program, returns its text and presses the button; empty when
+    // none came.
+    std::wstring AnswerMessageBox(int button);
+    // A message box of the program is showing now.
+    bool MessageBoxShown() const;
+
+    // Waits for the process to end; false when it is still running.
+    bool WaitForExit(DWORD milliseconds = 10000);
+    bool Running() const;
+
+    RECT ControlRect(int id) const;
+
+private:
+    HWND FindMessageBox() const;
+
+    PROCESS_INFORMATION process{};
+    HWND window = nullptr;
+};
