@@ -30,6 +30,9 @@ bool WritePicture(const std::string& path, const char* shot, int width, int heig
     layout.ifd0 = {fixture::Ascii(0x010F, "TESTMAKER"), fixture::Ascii(0x0110, "TESTCAM"),
                    fixture::Ascii(0x0132, shot)};
     layout.exifIfd = std::vector<fixture::Entry>{fixture::Ascii(exif_tags::DateTimeOriginal, shot)};
+    // A camera's file describes its JPEG thumbnail in IFD1; only such files count as camera pictures
+    // when they are filed by shooting date.
+    layout.ifd1 = fixture::JpegThumbnailIfd();
     const fixture::Bytes app1 = fixture::Segment(0xE1, fixture::ExifPayload(layout));
     const std::string encoded = fixture::ReadBytes(path);
     if (encoded.size() < 2)

@@ -22,5 +22,5 @@ const std::vector<CardPicture>& StandardCard();
 void WriteCard(const std::string& folder, const std::vector<CardPicture>& pictures);
 
 // A decodable JPEG of four coloured quadrants, with an Exif segment carrying shot as the original and
-// the file date when shot is given.
+// the file date and a JPEG thumbnail's description, as a camera writes it, when shot is given.
 bool WritePicture(const std::string& path, const char* shot, int width, int height);

@@ -7,50 +7,10 @@
 #include <vector>
 
 #include "../catalogue/catalogue_fixture.h"
-#include "memory_card.h"
+#include "program_fixture.h"
 #include "res/resource.h"
-#include "running_program.h"
 
 namespace {
-
-const std::string CardFolder = "M:\\DCIM\\100TEST_";
-
-std::wstring CardPath(const char* name) { return L"M:\\dcim\\100TEST_\\" + std::wstring(name, name + strlen(name)); }
-
-// The program on the standard card in the removable drive M:, started afresh for each test from a
-// folder of its own.
-class ProgramOnCard : public ::testing::Test {
-protected:
-    void SetUp() override {
-        fixture::EmptyCardDrives();
-        fixture::MakeFolder("M:\\DCIM");
-        WriteCard(CardFolder, StandardCard());
-        programFolder = fixture::FreshFolder("e2e_program");
-    }
-    void TearDown() override {
-        program.reset();
-        // Nothing the program does may leave a file of its own on the card.
-        EXPECT_FALSE(fixture::Exists(CardFolder + "\\_imageloader.txt"));
-        fixture::EmptyCardDrives();
-        fixture::RemoveTree(programFolder);
-    }
-
-    void Start(std::vector<std::string> settings = {}) {
-        // The first line of a key counts: the test's own lines come before the defaults of the suite.
-        settings.insert(settings.end(), {"bMaxScreen=0", "bShowLast=1", "bSearchFloppy=0"});
-        program = std::make_unique<RunningProgram>(programFolder, settings);
-        ASSERT_NE(program->Window(), nullptr);
-    }
-
-    // A click on the middle of the picture frame, where the fitted picture always is.
-    void ClickPicture() {
-        const RECT frame = program->ControlRect(IDC_PICTURE_FRAME);
-        program->ClickAt((frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2);
-    }
-
-    std::string programFolder;
-    std::unique_ptr<RunningProgram> program;
-};
 
 TEST_F(ProgramOnCard, StartsOnTheNewestPictureWithTheDefaultDistance) {
     Start();
@@ -150,6 +110,7 @@ TEST_F(ProgramOnCard, DeletingAsksFirstAndRemovesOnlyOnYes) {
     EXPECT_EQ(program->AnswerMessageBox(IDYES), L"このファイルを削除します");
     ASSERT_TRUE(program->Settle());
     EXPECT_FALSE(fixture::Exists(CardFolder + "\\IMG_0003.JPG"));
+    ExpectDeletedFromCard("IMG_0003.JPG");
     EXPECT_EQ(program->Text(IDC_POSITION), L"3/5");
     EXPECT_EQ(program->Caption(), CardPath("IMG_0004.JPG"));
     for (const char* kept : {"IMG_0001.JPG", "IMG_0002.JPG", "IMG_0004.JPG", "IMG_0005.JPG", "IMG_0006.JPG"})

@@ -22,27 +22,31 @@ std::string BuiltProgram() {
 
 struct WindowSearch {
     DWORD processId;
-    bool messageBox;
+    std::function<bool(HWND)> matches;
     HWND found;
 };
 
+// The visible dialogs of the process, the main window and the message boxes among them.
 BOOL CALLBACK FindOne(HWND candidate, LPARAM parameter) {
     WindowSearch& search = *reinterpret_cast<WindowSearch*>(parameter);
     DWORD owner = 0;
     GetWindowThreadProcessId(candidate, &owner);
     wchar_t className[16] = {};
     GetClassNameW(candidate, className, 16);
-    if (owner != search.processId || std::wstring(className) != L"#32770" || !IsWindowVisible(candidate))
+    if (owner != search.processId || std::wstring(className) != L"#32770" || !IsWindowVisible(candidate) ||
+        !search.matches(candidate))
         return TRUE;
-    // The main window is the dialog with the picture frame, a message box the one with a text control.
-    const bool isMessageBox = GetDlgItem(candidate, 0xFFFF) != nullptr && !GetDlgItem(candidate, IDC_PICTURE_FRAME);
-    const bool isMain = GetDlgItem(candidate, IDC_PICTURE_FRAME) != nullptr;
-    if ((search.messageBox && isMessageBox) || (!search.messageBox && isMain)) {
-        search.found = candidate;
-        return FALSE;
-    }
-    return TRUE;
+    search.found = candidate;
+    return FALSE;
 }
+
+HWND FindWindowOf(DWORD processId, const std::function<bool(HWND)>& matches) {
+    WindowSearch search{processId, matches, nullptr};
+    EnumWindows(FindOne, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+bool IsMainWindow(HWND window) { return GetDlgItem(window, IDC_PICTURE_FRAME) != nullptr; }
 
 std::wstring WindowText(HWND window) {
     wchar_t buffer[1024] = {};
@@ -72,9 +76,7 @@ RunningProgram::RunningProgram(const std::string& folder, const std::vector<std:
         return;
     }
     WaitFor([this] {
-        WindowSearch search{process.dwProcessId, false, nullptr};
-        EnumWindows(FindOne, reinterpret_cast<LPARAM>(&search));
-        window = search.found;
+        window = FindWindowOf(process.dwProcessId, IsMainWindow);
         return window != nullptr && !WindowText(GetDlgItem(window, IDC_POSITION)).empty();
     });
     EXPECT_NE(window, nullptr) << "no main window";
@@ -161,13 +163,23 @@ bool RunningProgram::Settle() {
     PostMessageW(box, WM_CHAR, '#', 1);
     const bool seen = WaitFor([&] { return WindowText(box) != before; });
     PostMessageW(box, WM_CHAR, '\b', 1);
-    return WaitFor([&] { return WindowText(box) == before; }) && seen;
+    const bool back = WaitFor([&] { return WindowText(box) == before; });
+    // A paint waits until the queue is empty, so it may still be due; it places the picture that
+    // clicks are measured against.
+    RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW);
+    return seen && back;
 }
 
-HWND RunningProgram::FindMessageBox() const {
-    WindowSearch search{process.dwProcessId, true, nullptr};
-    EnumWindows(FindOne, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+HWND RunningProgram::FindMessageBox() const { return FindWindowOf(process.dwProcessId, IsMessageBox); }
+
+bool RunningProgram::IsMessageBox(HWND dialog) {
+    // Its text control, no box to type into and no picture.
+    HWND text = GetDlgItem(dialog, 0xFFFF);
+    wchar_t className[16] = {};
+    if (text)
+        GetClassNameW(text, className, 16);
+    return text && std::wstring(className) == L"Static" && !FindWindowExW(dialog, nullptr, L"Edit", nullptr) &&
+           !GetDlgItem(dialog, IDC_PICTURE_FRAME) && !IsFileDialog(dialog);
 }
 
 bool RunningProgram::MessageBoxShown() const { return FindMessageBox() != nullptr; }
@@ -195,4 +207,55 @@ RECT RunningProgram::ControlRect(int id) const {
     GetWindowRect(GetDlgItem(window, id), &rect);
     MapWindowPoints(HWND_DESKTOP, window, reinterpret_cast<POINT*>(&rect), 2);
     return rect;
+}
+
+void RunningProgram::MarkPupils(POINT first, POINT second) {
+    Click(IDC_MARK_PUPILS);
+    ClickAt(first.x, first.y);
+    ClickAt(second.x, second.y);
+}
+
+HWND RunningProgram::WaitForDialog(const std::function<bool(HWND)>& matches) const {
+    HWND found = nullptr;
+    WaitFor([&] {
+        found = FindWindowOf(process.dwProcessId, [&](HWND candidate) {
+            return candidate != window && IsWindowEnabled(candidate) && matches(candidate);
+        });
+        return found != nullptr;
+    });
+    return found;
+}
+
+std::function<bool(HWND)> RunningProgram::Captioned(const std::wstring& caption) {
+    return [caption](HWND dialog) { return WindowText(dialog) == caption; };
+}
+
+bool RunningProgram::IsFileDialog(HWND dialog) {
+    // The file name box of the platform's open dialog.
+    return GetDlgItem(dialog, 0x47C) != nullptr;
+}
+
+bool RunningProgram::PickFile(const std::string& path) {
+    HWND dialog = WaitForDialog(IsFileDialog);
+    if (!dialog)
+        return false;
+    TypeText(dialog, 0x47C, platform::Widen(path));
+    Press(dialog, IDOK);
+    return WaitFor([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); });
+}
+
+std::wstring RunningProgram::ItemText(HWND dialog, int id) { return WindowText(GetDlgItem(dialog, id)); }
+
+void RunningProgram::TypeText(HWND dialog, int id, const std::wstring& text) {
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(GetDlgItem(dialog, id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()),
+                        SMTO_ABORTIFHUNG, 5000, &result);
+}
+
+void RunningProgram::Press(HWND dialog, int id) { PostMessageW(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
+
+bool RunningProgram::Checked(HWND dialog, int id) {
+    DWORD_PTR state = 0;
+    SendMessageTimeoutW(GetDlgItem(dialog, id), BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, 5000, &state);
+    return state == BST_CHECKED;
 }

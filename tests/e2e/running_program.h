@@ -47,6 +47,28 @@ public:
     // A message box of the program is showing now.
     bool MessageBoxShown() const;
 
+    // "瞳孔指定" followed by two clicks at points of the client area.
+    void MarkPupils(POINT first, POINT second);
+
+    // A dialog of the program other than the main window, once it shows; null when none came.
+    HWND WaitForDialog(const std::function<bool(HWND)>& matches) const;
+    // The dialog with this caption.
+    static std::function<bool(HWND)> Captioned(const std::wstring& caption);
+    // A message box of the program.
+    static bool IsMessageBox(HWND dialog);
+    // The platform's file-open dialog, whatever the language of its texts.
+    static bool IsFileDialog(HWND dialog);
+    // Answers the file-open dialog the program shows by typing path as the file name and pressing
+    // its OK button; false when no such dialog came.
+    bool PickFile(const std::string& path);
+
+    // A control of one of the program's dialogs, read, typed into (its whole text replaced) and
+    // pressed.
+    static std::wstring ItemText(HWND dialog, int id);
+    static void TypeText(HWND dialog, int id, const std::wstring& text);
+    static void Press(HWND dialog, int id);
+    static bool Checked(HWND dialog, int id);
+
     // Waits for the process to end; false when it is still running.
     bool WaitForExit(DWORD milliseconds = 10000);
     bool Running() const;

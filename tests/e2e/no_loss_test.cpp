@@ -1,0 +1,241 @@
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../catalogue/catalogue_fixture.h"
+#include "finishing_fixture.h"
+#include "memory_card.h"
+#include "platform/text.h"
+#include "res/resource.h"
+
+namespace {
+
+// What stands in the way of a write, made while the program runs.
+enum Obstacle { ReadOnly, Locked, Vanished };
+
+// A file held open by this process, without sharing, as another program holding it would.
+class HeldOpen {
+public:
+    explicit HeldOpen(const std::string& path)
+        : handle(CreateFileW(platform::Widen(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr)) {
+        EXPECT_NE(handle, INVALID_HANDLE_VALUE) << path;
+    }
+    ~HeldOpen() {
+        if (handle != INVALID_HANDLE_VALUE)
+            CloseHandle(handle);
+    }
+    HeldOpen(const HeldOpen&) = delete;
+    HeldOpen& operator=(const HeldOpen&) = delete;
+
+private:
+    HANDLE handle;
+};
+
+void MakeReadOnly(const std::string& path) {
+    EXPECT_TRUE(SetFileAttributesW(platform::Widen(path).c_str(), FILE_ATTRIBUTE_READONLY)) << path;
+}
+
+// Windows refuses to write a read-only file; Wine keeps the attribute in the file's permissions,
+// which a process run by root writes all the same, so there nothing stands in the program's way.
+bool ReadOnlyIsHonoured() {
+    const std::string probe = fixture::TempFolder() + "e2e_read_only_probe";
+    fixture::WriteBytes(probe, "probe");
+    MakeReadOnly(probe);
+    HANDLE file = CreateFileW(platform::Widen(probe).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    const bool refused = file == INVALID_HANDLE_VALUE;
+    if (!refused)
+        CloseHandle(file);
+    fixture::RemoveTree(probe);
+    return refused;
+}
+
+const char* const ReadOnlyNotHonoured =
+    "read-only files are writable here (Wine run by root): the read-only case cannot be shown";
+
+const std::string EarlierPicture = "an earlier copy of the picture";
+const std::string EarlierPointFile = "an earlier point file";
+const std::string EarlierInfo = "an earlier information file";
+
+struct DestinationCase {
+    const char* name;
+    // The files of the destination that are read-only or held open.
+    std::vector<const char*> readOnly;
+    std::vector<const char*> held;
+    bool pictureReplaced;
+};
+
+// A copy that cannot be made, or a point file that cannot be written, leaves the earlier files of
+// the destination as they were, and no point file claims a picture that was not copied.
+class BlockedDestination : public Finishing {
+protected:
+    void FinishAgainst(const DestinationCase& test) {
+        SCOPED_TRACE(test.name);
+        fixture::RemoveTree(destination);
+        fixture::MakeFolder(destination);
+        fixture::WriteBytes(destination + "\\IMG_0005.JPG", EarlierPicture);
+        fixture::WriteBytes(destination + "\\IMG_0005.JPG.pos", EarlierPointFile);
+        for (const char* name : test.readOnly)
+            MakeReadOnly(destination + "\\" + name);
+        {
+            std::vector<std::unique_ptr<HeldOpen>> held;
+            for (const char* name : test.held)
+                held.push_back(std::make_unique<HeldOpen>(destination + "\\" + name));
+            Start({"des=" + destination});
+            MarkThePortraitPicture();
+            FinishInto(IDC_MODE_ADD);
+            program.reset();
+        }
+        EXPECT_EQ(Names(destination), (std::vector<std::string>{"IMG_0005.JPG", "IMG_0005.JPG.pos"}));
+        EXPECT_EQ(fixture::ReadBytes(destination + "\\IMG_0005.JPG"),
+                  test.pictureReplaced ? fixture::ReadBytes(CardFolder + "\\IMG_0005.JPG") : EarlierPicture);
+        EXPECT_EQ(fixture::ReadBytes(destination + "\\IMG_0005.JPG.pos"), EarlierPointFile);
+    }
+};
+
+TEST_F(BlockedDestination, FilesHeldOpenByAnotherProgramStayAsTheyWere) {
+    const DestinationCase cases[] = {
+        {"the earlier picture held open", {}, {"IMG_0005.JPG"}, false},
+        // The picture is copied over the earlier one of its name, as it always is.
+        {"the earlier point file held open", {}, {"IMG_0005.JPG.pos"}, true},
+    };
+    for (const DestinationCase& test : cases)
+        FinishAgainst(test);
+}
+
+TEST_F(BlockedDestination, ReadOnlyFilesStayAsTheyWere) {
+    if (!ReadOnlyIsHonoured())
+        GTEST_SKIP() << ReadOnlyNotHonoured;
+    FinishAgainst({"read-only earlier files", {"IMG_0005.JPG", "IMG_0005.JPG.pos"}, {}, false});
+}
+
+// The earlier picture held open cannot go into the backup; it stays, unchanged, while the other
+// files are backed up, and no new point file stands beside it.
+TEST_F(Finishing, ReplaceModeKeepsAHeldPictureAndBacksUpTheRest) {
+    fixture::WriteBytes(destination + "\\IMG_0005.JPG", EarlierPicture);
+    fixture::WriteBytes(destination + "\\IMG_0005.JPG.pos", EarlierPointFile);
+    fixture::WriteBytes(destination + "\\_imageloader.txt", EarlierInfo);
+    {
+        HeldOpen held(destination + "\\IMG_0005.JPG");
+        Start({"des=" + destination});
+        MarkThePortraitPicture();
+        FinishInto(IDC_MODE_REPLACE);
+        program.reset();
+    }
+    const std::vector<std::string> names = Names(destination);
+    ASSERT_EQ(names.size(), 4u);
+    const std::string backup = names[0].substr(0, names[0].size() - 1);
+    EXPECT_EQ(names, (std::vector<std::string>{backup + "\\", backup + "\\IMG_0005.JPG.pos",
+                                               backup + "\\_imageloader.txt", "IMG_0005.JPG"}));
+    EXPECT_EQ(fixture::ReadBytes(destination + "\\IMG_0005.JPG"), EarlierPicture);
+    EXPECT_EQ(fixture::ReadBytes(destination + "\\" + backup + "\\IMG_0005.JPG.pos"), EarlierPointFile);
+    EXPECT_EQ(fixture::ReadBytes(destination + "\\" + backup + "\\_imageloader.txt"), EarlierInfo);
+}
+
+// A destination that disappears after it was accepted is not made again, in either copy mode.
+TEST_F(Finishing, ADestinationThatVanishedIsNotMadeAgain) {
+    for (int mode : {IDC_MODE_ADD, IDC_MODE_REPLACE}) {
+        SCOPED_TRACE(mode == IDC_MODE_ADD ? "add" : "replace");
+        fixture::MakeFolder(destination);
+        Start({"des=" + destination});
+        MarkThePortraitPicture();
+        ChooseDestination(mode);
+        ASSERT_NE(program->WaitForDialog(RunningProgram::IsMessageBox), nullptr);
+        fixture::RemoveTree(destination);
+        EXPECT_EQ(program->AnswerMessageBox(IDOK), L"処理を実行します");
+        EXPECT_TRUE(program->WaitForExit());
+        program.reset();
+        EXPECT_FALSE(fixture::Exists(destination));
+    }
+}
+
+TEST_F(ProgramOnCard, ALibraryThatVanishedIsNotMadeAgain) {
+    const std::string library = fixture::FreshFolder("e2e_library");
+    Start({"imageLibrary=" + library});
+    program->Key(VK_SPACE);
+    program->Click(IDOK);
+    ASSERT_NE(program->WaitForDialog(RunningProgram::IsMessageBox), nullptr);
+    fixture::RemoveTree(library);
+    EXPECT_NE(program->AnswerMessageBox(IDOK), L"");
+    EXPECT_TRUE(program->WaitForExit());
+    program.reset();
+    EXPECT_FALSE(fixture::Exists(library));
+}
+
+// The pictures' folder on a fixed drive, picked through "画像指定", with an information file from an
+// earlier visit that the program cannot replace when it leaves the folder through the close box.
+class BlockedInformationFile : public ProgramOnCard {
+protected:
+    void TearDown() override {
+        ProgramOnCard::TearDown();
+        fixture::RemoveTree(folder);
+    }
+
+    void LeaveFolderPast(Obstacle obstacle) {
+        const std::string info = folder + "\\_imageloader.txt";
+        const std::string earlier =
+            fixture::JoinLines({"// image loader information file", "2", "p1.jpg,0,0,before", "p2.jpg,0,0,"});
+        fixture::RemoveTree(folder);
+        fixture::MakeFolder(folder);
+        for (const char* name : {"p1.jpg", "p2.jpg"})
+            ASSERT_TRUE(WritePicture(folder + "\\" + name, nullptr, 64, 48));
+        fixture::WriteBytes(info, earlier);
+        const std::vector<std::wstring> before = fixture::Listing(platform::Widen(folder));
+
+        Start();
+        program->Click(IDC_PICK_FOLDER);
+        ASSERT_TRUE(program->PickFile(folder + "\\p1.jpg"));
+        ASSERT_TRUE(program->Settle());
+        ASSERT_EQ(program->Caption(), platform::Widen(folder + "\\p1.jpg"));
+        std::unique_ptr<HeldOpen> held;
+        switch (obstacle) {
+        case ReadOnly:
+            MakeReadOnly(info);
+            break;
+        case Locked:
+            held = std::make_unique<HeldOpen>(info);
+            break;
+        case Vanished:
+            fixture::RemoveTree(folder);
+            break;
+        }
+        // A turn to save, and the close box, which saves on the way out.
+        program->Key('H');
+        program->CloseBox();
+        EXPECT_TRUE(program->WaitForExit());
+        program.reset();
+        held.reset();
+        if (obstacle == Vanished) {
+            EXPECT_FALSE(fixture::Exists(folder));
+            return;
+        }
+        SetFileAttributesW(platform::Widen(info).c_str(), FILE_ATTRIBUTE_NORMAL);
+        EXPECT_EQ(fixture::Listing(platform::Widen(folder)), before);
+        EXPECT_EQ(fixture::ReadBytes(info), earlier);
+    }
+
+    const std::string folder = fixture::TempFolder() + "e2e_kept";
+};
+
+TEST_F(BlockedInformationFile, HeldOpenOrGoneItStaysAsItWas) {
+    {
+        SCOPED_TRACE("held open by another program");
+        LeaveFolderPast(Locked);
+    }
+    {
+        SCOPED_TRACE("its folder gone");
+        LeaveFolderPast(Vanished);
+    }
+}
+
+TEST_F(BlockedInformationFile, ReadOnlyItStaysAsItWas) {
+    if (!ReadOnlyIsHonoured())
+        GTEST_SKIP() << ReadOnlyNotHonoured;
+    LeaveFolderPast(ReadOnly);
+}
+
+} // namespace
