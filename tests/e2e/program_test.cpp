@@ -117,6 +117,47 @@ TEST_F(ProgramOnCard, DeletingAsksFirstAndRemovesOnlyOnYes) {
         EXPECT_TRUE(fixture::Exists(CardFolder + "\\" + kept)) << kept;
 }
 
+struct ShootingInfoCase {
+    const char* picture;
+    // How the picture is reached from the newest one.
+    std::vector<UINT> keys;
+    // Key I or the button "撮影情報".
+    bool byKey;
+    std::vector<std::wstring> values;
+};
+
+TEST_F(ProgramOnCard, ShootingConditionsShowTheExifDataOrTheFrameSize) {
+    const std::vector<std::wstring> labels = {L"メーカ名", L"機種名",  L"撮影日時",           L"画像サイズ",
+                                              L"焦点距離", L"絞り値",  L"シャッタースピード", L"露出補正",
+                                              L"ISO",      L"解放F値", L"フラッシュ"};
+    const ShootingInfoCase cases[] = {
+        // The card's camera writes no size, lens or exposure values.
+        {"IMG_0006.JPG", {}, true,
+         {L"TESTMAKER", L"TESTCAM", L"2024/07/03 18:45:00", L"0x0", L"0 mm", L"F", L" sec", L"", L"", L"F1", L""}},
+        // Without Exif data the size comes from the frame header.
+        {"IMG_0003.JPG", {'T', 'N', 'N'}, false, {L"", L"", L"", L"64x48", L"", L"", L"", L"", L"", L"", L""}},
+        {"IMG_0004.JPG", {'T', 'N', 'N', 'N'}, true, {}},
+    };
+    Start();
+    for (const ShootingInfoCase& test : cases) {
+        SCOPED_TRACE(test.picture);
+        for (UINT key : test.keys)
+            program->Key(key);
+        ASSERT_TRUE(program->Settle());
+        ASSERT_EQ(program->Caption(), CardPath(test.picture));
+        if (test.byKey)
+            program->Key('I');
+        else
+            program->Click(IDC_SHOOTING_INFO);
+        HWND dialog = program->WaitForDialog(RunningProgram::Captioned(L"撮影条件"));
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(RunningProgram::ListRows(dialog, IDC_INFO_LABELS), labels);
+        EXPECT_EQ(RunningProgram::ListRows(dialog, IDC_INFO_VALUES), test.values);
+        RunningProgram::Press(dialog, IDOK);
+        ASSERT_TRUE(program->WaitFor([&] { return !IsWindow(dialog); }));
+    }
+}
+
 struct CloseCase {
     const char* name;
     bool library;

@@ -259,3 +259,18 @@ bool RunningProgram::Checked(HWND dialog, int id) {
     SendMessageTimeoutW(GetDlgItem(dialog, id), BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, 5000, &state);
     return state == BST_CHECKED;
 }
+
+std::vector<std::wstring> RunningProgram::ListRows(HWND dialog, int id) {
+    HWND list = GetDlgItem(dialog, id);
+    DWORD_PTR count = 0;
+    SendMessageTimeoutW(list, LB_GETCOUNT, 0, 0, SMTO_ABORTIFHUNG, 5000, &count);
+    std::vector<std::wstring> rows;
+    for (WPARAM row = 0; row < count; ++row) {
+        // LB_GETTEXT, like WM_GETTEXT, is carried across processes with its buffer.
+        wchar_t buffer[512] = {};
+        DWORD_PTR length = 0;
+        SendMessageTimeoutW(list, LB_GETTEXT, row, reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG, 5000, &length);
+        rows.emplace_back(buffer);
+    }
+    return rows;
+}

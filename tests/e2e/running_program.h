@@ -68,6 +68,8 @@ public:
     static void TypeText(HWND dialog, int id, const std::wstring& text);
     static void Press(HWND dialog, int id);
     static bool Checked(HWND dialog, int id);
+    // The rows of a list box, in order.
+    static std::vector<std::wstring> ListRows(HWND dialog, int id);
 
     // Waits for the process to end; false when it is still running.
     bool WaitForExit(DWORD milliseconds = 10000);
