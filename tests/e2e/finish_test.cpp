@@ -79,6 +79,42 @@ TEST_F(Finishing, ReplaceModeMovesTheEarlierFilesIntoABackupFolderNamedAfterTheT
     ExpectPortraitPointFile(destination + "\\IMG_0005.JPG.pos");
 }
 
+// The ways out that copy nothing: the question when no selected picture is marked, a destination
+// typed that does not exist, "戻る" and "強制終了".
+TEST_F(Finishing, EndingWithoutCopyingAsksAndLeavesTheDestinationEmpty) {
+    Start({"des=" + destination});
+    program->Key(VK_SPACE);
+    program->Click(IDOK);
+    EXPECT_EQ(program->AnswerMessageBox(IDCANCEL), L"選択画像がありません。処理を終了しますか？");
+    ASSERT_TRUE(program->Settle());
+    EXPECT_TRUE(program->Running());
+
+    MarkThePortraitPicture();
+    program->Click(IDOK);
+    HWND dialog = program->WaitForDialog(RunningProgram::Captioned(DestinationCaption));
+    ASSERT_NE(dialog, nullptr);
+    RunningProgram::TypeText(dialog, IDC_DESTINATION_FOLDER, platform::Widen(destination + "\\missing"));
+    RunningProgram::Press(dialog, IDOK);
+    EXPECT_EQ(program->AnswerMessageBox(IDOK), L"指定されたフォルダーは存在しません");
+    RunningProgram::Press(dialog, IDC_BACK);
+    ASSERT_TRUE(program->WaitFor([&] { return !IsWindow(dialog); }));
+    ASSERT_TRUE(program->Settle());
+    EXPECT_TRUE(program->Running());
+    EXPECT_EQ(program->Caption(), CardPath("IMG_0005.JPG"));
+    EXPECT_EQ(program->Text(IDC_SELECTION), L"選択: 2");
+    EXPECT_EQ(program->Text(IDC_DISTANCE), L"63.5");
+
+    program->Click(IDOK);
+    dialog = program->WaitForDialog(RunningProgram::Captioned(DestinationCaption));
+    ASSERT_NE(dialog, nullptr);
+    // A new dialog starts from the default folder again.
+    EXPECT_EQ(RunningProgram::ItemText(dialog, IDC_DESTINATION_FOLDER), platform::Widen(destination));
+    RunningProgram::Press(dialog, IDCANCEL);
+    EXPECT_TRUE(program->WaitForExit());
+    program.reset();
+    EXPECT_EQ(Names(destination), std::vector<std::string>{});
+}
+
 // With an image library the card's selected pictures are filed by shooting date, marked or not, and
 // each date folder's information file lists them after the entries it held.
 TEST_F(ProgramOnCard, LibraryModeFilesTheSelectedCardPicturesIntoDateFolders) {
