@@ -15,17 +15,17 @@ namespace {
 
 const std::string InfoHeader = "// image loader information file";
 
-// Three sibling folders on a fixed drive: A and C hold two pictures each, B none; C carries an
+// Four sibling folders on a fixed drive: A and C hold two pictures each, B none, D one; C carries an
 // information file from an earlier visit.
 class PickedFolders : public ProgramOnCard {
 protected:
     void SetUp() override {
         ProgramOnCard::SetUp();
         parent = fixture::FreshFolder("e2e_folders");
-        for (const char* folder : {"A", "B", "C"})
+        for (const char* folder : {"A", "B", "C", "D"})
             fixture::MakeFolder(parent + "\\" + folder);
         int minute = 0;
-        for (const char* picture : {"A\\a1.jpg", "A\\a2.jpg", "C\\c1.jpg", "C\\c2.jpg"}) {
+        for (const char* picture : {"A\\a1.jpg", "A\\a2.jpg", "C\\c1.jpg", "C\\c2.jpg", "D\\d1.jpg"}) {
             ASSERT_TRUE(WritePicture(parent + "\\" + picture, nullptr, 64, 48));
             fixture::SetMinuteOffset(parent + "\\" + picture, minute++);
         }
@@ -77,8 +77,16 @@ TEST_F(PickedFolders, APickedFolderIsSteppedThroughAndItsStateComesBack) {
     // C's file is written back with its comment line and its note.
     ExpectInfoFile("C", {InfoHeader, "2", "c1.jpg,0,0,", "/reviewed", "c2.jpg,90,1,memo, with a comma"});
 
+    // With Ctrl the arrows go to the last and the first folder.
+    program->SendKey(VK_RIGHT, true);
+    EXPECT_TRUE(program->WaitFor([&] { return program->Caption() == Shown("D\\d1.jpg"); }));
+    program->SendKey(VK_LEFT, true);
+    EXPECT_TRUE(program->WaitFor([&] { return program->Caption() == Shown("A\\a1.jpg"); }));
+    EXPECT_EQ(program->Text(IDC_SELECTION), L"選択: 1");
+    program->SendKey('N', false);
+    ASSERT_TRUE(program->WaitFor([&] { return program->Caption() == Shown("A\\a2.jpg"); }));
+
     // The turn came back with the folder: turning the other way undoes it.
-    program->Key('N');
     program->Key('H');
     program->CloseBox();
     ASSERT_TRUE(program->Settle());

@@ -91,6 +91,16 @@ TEST_F(ProgramOnCard, KeysButtonsAndTheWheelStepAndSelect) {
     }
 }
 
+TEST_F(ProgramOnCard, TheWheelWithCtrlMovesTenPicturesAtATime) {
+    Start();
+    program->WheelWithCtrl(-120);
+    // Ten steps back from the sixth stop at the first.
+    EXPECT_TRUE(program->WaitFor([&] { return program->Text(IDC_POSITION) == L"1/6"; }));
+    EXPECT_EQ(program->Caption(), CardPath("IMG_0001.JPG"));
+    program->WheelWithCtrl(120);
+    EXPECT_TRUE(program->WaitFor([&] { return program->Text(IDC_POSITION) == L"6/6"; }));
+}
+
 TEST_F(ProgramOnCard, DeletingAsksFirstAndRemovesOnlyOnYes) {
     Start();
     program->Key('T');

@@ -125,6 +125,42 @@ void RunningProgram::Wheel(int delta) {
     PostMessageW(window, WM_MOUSEWHEEL, MAKEWPARAM(0, delta), MAKELPARAM(centre.x, centre.y));
 }
 
+namespace {
+
+INPUT KeyInput(WORD key, bool up) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    return input;
+}
+
+void Send(std::vector<INPUT> inputs, bool withCtrl) {
+    if (withCtrl) {
+        inputs.insert(inputs.begin(), KeyInput(VK_CONTROL, false));
+        inputs.push_back(KeyInput(VK_CONTROL, true));
+    }
+    EXPECT_EQ(SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)), inputs.size());
+}
+
+} // namespace
+
+void RunningProgram::SendKey(UINT key, bool withCtrl) {
+    Send({KeyInput(static_cast<WORD>(key), false), KeyInput(static_cast<WORD>(key), true)}, withCtrl);
+}
+
+void RunningProgram::WheelWithCtrl(int delta) {
+    RECT frame = ControlRect(IDC_PICTURE_FRAME);
+    POINT centre{(frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2};
+    ClientToScreen(window, &centre);
+    SetCursorPos(centre.x, centre.y);
+    INPUT wheel{};
+    wheel.type = INPUT_MOUSE;
+    wheel.mi.mouseData = static_cast<DWORD>(delta);
+    wheel.mi.dwFlags = MOUSEEVENTF_WHEEL;
+    Send({wheel}, true);
+}
+
 void RunningProgram::TypeDistance(const std::string& text) {
     HWND box = GetDlgItem(window, IDC_DISTANCE);
     PostMessageW(box, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));

@@ -30,6 +30,12 @@ public:
     // A click at a point of the window's client area.
     void ClickAt(int x, int y);
     void Wheel(int delta);
+    // A key, with Ctrl held or not, and a wheel notch with Ctrl held, as the system's own input to the
+    // window in front: the program reads Ctrl's state, which only such input sets. Such input does not
+    // queue behind posted input, so a test waits for its effect, and before posting anything that Ctrl
+    // would change it sees the effect of a key sent without Ctrl: that one came after Ctrl was let go.
+    void SendKey(UINT key, bool withCtrl);
+    void WheelWithCtrl(int delta);
     // Clicks into the distance box, clears it with Backspace and types text.
     void TypeDistance(const std::string& text);
     // The close box of the title bar.
