@@ -6,7 +6,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 "$root/tools/setup.sh"
-"$root/tools/build.sh"
+# The program alone: the tests and benchmarks are not needed to see it.
+"$root/tools/build.sh" ImageLoader
 
 card=$build/demo-card
 if [ ! -d "$card/DCIM" ]; then
