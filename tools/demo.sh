@@ -1,39 +1,57 @@
 #!/usr/bin/env bash
 # Sets everything up on a fresh machine, builds, and runs the program under Wine on a demo memory card:
 # a folder mapped as the removable drive E: holding DCIM picture folders of generated face pictures.
-# Without a display the program runs on a virtual one (Xvfb); a screenshot is then saved after start.
+# With a display the program is simply shown. Without one it runs on a virtual display (Xvfb), where
+# the demo marks the pupils of the first picture by clicking, as a person would, saves a screenshot
+# to build/demo-screenshot.png and stops the program.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 "$root/tools/setup.sh"
-# The program alone: the tests and benchmarks are not needed to see it.
-"$root/tools/build.sh" ImageLoader
+# The program and the demo's clicking helper alone: the tests and benchmarks are not needed to see it.
+"$root/tools/build.sh" ImageLoader DemoMarks
 
 card=$build/demo-card
 if [ ! -d "$card/DCIM" ]; then
     python3 "$root/tools/make-demo-card.py" "$card"
 fi
 
+prefix=$build/demo-prefix
+# The virtual display is as large as the program's virtual desktop, so a screenshot holds just that.
+desktop=1280x960
 if [ -z "${DISPLAY:-}" ]; then
-    export DISPLAY=:77
-    Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp </dev/null >/dev/null 2>&1 &
+    # Xvfb picks a free display and writes its number, so another X server on this machine is no
+    # obstacle.
+    display_file=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 "${desktop}x24" -nolisten tcp 3>"$display_file" </dev/null >/dev/null 2>&1 &
     xvfb=$!
-    trap 'kill $xvfb 2>/dev/null || true' EXIT
-    sleep 1
-    screenshot=$build/demo-screenshot.png
+    trap 'WINEPREFIX=$prefix wineserver -k 2>/dev/null || true; kill $xvfb 2>/dev/null || true; rm -f "$display_file"' EXIT
+    for _ in $(seq 100); do
+        [ -s "$display_file" ] && break
+        sleep 0.1
+    done
+    [ -s "$display_file" ] || { echo "demo.sh: Xvfb did not start" >&2; exit 1; }
+    export DISPLAY=:$(cat "$display_file")
+    headless=1
 fi
 
-prefix=$build/demo-prefix
 "$root/tools/wine-prefix.sh" "$prefix" display e="$card"
 export WINEPREFIX=$prefix WINEDEBUG=-all
 
 echo "Running $build/ImageLoader.exe on the demo card E: ($card)."
 wine "$build/ImageLoader.exe" </dev/null >/dev/null 2>&1 &
 program=$!
-if [ -n "${screenshot:-}" ]; then
-    sleep 8
-    import -window root "$screenshot"
-    echo "No display: the program runs on the virtual display $DISPLAY; screenshot: $screenshot"
-    echo "Press Ctrl+C to stop it."
+if [ -z "${headless:-}" ]; then
+    wait $program
+    exit 0
 fi
-wait $program
+
+# shellcheck disable=SC2046 # the helper takes the picture size and the pupils as six numbers
+if ! wine "$build/DemoMarks.exe" $(python3 "$root/tools/make-demo-card.py" --pupils) </dev/null; then
+    echo "demo.sh: the pupils could not be marked; the screenshot shows the program as it is" >&2
+    marks_failed=1
+fi
+screenshot=$build/demo-screenshot.png
+import -window root png:- | convert png:- -strip -define png:compression-level=9 "$screenshot"
+echo "No display: the program ran on the virtual display $DISPLAY; screenshot: $screenshot"
+exit "${marks_failed:-0}"

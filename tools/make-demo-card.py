@@ -2,6 +2,7 @@
 """Writes a demo memory card: DCIM picture folders with face pictures that carry Exif data.
 
     tools/make-demo-card.py CARD_FOLDER
+    tools/make-demo-card.py --pupils   # prints WIDTH HEIGHT X1 Y1 X2 Y2 of the newest picture
 
 Each picture is a simple face with two visible pupils, drawn by ImageMagick, with an Exif segment
 directly after SOI: camera make and model, a shooting date, exposure values, and an IFD1 that holds a
@@ -99,13 +100,27 @@ def strip_app_segments(jpeg):
     return jpeg[pos:]
 
 
-def draw_face(index, width, height):
-    hues = ["#8fb0d0", "#a8c8a0", "#d0b090", "#b0a0d0", "#90c0c0", "#d0a0a0"]
-    background = hues[index % len(hues)]
-    cx, cy = width // 2 + (index % 3 - 1) * 20, height // 2 + 10
+WIDTH, HEIGHT = 640, 480
+PICTURES = 12
+
+
+def face_centre(index):
+    return WIDTH // 2 + (index % 3 - 1) * 20, HEIGHT // 2 + 10
+
+
+def pupils(index):
+    """The centres of the two pupils of picture index, left one first, in pixels of the picture."""
+    cx, cy = face_centre(index)
     eye_dx = 58 + (index % 4) * 4
     eye_y = cy - 45
-    left, right = cx - eye_dx, cx + eye_dx
+    return (cx - eye_dx, eye_y), (cx + eye_dx, eye_y)
+
+
+def draw_face(index):
+    hues = ["#8fb0d0", "#a8c8a0", "#d0b090", "#b0a0d0", "#90c0c0", "#d0a0a0"]
+    background = hues[index % len(hues)]
+    cx, cy = face_centre(index)
+    (left, eye_y), (right, _) = pupils(index)
     draw = [
         "-fill", "#f1c9a5", "-draw", f"ellipse {cx},{cy} 150,190 0,360",
         "-fill", "#5a3a20", "-draw", f"ellipse {cx},{cy - 150} 140,70 180,360",
@@ -116,9 +131,9 @@ def draw_face(index, width, height):
         "-draw", f"circle {right},{eye_y} {right + 6},{eye_y}",
         "-fill", "#e0a888", "-draw", f"ellipse {cx},{cy + 15} 14,30 0,360",
         "-fill", "none", "-stroke", "#a04040", "-strokewidth", "6", "-draw", f"arc {cx - 50},{cy + 50} {cx + 50},{cy + 100} 20,160",
-        "-stroke", "none", "-fill", "#303030", "-pointsize", "22", "-draw", f"text 20,{height - 20} 'DEMO {index + 1:02d}'",
+        "-stroke", "none", "-fill", "#303030", "-pointsize", "22", "-draw", f"text 20,{HEIGHT - 20} 'DEMO {index + 1:02d}'",
     ]
-    command = ["convert", "-size", f"{width}x{height}", f"xc:{background}", *draw, "-quality", "88", "jpg:-"]
+    command = ["convert", "-size", f"{WIDTH}x{HEIGHT}", f"xc:{background}", *draw, "-quality", "88", "jpg:-"]
     picture = subprocess.run(command, check=True, capture_output=True).stdout
     thumbnail = subprocess.run(["convert", "jpg:-", "-resize", "160x120", "-strip", "-quality", "75", "jpg:-"],
                                input=picture, check=True, capture_output=True).stdout
@@ -126,20 +141,24 @@ def draw_face(index, width, height):
 
 
 def main():
+    if sys.argv[1] == "--pupils":
+        # The program starts on the newest picture, the last one written.
+        (x1, y1), (x2, y2) = pupils(PICTURES - 1)
+        print(WIDTH, HEIGHT, x1, y1, x2, y2)
+        return
     card = Path(sys.argv[1])
     dcim = card / "DCIM"
     folders = [dcim / "100DEMO_", dcim / "101DEMO_"]
     for folder in folders:
         folder.mkdir(parents=True, exist_ok=True)
     (dcim / "MISC").mkdir(parents=True, exist_ok=True)
-    width, height = 640, 480
     first_shot = datetime.datetime(2026, 12, 1, 9, 30, 0)
-    for index in range(12):
+    for index in range(PICTURES):
         shot = first_shot + datetime.timedelta(minutes=7 * index)
         folder = folders[index % 2]
         path = folder / f"IMG_{index + 1:04d}.JPG"
-        picture, thumbnail = draw_face(index, width, height)
-        path.write_bytes(b"\xff\xd8" + exif_segment(shot, width, height, thumbnail)
+        picture, thumbnail = draw_face(index)
+        path.write_bytes(b"\xff\xd8" + exif_segment(shot, WIDTH, HEIGHT, thumbnail)
                          + strip_app_segments(picture))
         stamp = shot.timestamp()
         os.utime(path, (stamp, stamp))
