@@ -2,8 +2,8 @@
 # Sets everything up on a fresh machine, builds, and runs the program under Wine on a demo memory card:
 # a folder mapped as the removable drive E: holding DCIM picture folders of generated face pictures.
 # With a display the program is simply shown. Without one it runs on a virtual display (Xvfb), where
-# the demo marks the pupils of the first picture by clicking, as a person would, saves a screenshot
-# to build/demo-screenshot.png and stops the program.
+# the demo marks the pupils of the picture shown at start by clicking, as a person would, saves a
+# screenshot to build/demo-screenshot.png and stops the program.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
