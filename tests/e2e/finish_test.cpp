@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "../catalogue/catalogue_fixture.h"
-#include "platform/text.h"
 #include "finishing_fixture.h"
+#include "platform/text.h"
 #include "res/resource.h"
 
 namespace {
@@ -138,10 +138,9 @@ TEST_F(ProgramOnCard, LibraryModeFilesTheSelectedCardPicturesIntoDateFolders) {
     EXPECT_TRUE(program->WaitForExit());
     program.reset();
 
-    EXPECT_EQ(Sorted(Names(library)),
-              Sorted({"20240501\\", "20240501\\EARLIER.JPG", "20240501\\IMG_0001.JPG", "20240501\\IMG_0002.JPG",
-                      "20240501\\_imageloader.txt", "20240602\\", "20240602\\IMG_0005.JPG",
-                      "20240602\\_imageloader.txt"}));
+    EXPECT_EQ(Sorted(Names(library)), Sorted({"20240501\\", "20240501\\EARLIER.JPG", "20240501\\IMG_0001.JPG",
+                                              "20240501\\IMG_0002.JPG", "20240501\\_imageloader.txt", "20240602\\",
+                                              "20240602\\IMG_0005.JPG", "20240602\\_imageloader.txt"}));
     for (const char* copied : {"20240501\\IMG_0001.JPG", "20240501\\IMG_0002.JPG", "20240602\\IMG_0005.JPG"}) {
         const std::string name = std::string(copied).substr(9);
         EXPECT_EQ(fixture::ReadBytes(library + "\\" + copied), fixture::ReadBytes(CardFolder + "\\" + name)) << copied;

@@ -101,6 +101,24 @@ TEST_F(ProgramOnCard, TheWheelWithCtrlMovesTenPicturesAtATime) {
     EXPECT_TRUE(program->WaitFor([&] { return program->Text(IDC_POSITION) == L"6/6"; }));
 }
 
+TEST_F(ProgramOnCard, KeyFHidesEveryControlAndTheKeysStillWork) {
+    Start();
+    const int controls[] = {
+        IDOK,         IDC_PICTURE_FRAME, IDC_POSITION,      IDC_SELECTION,    IDC_FIRST,         IDC_NEXT,
+        IDC_PREVIOUS, IDC_LAST,          IDC_SELECTED_ONLY, IDC_SELECT_ALL,   IDC_CLEAR_ALL,     IDC_INVERT,
+        IDC_RELOAD,   IDC_PICK_FOLDER,   IDC_ROTATE_LEFT,   IDC_ROTATE_RIGHT, IDC_SHOOTING_INFO, IDC_MARK_PUPILS,
+        IDC_DISTANCE, IDC_DISTANCE_UNIT};
+    for (bool hidden : {true, false}) {
+        SCOPED_TRACE(hidden ? "hidden" : "shown again");
+        program->Key('F');
+        program->Key('P');
+        // The keys keep working: the picture moved after the controls changed.
+        ASSERT_TRUE(program->WaitFor([&] { return program->Text(IDC_POSITION) == (hidden ? L"5/6" : L"4/6"); }));
+        for (int id : controls)
+            EXPECT_EQ(IsWindowVisible(GetDlgItem(program->Window(), id)) != 0, !hidden) << id;
+    }
+}
+
 TEST_F(ProgramOnCard, DeletingAsksFirstAndRemovesOnlyOnYes) {
     Start();
     program->Key('T');
@@ -142,7 +160,9 @@ TEST_F(ProgramOnCard, ShootingConditionsShowTheExifDataOrTheFrameSize) {
                                               L"ISO",      L"解放F値", L"フラッシュ"};
     const ShootingInfoCase cases[] = {
         // The card's camera writes no size, lens or exposure values.
-        {"IMG_0006.JPG", {}, true,
+        {"IMG_0006.JPG",
+         {},
+         true,
          {L"TESTMAKER", L"TESTCAM", L"2024/07/03 18:45:00", L"0x0", L"0 mm", L"F", L" sec", L"", L"", L"F1", L""}},
         // Without Exif data the size comes from the frame header.
         {"IMG_0003.JPG", {'T', 'N', 'N'}, false, {L"", L"", L"", L"64x48", L"", L"", L"", L"", L"", L"", L""}},

@@ -70,8 +70,8 @@ RunningProgram::RunningProgram(const std::string& folder, const std::vector<std:
     std::wstring commandLine = L"\"" + platform::Widen(program) + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
-    if (!CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
-                        platform::Widen(folder).c_str(), &startup, &process)) {
+    if (!CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, platform::Widen(folder).c_str(),
+                        &startup, &process)) {
         ADD_FAILURE() << "the program did not start: " << GetLastError();
         return;
     }
@@ -284,8 +284,8 @@ std::wstring RunningProgram::ItemText(HWND dialog, int id) { return WindowText(G
 
 void RunningProgram::TypeText(HWND dialog, int id, const std::wstring& text) {
     DWORD_PTR result = 0;
-    SendMessageTimeoutW(GetDlgItem(dialog, id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()),
-                        SMTO_ABORTIFHUNG, 5000, &result);
+    SendMessageTimeoutW(GetDlgItem(dialog, id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_ABORTIFHUNG,
+                        5000, &result);
 }
 
 void RunningProgram::Press(HWND dialog, int id) { PostMessageW(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
