@@ -4,6 +4,7 @@ set -euo pipefail
 
 packages=(
     cmake make g++ pkg-config
+    clang libclang-rt-dev   # the fuzz targets and the sanitizer runs
     g++-mingw-w64-x86-64-posix mingw-w64-tools
     googletest
     wine wine64
