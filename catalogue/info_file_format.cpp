@@ -50,8 +50,12 @@ bool IsPlainFileName(std::string_view name) {
         return false;
     for (size_t i = 0; i < name.size(); ++i) {
         const unsigned char byte = static_cast<unsigned char>(name[i]);
-        // The second byte of a double-byte character may be 0x5C and is no separator.
-        if (IsLeadByte(byte) && i + 1 < name.size()) {
+        // The second byte of a double-byte character may be 0x5C and is no separator. A lead byte
+        // without a second byte that can close it is no code page 932 text: the OS would read the
+        // byte after it as a character of its own, a "/" or ":" that this check did not see.
+        if (IsLeadByte(byte)) {
+            if (i + 1 >= name.size() || !IsTrailByte(static_cast<unsigned char>(name[i + 1])))
+                return false;
             ++i;
             continue;
         }

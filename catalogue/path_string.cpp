@@ -2,6 +2,8 @@
 
 bool IsLeadByte(unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
 
+bool IsTrailByte(unsigned char byte) { return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFC); }
+
 std::string CutToCharacterBoundary(const std::string& text, size_t maxBytes) {
     if (text.size() <= maxBytes)
         return text;

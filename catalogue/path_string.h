@@ -7,6 +7,8 @@
 
 // A byte that opens a double-byte character of code page 932.
 bool IsLeadByte(unsigned char byte);
+// A byte that can close one.
+bool IsTrailByte(unsigned char byte);
 
 // Cuts text to at most maxBytes bytes without leaving half of a double-byte character.
 std::string CutToCharacterBoundary(const std::string& text, size_t maxBytes);

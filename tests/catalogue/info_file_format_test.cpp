@@ -58,6 +58,14 @@ TEST(InfoFileNames, OnlyPlainFileNamesAreAccepted) {
         {"C:\\Windows\\x.jpg", false},
         {"\\\\server\\share\\x.jpg", false},
         {"a\tb.jpg", false},
+        // Only whole code page 932 characters: a lead byte must be closed by a second byte.
+        {"\x81\x40.jpg", true},
+        {"\x9F\xFC.jpg", true},
+        {"\x81/x.jpg", false},
+        {"\x81:x.jpg", false},
+        {"x\x81.jpg", false},
+        {"\x81\x7F.jpg", false},
+        {"x.jpg\x81", false},
         // Device names open a device in every folder, with or without an extension.
         {"NUL", false},
         {"con.jpg", false},
