@@ -124,6 +124,12 @@ const FormatCase FormatCases[] = {
     {"integer_quoted", "[data]\r\nbMaxScreen=\"4\"\r\n", "bMaxScreen"},
     {"integer_sign_only", "[data]\r\nbMaxScreen=-\r\n", "bMaxScreen"},
     {"integer_decimal", "[data]\r\nbMaxScreen=2.9\r\n", "bMaxScreen"},
+    // Files that no editor writes: overlong lines, NUL bytes.
+    {"overlong_line_before_key", "[data]\r\n" + Repeat('x', 70000) + "\r\npd=1\r\n", "pd"},
+    {"overlong_value", "[data]\r\ndes=" + Repeat('v', 70000) + "\r\npd=1\r\n", "des"},
+    {"overlong_section_name", "[" + Repeat('s', 70000) + "]\r\npd=1\r\n[data]\r\npd=2\r\n", "pd"},
+    {"null_byte_in_key", std::string("[data]\r\np\0d=1\r\npd=2\r\n", 21), "pd"},
+    {"null_byte_in_section", std::string("[da\0ta]\r\npd=1\r\n", 15), "pd"},
 };
 
 TEST_F(SettingsFile, ReadsAsThePlatformReadsTheSameFile) {
