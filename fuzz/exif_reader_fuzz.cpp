@@ -16,10 +16,9 @@ namespace {
 
 using namespace exif_tags;
 
-const std::int32_t MainTags[] = {ExifIfdPointer,  Make,          Model,           DateTimeOriginal,
-                                 PixelXDimension, PixelYDimension, FNumber,       ApertureValue,
-                                 ExposureTime,    ShutterSpeedValue, ExposureBiasValue, Flash,
-                                 FocalLength,     MaxApertureValue, IsoSpeedRatings};
+const std::int32_t MainTags[] = {ExifIfdPointer,    Make,    Model,         DateTimeOriginal, PixelXDimension,
+                                 PixelYDimension,   FNumber, ApertureValue, ExposureTime,     ShutterSpeedValue,
+                                 ExposureBiasValue, Flash,   FocalLength,   MaxApertureValue, IsoSpeedRatings};
 const std::int32_t ThumbnailTags[] = {Compression, JpegInterchangeFormat, JpegInterchangeFormatLength};
 
 void CheckValue(const TagValue& value) {

@@ -31,24 +31,12 @@ void Seed(const std::string& target, const std::string& name, const std::string&
     Seed(target, name, Bytes(text.begin(), text.end()));
 }
 
-// A camera's Exif data: every tag the reader looks up, and a JPEG thumbnail in IFD1.
+// A camera's Exif data with every tag the reader looks up: the APEX values beside their direct
+// counterparts.
 ExifLayout Camera(bool littleEndian) {
-    ExifLayout layout;
-    layout.littleEndian = littleEndian;
-    layout.ifd0 = {Ascii(Make, "Canon"), Ascii(Model, "Canon PowerShot")};
-    layout.exifIfd = std::vector<Entry>{Ascii(DateTimeOriginal, "2006:05:01 12:34:56"),
-                                        Short(PixelXDimension, 2816),
-                                        Short(PixelYDimension, 2112),
-                                        Rational(FNumber, 28, 10),
-                                        Rational(ApertureValue, 3, 1),
-                                        Rational(ExposureTime, 1, 125),
-                                        SRational(ShutterSpeedValue, 223, 32),
-                                        SRational(ExposureBiasValue, -1, 3),
-                                        Short(Flash, 1),
-                                        Rational(FocalLength, 5800, 1000),
-                                        Rational(MaxApertureValue, 95, 32),
-                                        Short(IsoSpeedRatings, 100)};
-    layout.ifd1 = JpegThumbnailIfd();
+    ExifLayout layout = CameraLayout(littleEndian);
+    layout.exifIfd->push_back(Rational(ApertureValue, 3, 1));
+    layout.exifIfd->push_back(SRational(ShutterSpeedValue, 223, 32));
     return layout;
 }
 
@@ -71,9 +59,7 @@ ExifLayout EveryType() {
     return layout;
 }
 
-Bytes Jfif() {
-    return Segment(0xE0, Text(std::string("JFIF\0\1\1\0\0\1\0\1\0\0", 14)));
-}
+Bytes Jfif() { return Segment(0xE0, Text(std::string("JFIF\0\1\1\0\0\1\0\1\0\0", 14))); }
 
 } // namespace
 
@@ -91,18 +77,29 @@ int main(int argc, char** argv) {
 
     Seed("jpeg_frame_size", "camera.jpg", CameraJpeg(ExifPayload(Camera(true)), 2816, 2112));
     Seed("jpeg_frame_size", "jfif_progressive.jpg",
-         Concat({{0xFF, 0xD8}, Jfif(), Segment(0xC4, Bytes(20, 0)), Segment(0xC2, {8, 3, 0, 4, 0, 1, 1, 0x11, 0}),
+         Concat({{0xFF, 0xD8},
+                 Jfif(),
+                 Segment(0xC4, Bytes(20, 0)),
+                 Segment(0xC2, {8, 3, 0, 4, 0, 1, 1, 0x11, 0}),
                  {0xFF, 0xD9}}));
     Seed("jpeg_frame_size", "sof5_then_sof0.jpg",
-         Concat({{0xFF, 0xD8}, Segment(0xC5, {8, 0, 1, 0, 1, 1, 1, 0x11, 0}),
-                 Segment(0xC0, {8, 0, 44, 0, 33, 1, 1, 0x11, 0}), {0xFF, 0xD9}}));
+         Concat({{0xFF, 0xD8},
+                 Segment(0xC5, {8, 0, 1, 0, 1, 1, 1, 0x11, 0}),
+                 Segment(0xC0, {8, 0, 44, 0, 33, 1, 1, 0x11, 0}),
+                 {0xFF, 0xD9}}));
 
-    Seed("settings", "plain.ini",
-         "[data]\r\npd=63.5\r\nbMaxScreen=0\r\nbShowLast=1\r\nbSearchFloppy=0x1\r\nimageLibrary=D:\\\x89\xE6\x91\x9C\r\n"
-         "des=%USERPROFILE%\\\x83\x66\x83\x57\x83\x4A\x83\x81\r\n");
-    Seed("settings", "sections.ini", "; comment\r\n[other]\r\npd=1\r\n[ DATA ]\r\n  PD = \"70.0\" \r\nbMaxScreen=-12abc\n");
+    Seed(
+        "settings", "plain.ini",
+        "[data]\r\npd=63.5\r\nbMaxScreen=0\r\nbShowLast=1\r\nbSearchFloppy=0x1\r\nimageLibrary=D:\\\x89\xE6\x91\x9C\r\n"
+        "des=%USERPROFILE%\\\x83\x66\x83\x57\x83\x4A\x83\x81\r\n");
+    Seed("settings", "sections.ini",
+         "; comment\r\n[other]\r\npd=1\r\n[ DATA ]\r\n  PD = \"70.0\" \r\nbMaxScreen=-12abc\n");
     Seed("settings", "utf8_bom.ini", "\xEF\xBB\xBF[data]\r\npd=55.0\r\n");
-    Seed("settings", "utf16le.ini", std::string("\xFF\xFE[\0d\0a\0t\0a\0]\0\r\0\n\0p\0d\0=\0" "6\0" "0\0\r\0\n\0", 32));
+    Seed("settings", "utf16le.ini",
+         std::string("\xFF\xFE[\0d\0a\0t\0a\0]\0\r\0\n\0p\0d\0=\0"
+                     "6\0"
+                     "0\0\r\0\n\0",
+                     32));
 
     const std::string header = "// image loader information file\r\n";
     Seed("info_file", "two_pictures.txt", header + "2\r\na.jpg,90,1,\r\nb.jpg,0,0,memo\r\n");

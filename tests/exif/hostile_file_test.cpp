@@ -18,22 +18,12 @@ using namespace exif_tags;
 
 namespace {
 
-ExifLayout Camera(bool littleEndian = true) {
-    ExifLayout layout;
-    layout.littleEndian = littleEndian;
-    layout.ifd0 = {Ascii(Make, "Maker"), Ascii(Model, "Model")};
-    layout.exifIfd = std::vector<Entry>{Ascii(DateTimeOriginal, "2006:05:01 12:34:56"),
-                                        Short(PixelXDimension, 640),
-                                        Short(PixelYDimension, 480),
-                                        Rational(FNumber, 28, 10),
-                                        Rational(ExposureTime, 1, 125),
-                                        SRational(ExposureBiasValue, 2, 3),
-                                        Short(Flash, 1),
-                                        Rational(FocalLength, 5800, 1000),
-                                        Rational(MaxApertureValue, 95, 32),
-                                        Short(IsoSpeedRatings, 100)};
-    layout.ifd1 = JpegThumbnailIfd();
-    return layout;
+// Puts entry in the place of the entry with its tag.
+void Replace(std::vector<Entry>& entries, const Entry& entry) {
+    for (Entry& old : entries) {
+        if (old.tag == entry.tag)
+            old = entry;
+    }
 }
 
 // Offsets into the payload of a file whose layout has IFD0 at TIFF offset 8.
@@ -49,7 +39,7 @@ std::uint32_t Get32(const Bytes& bytes, std::size_t at) {
     return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
 }
 
-// The payload offset of IFD0's next-IFD field (IFD0 of Camera: Make, Model, the Exif IFD pointer).
+// The payload offset of IFD0's next-IFD field (IFD0 of CameraLayout: Make, Model, the Exif IFD pointer).
 constexpr std::size_t Ifd0Next = Ifd0 + 2 + 3 * 12;
 
 struct Read {
@@ -96,8 +86,8 @@ TEST(HostileFiles, AHeadCutAtEveryByteReadsLikeItsZeroPaddedWhole) {
         std::size_t everyByteUpTo;
     };
     const Case cases[] = {
-        {"camera head II", CameraJpeg(ExifPayload(Camera(true))), 6 + Ifd0Next, SIZE_MAX},
-        {"camera head MM", CameraJpeg(ExifPayload(Camera(false))), 6 + Ifd0Next, SIZE_MAX},
+        {"camera head II", CameraJpeg(ExifPayload(CameraLayout(true))), 6 + Ifd0Next, SIZE_MAX},
+        {"camera head MM", CameraJpeg(ExifPayload(CameraLayout(false))), 6 + Ifd0Next, SIZE_MAX},
         // The head of a real file: IFD0, the Exif IFD with a maker note, IFD1; no frame header.
         {"real camera file MM", ReadTestFile("canon_sd1200_mm.jpg"), 0, 1024},
     };
@@ -132,7 +122,7 @@ TEST(HostileFiles, AHeadCutAtEveryByteReadsLikeItsZeroPaddedWhole) {
 }
 
 TEST(HostileFiles, MalformedHeadsGiveTheirDefinedResults) {
-    const Bytes good = CameraJpeg(ExifPayload(Camera()));
+    const Bytes good = CameraJpeg(ExifPayload(CameraLayout(true)));
     // The segment's payload starts behind SOI, the marker and the length field.
     constexpr std::size_t P = 6;
     const auto patched = [&](std::size_t at, std::uint32_t value) {
@@ -147,7 +137,7 @@ TEST(HostileFiles, MalformedHeadsGiveTheirDefinedResults) {
         return file;
     };
     const auto layoutFile = [](const std::function<void(ExifLayout&)>& change) {
-        ExifLayout layout = Camera();
+        ExifLayout layout = CameraLayout(true);
         change(layout);
         return CameraJpeg(ExifPayload(layout));
     };
@@ -177,61 +167,58 @@ TEST(HostileFiles, MalformedHeadsGiveTheirDefinedResults) {
     ifd1Entries65535[P + Tiff + ifd1 + 1] = 0xFF;
 
     const Case cases[] = {
-        {"intact", good, 0, "Maker", "2.8", "1/125", 0},
+        {"intact", good, 0, "Camera Maker", "2.8", "1/125", 0},
         // Segment lengths: an empty payload, and one that runs past the end of the file (the frame
         // header's bytes and then zeros become payload).
         {"segment length 0", withLength(0), -4, "", "", "", -3},
         {"segment length 1", withLength(1), -4, "", "", "", -3},
         {"segment length 2", withLength(2), -4, "", "", "", -3},
-        {"segment length 0xFFFF", withLength(0xFFFF), 0, "Maker", "2.8", "1/125", -3},
+        {"segment length 0xFFFF", withLength(0xFFFF), 0, "Camera Maker", "2.8", "1/125", -3},
         // Field types: 0 has no value, 13 and above end the IFD at that entry.
         {"Make of type 0", makeType0, 0, "", "2.8", "1/125", 0},
         {"Make of type 13 ends IFD0 before the Exif IFD pointer", makeType13, -4, "", "", "", 0},
         {"Make of type 65535", makeType65535, -4, "", "", "", 0},
         {"a type 13 entry ends the Exif IFD",
-         layoutFile([](ExifLayout& l) { l.exifIfd->insert(l.exifIfd->begin() + 3, Raw(FNumber, 13, 1, 0)); }), 0,
-         "Maker", "", "", 0},
+         layoutFile([](ExifLayout& l) { l.exifIfd->insert(l.exifIfd->begin() + 4, Raw(FNumber, 13, 1, 0)); }), 0,
+         "Camera Maker", "", "", 0},
         // Counts near 2^31: the value would lie far outside the payload, or the count is negative.
-        {"Make with count 2^31 - 1", layoutFile([](ExifLayout& l) { l.ifd0[0] = Raw(Make, 2, 0x7FFFFFFF, 8); }), 0,
+        {"Make with count 2^31 - 1", layoutFile([](ExifLayout& l) { Replace(l.ifd0, Raw(Make, 2, 0x7FFFFFFF, 8)); }), 0,
          "", "2.8", "1/125", 0},
         {"Make with count 2^31 ends IFD0",
-         layoutFile([](ExifLayout& l) { l.ifd0[0] = Raw(Make, 2, 0x80000000u, 8); }), -4, "", "", "", 0},
+         layoutFile([](ExifLayout& l) { Replace(l.ifd0, Raw(Make, 2, 0x80000000u, 8)); }), -4, "", "", "", 0},
         {"FNumber with count 2^31 - 1 is absent",
-         layoutFile([](ExifLayout& l) { (*l.exifIfd)[3] = Raw(FNumber, 5, 0x7FFFFFFF, 8); }), 0, "Maker", "",
+         layoutFile([](ExifLayout& l) { Replace(*l.exifIfd, Raw(FNumber, 5, 0x7FFFFFFF, 8)); }), 0, "Camera Maker", "",
          "1/125", 0},
         {"FNumber with count 2^32 - 1 ends the Exif IFD",
-         layoutFile([](ExifLayout& l) { (*l.exifIfd)[3] = Raw(FNumber, 5, 0xFFFFFFFF, 8); }), 0, "Maker", "", "",
-         0},
+         layoutFile([](ExifLayout& l) { Replace(*l.exifIfd, Raw(FNumber, 5, 0xFFFFFFFF, 8)); }), 0, "Camera Maker", "",
+         "", 0},
         // Offsets past the payload.
         {"IFD0 offset past the payload", patched(Tiff + 4, 0x00FFFFFF), -4, "", "", "", 0},
         {"IFD0 offset 2^31", patched(Tiff + 4, 0x80000000u), -4, "", "", "", 0},
-        {"IFD1 offset past the payload", patched(Ifd0Next, 0xFFFFFFF0u), -4, "Maker", "2.8", "1/125", 0},
-        {"IFD1 claims 65535 entries", ifd1Entries65535, 0, "Maker", "2.8", "1/125", 0},
-        {"Exif IFD offset past the payload",
-         layoutFile([](ExifLayout& l) {
+        {"IFD1 offset past the payload", patched(Ifd0Next, 0xFFFFFFF0u), -4, "Camera Maker", "2.8", "1/125", 0},
+        {"IFD1 claims 65535 entries", ifd1Entries65535, 0, "Camera Maker", "2.8", "1/125", 0},
+        {"Exif IFD offset past the payload", layoutFile([](ExifLayout& l) {
              l.exifIfd.reset();
              l.ifd0.push_back(Long(ExifIfdPointer, 0xFFFFFFF0u));
          }),
-         0, "Maker", "", "", 0},
+         0, "Camera Maker", "", "", 0},
         {"Make's value offset past the payload",
-         layoutFile([](ExifLayout& l) { l.ifd0[0] = Raw(Make, 2, 40, 0x7FFFFFF0); }), 0, "", "2.8", "1/125", 0},
+         layoutFile([](ExifLayout& l) { Replace(l.ifd0, Raw(Make, 2, 40, 0x7FFFFFF0)); }), 0, "", "2.8", "1/125", 0},
         // Chains that loop: IFD1 is IFD0 again (no thumbnail tags there), or the Exif IFD pointer
         // names IFD0; each IFD is read once, so the read ends.
-        {"IFD1 is IFD0 again", patched(Ifd0Next, 8), -4, "Maker", "2.8", "1/125", 0},
-        {"Exif IFD pointer names IFD0",
-         layoutFile([](ExifLayout& l) {
+        {"IFD1 is IFD0 again", patched(Ifd0Next, 8), -4, "Camera Maker", "2.8", "1/125", 0},
+        {"Exif IFD pointer names IFD0", layoutFile([](ExifLayout& l) {
              l.exifIfd.reset();
              l.ifd0.push_back(Long(ExifIfdPointer, 8));
          }),
-         0, "Maker", "", "", 0},
+         0, "Camera Maker", "", "", 0},
         // Zero denominators everywhere at once give the defined texts of a value 0.
-        {"every rational over 0",
-         layoutFile([](ExifLayout& l) {
+        {"every rational over 0", layoutFile([](ExifLayout& l) {
              l.exifIfd = std::vector<Entry>{Rational(FNumber, 28, 0), Rational(ExposureTime, 1, 0),
                                             SRational(ExposureBiasValue, 2, 0), Rational(FocalLength, 58, 0),
                                             Rational(MaxApertureValue, 95, 0)};
          }),
-         0, "Maker", "0", "0", 0},
+         0, "Camera Maker", "0", "0", 0},
     };
     for (const Case& c : cases) {
         const Read read = ReadBoth(WriteFile("hostile.jpg", c.file));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "exif/exif_tags.h"
 #include "platform/file_stream.h"
 
 namespace fixture {
@@ -115,6 +116,25 @@ Entry Raw(std::uint16_t tag, std::uint16_t type, std::uint32_t count, std::uint3
 
 std::vector<Entry> JpegThumbnailIfd() {
     return {Short(259, 6), Long(513, 2000), Long(514, 1500)};
+}
+
+ExifLayout CameraLayout(bool littleEndian) {
+    using namespace exif_tags;
+    ExifLayout layout;
+    layout.littleEndian = littleEndian;
+    layout.ifd0 = {Ascii(Make, "Camera Maker"), Ascii(Model, "Model 5")};
+    layout.exifIfd = std::vector<Entry>{Ascii(DateTimeOriginal, "2006:05:01 12:34:56"),
+                                        Long(PixelXDimension, 2816),
+                                        Long(PixelYDimension, 2112),
+                                        Rational(FocalLength, 5800, 1000),
+                                        Rational(FNumber, 28, 10),
+                                        Rational(ExposureTime, 1, 125),
+                                        SRational(ExposureBiasValue, 2, 3),
+                                        Short(IsoSpeedRatings, 100),
+                                        Rational(MaxApertureValue, 95, 32),
+                                        Short(Flash, 1)};
+    layout.ifd1 = JpegThumbnailIfd();
+    return layout;
 }
 
 Bytes ExifPayload(const ExifLayout& layout) {

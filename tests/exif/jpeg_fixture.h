@@ -44,6 +44,10 @@ struct ExifLayout {
 // IFD1 of a camera file: a JPEG thumbnail.
 std::vector<Entry> JpegThumbnailIfd();
 
+// The Exif data of a typical camera file: Make "Camera Maker" and Model "Model 5" in IFD0; the date, a
+// pixel size of 2816x2112 and the shooting values in the Exif IFD; a JPEG thumbnail in IFD1.
+ExifLayout CameraLayout(bool littleEndian);
+
 // "Exif", two zero bytes and the TIFF structure.
 Bytes ExifPayload(const ExifLayout& layout);
 

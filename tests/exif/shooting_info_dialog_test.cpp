@@ -51,21 +51,7 @@ Rows FrameSizeOnly(const std::string& size) {
 }
 
 Bytes TypicalCameraPicture() {
-    ExifLayout layout;
-    layout.littleEndian = false;
-    layout.ifd0 = {Ascii(Make, "Camera Maker"), Ascii(Model, "Model 5")};
-    layout.exifIfd = std::vector<Entry>{Ascii(DateTimeOriginal, "2006:05:01 12:34:56"),
-                                      Long(PixelXDimension, 2816),
-                                      Long(PixelYDimension, 2112),
-                                      Rational(FocalLength, 5800, 1000),
-                                      Rational(FNumber, 28, 10),
-                                      Rational(ExposureTime, 1, 125),
-                                      SRational(ExposureBiasValue, 2, 3),
-                                      Short(IsoSpeedRatings, 100),
-                                      Rational(MaxApertureValue, 95, 32),
-                                      Short(Flash, 1)};
-    layout.ifd1 = JpegThumbnailIfd();
-    return CameraJpeg(ExifPayload(layout), 2816, 2112);
+    return CameraJpeg(ExifPayload(CameraLayout(false)), 2816, 2112);
 }
 
 } // namespace
