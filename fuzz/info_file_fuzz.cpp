@@ -3,6 +3,7 @@
 
 #include "catalogue/info_file_format.h"
 #include "input_file.h"
+#include "text/ascii_text.h"
 
 // An information file's text line by line, as the reader takes it apart: comment lines, the count,
 // and entry lines whose names may become paths the program copies or deletes.
@@ -19,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         consumed = static_cast<std::size_t>(line.data() - text.data()) + line.size();
         if (info_file::IsCommentLine(line))
             continue;
-        info_file::LeadingInteger(line);
+        text::LeadingInteger(line, text::IntegerSyntax::CDecimal);
         info_file::EntryLine entry;
         if (info_file::ParseEntryLine(line, entry)) {
             fuzz::Expect(info_file::IsPlainFileName(entry.name) && entry.name.find(',') == std::string::npos,

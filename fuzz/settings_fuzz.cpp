@@ -5,6 +5,7 @@
 #include "app/settings_format.h"
 #include "catalogue/path_string.h"
 #include "input_file.h"
+#include "text/ascii_text.h"
 
 // A settings file as the program reads it: Unicode files are recognised by their byte order mark,
 // every key is looked up in section "data", texts are cut to 255 bytes and integers read from the
@@ -21,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                      "a value is one line of text");
         const std::string cut = CutToCharacterBoundary(value, 255);
         fuzz::Expect(cut.size() <= 255 && value.compare(0, cut.size(), cut) == 0, "a text is cut to 255 bytes");
-        settings_format::LeadingInteger(value);
+        text::LeadingInteger(value, text::IntegerSyntax::Setting);
     }
     return 0;
 }
