@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
     cmake make g++ pkg-config
-    clang libclang-rt-dev   # the fuzz targets and the sanitizer runs
+    clang libclang-rt-dev   # the fuzz targets (tools/fuzz.sh); the sanitizer run of tools/test.sh uses g++
     g++-mingw-w64-x86-64-posix mingw-w64-tools
     googletest
     wine wine64
