@@ -95,6 +95,9 @@ bool ReplaceFileWith(const std::string& replacement, const std::string& target);
 // a full disk or a pulled drive never leaves a truncated file. false (the old file as it was, nothing
 // left beside it) on any failure.
 bool WriteFileWhole(const std::string& path, const std::function<void(std::FILE*)>& write);
+// Writes the file at path, replacing one of that name, and checks every byte reached the disk; false,
+// with no file left at path, on any failure.
+bool WriteNewFile(const std::string& path, const std::function<void(std::FILE*)>& write);
 // Copies source over target, replacing a file of that name.
 bool CopyFileReplacing(const std::string& source, const std::string& target);
 // Both paths name one existing file, whatever way they spell it.

@@ -3,10 +3,8 @@
 
 namespace platform {
 
-bool WriteFileWhole(const std::string& path, const std::function<void(std::FILE*)>& write) {
-    // Beside the old file, so that the replacement is a rename within one folder.
-    const std::string newFile = path + ".new";
-    FilePtr file = OpenFile(newFile, "wb");
+bool WriteNewFile(const std::string& path, const std::function<void(std::FILE*)>& write) {
+    FilePtr file = OpenFile(path, "wb");
     if (!file)
         return false;
     write(file.get());
@@ -14,7 +12,19 @@ bool WriteFileWhole(const std::string& path, const std::function<void(std::FILE*
     // buffer is flushed.
     const bool written = std::fflush(file.get()) == 0 && !std::ferror(file.get());
     const bool closed = std::fclose(file.release()) == 0;
-    if (!written || !closed || !ReplaceFileWith(newFile, path)) {
+    if (!written || !closed) {
+        RemoveFile(path);
+        return false;
+    }
+    return true;
+}
+
+bool WriteFileWhole(const std::string& path, const std::function<void(std::FILE*)>& write) {
+    // Beside the old file, so that the replacement is a rename within one folder.
+    const std::string newFile = path + ".new";
+    if (!WriteNewFile(newFile, write))
+        return false;
+    if (!ReplaceFileWith(newFile, path)) {
         RemoveFile(newFile);
         return false;
     }

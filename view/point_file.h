@@ -24,9 +24,10 @@ std::string PointFileText(const double pupil1[2], const double pupil2[2], double
 bool WritePointFile(const std::string& filePath, const ImageEntry& entry, const std::string& pdSetting);
 
 // Visits the selected pictures in catalogue order and gives each marked one its point file; unmarked
-// ones are skipped. With noCopy the point file goes beside the picture; otherwise the picture is first
-// copied into destinationFolder, replacing a file of its name, and the point file goes beside the copy
-// (no point file when the copy fails, so that none claims a picture that is not there). current ends
-// on the last selected picture, or 0 when none is selected. Returns 0.
+// ones are skipped. With noCopy the point file goes beside the picture; otherwise the picture is copied
+// into destinationFolder with its point file beside the copy, replacing files of their names, as a
+// pair: when either cannot take its place (a copy that fails, a file held open by another program),
+// the destination keeps both earlier files as they were, so that no point file claims a picture it
+// was not made for. current ends on the last selected picture, or 0 when none is selected. Returns 0.
 int ExportMarkedImages(ImageCatalogue& catalogue, const std::string& destinationFolder, bool noCopy,
                        const std::string& pdSetting);

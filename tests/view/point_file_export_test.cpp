@@ -134,6 +134,51 @@ TEST_F(PointFileExport, ReplacesEarlierFilesOfTheSameNames) {
     EXPECT_EQ(FileNames(destination), (std::set<std::string>{"a.jpg", "a.jpg.pos"}));
 }
 
+// A picture and its point file are one pair in the destination. When another program holds either
+// earlier file open (a viewer, a scanner; sharing reading and writing but not its removal), neither
+// may be replaced alone: the earlier pair stays as it was and nothing is left beside it.
+TEST_F(PointFileExport, AFileHeldOpenInTheDestinationLeavesTheEarlierPairAsItWas) {
+    const struct {
+        const char* name;
+        const char* held;
+        bool hadPointFile;
+        bool replaced;
+    } cases[] = {
+        {"nothing held", nullptr, true, true},
+        {"point file held", "a.jpg.pos", true, false},
+        {"picture held", "a.jpg", true, false},
+        {"picture held, no earlier point file", "a.jpg", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fixture::RemoveTree(destination);
+        fixture::MakeFolder(destination);
+        Pictures({"a.jpg"});
+        Mark(Entry(0));
+        fixture::WriteBytes(destination + "\\a.jpg", "older picture");
+        std::set<std::string> before{"a.jpg"};
+        if (c.hadPointFile) {
+            fixture::WriteBytes(destination + "\\a.jpg.pos", "older point file");
+            before.insert("a.jpg.pos");
+        }
+        HANDLE held = INVALID_HANDLE_VALUE;
+        if (c.held) {
+            held = CreateFileW(platform::Widen(destination + "\\" + c.held).c_str(), GENERIC_READ,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+            ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        }
+        ExportMarkedImages(catalogue, destination, false, "50.0");
+        if (held != INVALID_HANDLE_VALUE)
+            CloseHandle(held);
+        const std::set<std::string> replacedPair{"a.jpg", "a.jpg.pos"};
+        EXPECT_EQ(FileNames(destination), c.replaced ? replacedPair : before);
+        EXPECT_EQ(fixture::ReadBytes(destination + "\\a.jpg"), c.replaced ? "a.jpg" : "older picture");
+        if (c.replaced || c.hadPointFile) {
+            EXPECT_EQ(fixture::ReadBytes(destination + "\\a.jpg.pos"), c.replaced ? MarkedText : "older point file");
+        }
+    }
+}
+
 // A picture deleted since it was listed cannot be copied: no point file may then claim it.
 TEST_F(PointFileExport, AFailedCopyLeavesNoPointFile) {
     Pictures({"a.jpg", "b.jpg"});
