@@ -66,7 +66,6 @@ struct DestinationCase {
     // The files of the destination that are read-only or held open.
     std::vector<const char*> readOnly;
     std::vector<const char*> held;
-    bool pictureReplaced;
 };
 
 // A copy that cannot be made, or a point file that cannot be written, leaves the earlier files of
@@ -91,17 +90,16 @@ protected:
             program.reset();
         }
         EXPECT_EQ(Names(destination), (std::vector<std::string>{"IMG_0005.JPG", "IMG_0005.JPG.pos"}));
-        EXPECT_EQ(fixture::ReadBytes(destination + "\\IMG_0005.JPG"),
-                  test.pictureReplaced ? fixture::ReadBytes(CardFolder + "\\IMG_0005.JPG") : EarlierPicture);
+        EXPECT_EQ(fixture::ReadBytes(destination + "\\IMG_0005.JPG"), EarlierPicture);
         EXPECT_EQ(fixture::ReadBytes(destination + "\\IMG_0005.JPG.pos"), EarlierPointFile);
     }
 };
 
 TEST_F(BlockedDestination, FilesHeldOpenByAnotherProgramStayAsTheyWere) {
     const DestinationCase cases[] = {
-        {"the earlier picture held open", {}, {"IMG_0005.JPG"}, false},
-        // The picture is copied over the earlier one of its name, as it always is.
-        {"the earlier point file held open", {}, {"IMG_0005.JPG.pos"}, true},
+        {"the earlier picture held open", {}, {"IMG_0005.JPG"}},
+        // The picture and its point file are one pair: the picture is not replaced alone.
+        {"the earlier point file held open", {}, {"IMG_0005.JPG.pos"}},
     };
     for (const DestinationCase& test : cases)
         FinishAgainst(test);
@@ -110,7 +108,7 @@ TEST_F(BlockedDestination, FilesHeldOpenByAnotherProgramStayAsTheyWere) {
 TEST_F(BlockedDestination, ReadOnlyFilesStayAsTheyWere) {
     if (!ReadOnlyIsHonoured())
         GTEST_SKIP() << ReadOnlyNotHonoured;
-    FinishAgainst({"read-only earlier files", {"IMG_0005.JPG", "IMG_0005.JPG.pos"}, {}, false});
+    FinishAgainst({"read-only earlier files", {"IMG_0005.JPG", "IMG_0005.JPG.pos"}, {}});
 }
 
 // The earlier picture held open cannot go into the backup; it stays, unchanged, while the other
