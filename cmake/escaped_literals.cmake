@@ -7,9 +7,15 @@
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(ESCAPED_SOURCE_DIR ${CMAKE_BINARY_DIR}/escaped)
 
-# Every folder whose files may be compiled; the build folders inside the source tree are not among them.
+# Every top folder of the source tree, so that a folder added later is taken too; the build folders
+# inside the source tree (build*, out, this build's own) are not among them.
+file(GLOB top_entries LIST_DIRECTORIES true RELATIVE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/*)
 set(escaped_files)
-foreach(folder platform framework layout catalogue exif view output app tests fuzz bench)
+foreach(folder IN LISTS top_entries)
+    if(NOT IS_DIRECTORY ${CMAKE_SOURCE_DIR}/${folder} OR folder MATCHES "^(build|out$|\\.)"
+       OR ${CMAKE_SOURCE_DIR}/${folder} STREQUAL ${CMAKE_BINARY_DIR})
+        continue()
+    endif()
     file(GLOB_RECURSE folder_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp
          ${CMAKE_SOURCE_DIR}/${folder}/*.h)
     list(APPEND escaped_files ${folder_files})

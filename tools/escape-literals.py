@@ -18,7 +18,7 @@ import subprocess
 import sys
 
 
-def cp932_bytes(characters):
+def cp932_bytes(characters, name):
     """Code page 932 bytes of each character, through iconv as GCC converts them."""
     if not characters:
         return {}
@@ -27,7 +27,7 @@ def cp932_bytes(characters):
     result = subprocess.run(["iconv", "-f", "UTF-8", "-t", "CP932"], input=text.encode("utf-8"),
                             capture_output=True, check=False)
     if result.returncode != 0:
-        raise SystemExit("escape-literals: a character has no code page 932 form: "
+        raise SystemExit(name + ": escape-literals: a character of a narrow literal has no code page 932 form: "
                          + result.stderr.decode("utf-8", "replace"))
     encoded = result.stdout.split(b"\n")[:-1]
     if len(encoded) != len(ordered):
@@ -41,7 +41,15 @@ def universal_name(character):
 
 
 def escape(source, name):
-    bytes_of = cp932_bytes({c for c in source if ord(c) > 0x7F})
+    # Only the characters of narrow literals need a code page 932 form: comments and wide literals
+    # may hold any character (a wide literal of a character that page lacks is a test case).
+    narrow_characters = set()
+    walk(source, name, narrow_characters, None)
+    return walk(source, name, None, cp932_bytes(narrow_characters, name))
+
+
+def walk(source, name, narrow_characters, bytes_of):
+    """The copy of source; with bytes_of None it only collects the characters of narrow literals."""
     out = []
     i = 0
     n = len(source)
@@ -108,7 +116,9 @@ def escape(source, name):
                 if ch == "\n":
                     fail("line end inside a literal")
                 if ord(ch) > 0x7F:
-                    if narrow:
+                    if narrow and bytes_of is None:
+                        narrow_characters.add(ch)
+                    elif narrow:
                         out.append("".join("\\%03o" % b for b in bytes_of[ch]))
                     else:
                         out.append(universal_name(ch))
