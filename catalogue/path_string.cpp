@@ -5,12 +5,13 @@ bool IsLeadByte(unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (
 bool IsTrailByte(unsigned char byte) { return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFC); }
 
 std::string CutToCharacterBoundary(const std::string& text, size_t maxBytes) {
-    if (text.size() <= maxBytes)
-        return text;
+    // A text that ends in a lead byte loses it too, however short: the byte would take whatever is
+    // joined to the text next, such as the "\\" before a file name, as its second half.
+    const size_t limit = text.size() < maxBytes ? text.size() : maxBytes;
     size_t cut = 0;
-    while (cut < maxBytes) {
+    while (cut < limit) {
         const size_t step = IsLeadByte(static_cast<unsigned char>(text[cut])) ? 2 : 1;
-        if (cut + step > maxBytes)
+        if (cut + step > limit)
             break;
         cut += step;
     }

@@ -10,7 +10,8 @@ bool IsLeadByte(unsigned char byte);
 // A byte that can close one.
 bool IsTrailByte(unsigned char byte);
 
-// Cuts text to at most maxBytes bytes without leaving half of a double-byte character.
+// Cuts text to at most maxBytes bytes without leaving half of a double-byte character; a lead byte
+// at the very end of a shorter text is such a half and goes as well.
 std::string CutToCharacterBoundary(const std::string& text, size_t maxBytes);
 
 // Index of the last separator, or npos.

@@ -22,6 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                      "a value is one line of text");
         const std::string cut = CutToCharacterBoundary(value, 255);
         fuzz::Expect(cut.size() <= 255 && value.compare(0, cut.size(), cut) == 0, "a text is cut to 255 bytes");
+        size_t character = 0;
+        while (character < cut.size())
+            character += IsLeadByte(static_cast<unsigned char>(cut[character])) ? 2 : 1;
+        fuzz::Expect(character == cut.size(), "a text ends with a whole character");
         text::LeadingInteger(value, text::IntegerSyntax::Setting);
     }
     return 0;

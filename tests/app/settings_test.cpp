@@ -296,6 +296,28 @@ TEST_F(SettingsFile, OnlyWellFormedUtf8IsTakenForUtf8) {
     }
 }
 
+TEST_F(SettingsFile, DropsALeadByteThatEndsAValue) {
+    // Hand-edited or cut by another tool: the value's last character lacks its second byte. Kept, the
+    // lone byte would pair with the "\\" the program joins after a folder and name another folder.
+    const std::string folder = platform::Narrow(L"D:\\写真");
+    const struct {
+        const char* name;
+        std::string value;
+        std::string expected;
+    } cases[] = {
+        {"after_japanese", folder + "\x81", folder},
+        {"before_blanks", folder + "\xE0  ", folder},
+        {"quoted", "\"" + folder + "\x9F\"", folder},
+        {"alone", "\x81", ""},
+        {"closed_by_separator", folder + "\x95\\", folder + "\x95\\"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(std::string("lone_lead_byte_") + c.name, "[data]\r\ndes=" + c.value + "\r\n");
+        EXPECT_EQ(ReadSettingText("des", "default"), c.expected);
+    }
+}
+
 TEST_F(SettingsFile, CutsALongValueAtACharacterBoundary) {
     // 128 double-byte characters: the 255-byte limit falls in the middle of the last one but one.
     std::wstring wide(128, L'画');

@@ -73,11 +73,27 @@ TEST(LastComponent, IsTheTextAfterTheLastSeparator) {
 }
 
 TEST(CutToCharacterBoundary, NeverKeepsHalfACharacter) {
-    EXPECT_EQ(CutToCharacterBoundary("abcdef", 4), "abcd");
-    EXPECT_EQ(CutToCharacterBoundary("abc", 4), "abc");
-    // "a" and then "表" would need 3 bytes; the lead byte alone would spoil the text.
-    EXPECT_EQ(CutToCharacterBoundary("a表b", 2), "a");
-    EXPECT_EQ(CutToCharacterBoundary("a表b", 3), "a表");
+    const struct {
+        std::string text;
+        size_t maxBytes;
+        std::string expected;
+    } cases[] = {
+        {"abcdef", 4, "abcd"},
+        {"abc", 4, "abc"},
+        // "a" and then "表" would need 3 bytes; the lead byte alone would spoil the text.
+        {"a表b", 2, "a"},
+        {"a表b", 3, "a表"},
+        // A lead byte that ends the text has no second half even when the text is short enough: as a
+        // folder it would swallow the "\\" joined after it.
+        {"D:\\写\x81", 255, "D:\\写"},
+        {"表\xE0", 3, "表"},
+        {"\x9F", 1, ""},
+        // A second half that is a "\\" still closes its character.
+        {"D:\\表", 255, "D:\\表"},
+        {"", 0, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CutToCharacterBoundary(c.text, c.maxBytes), c.expected) << c.text << " " << c.maxBytes;
 }
 
 } // namespace
