@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,13 @@ ExifLayout EveryType() {
     return layout;
 }
 
+// Two points and a distance as the point file target takes them: raw doubles, then the "pd" setting.
+std::string Points(const double (&numbers)[5], const std::string& pdSetting) {
+    std::string bytes(sizeof(numbers), '\0');
+    std::memcpy(bytes.data(), numbers, sizeof(numbers));
+    return bytes + pdSetting;
+}
+
 Bytes Jfif() { return Segment(0xE0, Text(std::string("JFIF\0\1\1\0\0\1\0\1\0\0", 14))); }
 
 } // namespace
@@ -106,5 +114,19 @@ int main(int argc, char** argv) {
     Seed("info_file", "comments.txt",
          header + "/before the count\r\n3\r\n/reviewed\r\n/twice\r\nb.jpg,0,1,\r\na.jpg,270,0,x,y\r\n/trailing\r\n");
     Seed("info_file", "rejected.txt", header + "2\nx.jpg,0,1\n..\\escape.jpg,0,1,\n\x95\x5C.jpg,-90,1,note\n");
+
+    // The "des" value, the settings file's path, then the environment.
+    Seed("variable_expansion", "nested.txt",
+         "%HOME%\\\x83\x66\x83\x57\x83\x4A\x83\x81\\%SUB%\nC:\\tools\\ImageLoader.ini\nHOME=C:\\Users\\ab\n"
+         "SUB=%LEAF%\\x\nLEAF=\x95\x5C\n");
+    Seed("variable_expansion", "unknown_and_self.txt", "%SELF%x%NOPE%\nC:\\a.ini\nSELF=s%SELF%\nPERCENT=100%\n");
+    Seed("variable_expansion", "relative.txt", ".\\backup\\%HOME%\nD:\\\x95\x5C\\ImageLoader.ini\nHOME=h\n");
+    Seed("variable_expansion", "too_long.txt", "%LONG%%LONG%\nC:\\a.ini\nLONG=" + std::string(200, 'x') + "\n");
+
+    Seed("point_file_text", "typed_distance.bin", Points({1013.5, 742.25, 1288.125, 739.0, 62.5}, "50.0"));
+    Seed("point_file_text", "setting_distance.bin", Points({0.1, 1e-300, -3.0, 5e15, 0.0}, "63.5"));
+    Seed("point_file_text", "extremes.bin", Points({1.7976931348623157e308, -1.7976931348623157e308, 4.9e-324,
+                                                   -0.0, 0.05},
+                                                  ""));
     return failures == 0 ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 # one after the other, at low priority.
 #
 #   tools/fuzz.sh SECONDS [TARGET...]     targets: exif_reader jpeg_frame_size info_file settings
+#                                         variable_expansion point_file_text
 #
 # The seeds in fuzz/corpus and the inputs in fuzz/regressions are read, never written: what a run
 # adds to the corpus stays in the build folder (corpus/TARGET), and inputs that make a target fail
@@ -14,13 +15,13 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
 
 if [ $# -lt 1 ] || ! [[ $1 =~ ^[0-9]+$ ]]; then
-    sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'
     exit 2
 fi
 seconds=$1
 shift
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(exif_reader jpeg_frame_size info_file settings)
+[ ${#targets[@]} -gt 0 ] || targets=(exif_reader jpeg_frame_size info_file settings variable_expansion point_file_text)
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DIMAGELOADER_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 nice -n 10 cmake --build "$build" -j2 --target "${targets[@]/%/_fuzz}" >/dev/null
