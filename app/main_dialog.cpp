@@ -2,6 +2,7 @@
 
 #include <imm.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "app/settings.h"
@@ -115,7 +116,10 @@ void MainDialog::StoreDistance() {
     if (catalogue.count < 1)
         return;
     // The C library's reading: leading blanks skipped, the longest leading number taken, 0 for none.
-    catalogue.CurrentEntry().pd = std::strtod(WithAsciiDigits(pdText).c_str(), nullptr);
+    // It also takes "nan", "inf" and numbers beyond range, which are no distance and would reach the
+    // point file as words: those count as none typed.
+    const double typed = std::strtod(WithAsciiDigits(pdText).c_str(), nullptr);
+    catalogue.CurrentEntry().pd = std::isfinite(typed) ? typed : 0.0;
 }
 
 void MainDialog::RefreshCurrentImage() {

@@ -355,6 +355,8 @@ TEST_F(MainWindowTest, StoreDistanceKeepsTheNumberTheTypedTextBeginsWith) {
         {L"-2", -2.0},      {L"6e1mm", 60.0}, {L"ｘ", 0.0},
         // As a Japanese input method types them.
         {L"６２．５", 62.5}, {L"－２", -2.0},  {L"　６１．２５ｍｍ", 61.25},
+        // Words the C library reads as numbers that are none: no distance was typed.
+        {L"nan", 0.0},       {L"INF", 0.0},    {L"-infinity", 0.0}, {L"1e999", 0.0},
     };
     ImageEntry picture;
     picture.SetPath("C:\\x.jpg");
