@@ -1,5 +1,7 @@
 #include "catalogue/path_string.h"
 
+#include "text/ascii_text.h"
+
 bool IsLeadByte(unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
 
 bool IsTrailByte(unsigned char byte) { return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFC); }
@@ -61,8 +63,6 @@ std::string LastComponent(const std::string& path, char separator) {
 
 namespace {
 
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // The path's characters with each run of separators cut to one, ASCII letters lowered.
 std::string FoldedPath(const std::string& path, char separator) {
     std::string folded;
@@ -75,7 +75,7 @@ std::string FoldedPath(const std::string& path, char separator) {
         }
         const bool isSeparator = path[i] == separator;
         if (!(isSeparator && afterSeparator))
-            folded += LowerAscii(path[i]);
+            folded += text::AsciiLower(path[i]);
         afterSeparator = isSeparator;
     }
     return folded;
