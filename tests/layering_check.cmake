@@ -7,7 +7,7 @@ if(NOT SOURCE_DIR)
     message(FATAL_ERROR "SOURCE_DIR is not set")
 endif()
 
-set(program_folders app bench catalogue exif framework layout output platform res text view)
+set(program_folders app bench catalogue decode exif framework layout output platform res text view)
 set(violations "")
 
 foreach(folder IN LISTS program_folders)

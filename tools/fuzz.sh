@@ -3,8 +3,8 @@
 # UndefinedBehaviorSanitizer) into FUZZ_BUILD_DIR (default: build-fuzz) and runs each for SECONDS,
 # one after the other, at low priority.
 #
-#   tools/fuzz.sh SECONDS [TARGET...]     targets: exif_reader jpeg_frame_size info_file settings
-#                                         variable_expansion point_file_text
+#   tools/fuzz.sh SECONDS [TARGET...]     targets: exif_reader jpeg_frame_size jpeg_decode info_file
+#                                         settings variable_expansion point_file_text
 #
 # The seeds in fuzz/corpus and the inputs in fuzz/regressions are read, never written: what a run
 # adds to the corpus stays in the build folder (corpus/TARGET), and inputs that make a target fail
@@ -21,7 +21,7 @@ fi
 seconds=$1
 shift
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(exif_reader jpeg_frame_size info_file settings variable_expansion point_file_text)
+[ ${#targets[@]} -gt 0 ] || targets=(exif_reader jpeg_frame_size jpeg_decode info_file settings variable_expansion point_file_text)
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DIMAGELOADER_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 nice -n 10 cmake --build "$build" -j2 --target "${targets[@]/%/_fuzz}" >/dev/null
@@ -33,9 +33,10 @@ for target in "${targets[@]}"; do
     findings=$build/findings/$target
     log=$build/logs/$target.log
     mkdir -p "$corpus" "$findings" "$(dirname "$log")"
-    inputs=("$root/fuzz/corpus/$target")
+    inputs=()
+    [ -d "$root/fuzz/corpus/$target" ] && inputs+=("$root/fuzz/corpus/$target")
     [ -d "$root/fuzz/regressions/$target" ] && inputs+=("$root/fuzz/regressions/$target")
-    case $target in exif_reader | jpeg_frame_size) inputs+=("$root/tests/data") ;; esac
+    case $target in exif_reader | jpeg_frame_size | jpeg_decode) inputs+=("$root/tests/data") ;; esac
     started=$build/logs/$target.started
     touch "$started"
     status=0

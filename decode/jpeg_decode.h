@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "decode/decoded_picture.h"
+
+// JPEG decoding over libjpeg-turbo at one of its scales. Every function is safe to call from any
+// thread at once, each call on its own bytes and its own picture: nothing is shared between calls.
+
+enum JpegDecodeResult {
+    JpegDecodeOk = 0,
+    // No SOI at the start: no JPEG at all, for another decoder to try.
+    JpegDecodeNotJpeg = 1,
+    // A JPEG that the library refuses: broken head, unsupported kind, too much memory or too many scans.
+    JpegDecodeRefused = -1,
+    // The decoded size would pass the pixel limit given; nothing is decoded.
+    JpegDecodeTooLarge = -2,
+    // The file cannot be opened or read (decoding a file by its path).
+    JpegDecodeUnreadable = -3,
+};
+
+// Pixel limits: the full picture for the magnifier, and a picture at the scale it is shown at. A
+// display needs far less than the shown limit; only a file that declares a size beyond any camera's
+// reaches it, and a camera picture of 8000x6000 stays far below the full limit.
+constexpr long long JpegFullPixelLimit = 64LL * 1000 * 1000;
+constexpr long long JpegShownPixelLimit = 16LL * 1000 * 1000;
+
+// The picture's own size from its head. JpegDecodeOk, JpegDecodeNotJpeg or JpegDecodeRefused.
+int ReadJpegSize(const std::uint8_t* data, std::size_t size, int& width, int& height);
+
+// The smallest scale in eighths (1 to 8) at which a fullWidth x fullHeight picture decodes to at
+// least coverWidth x coverHeight; 8 when even the full size is smaller.
+int ChooseScaleEighths(int fullWidth, int fullHeight, int coverWidth, int coverHeight);
+
+// Decodes at scaleEighths (1 to 8) into picture, BGRX rows top down, grayscale and CMYK turned into
+// RGB. A file cut short gives what was decoded, the rest grey, with complete false, and counts as
+// JpegDecodeOk. Decoding streams row by row: memory beyond the picture itself is bounded, except the
+// coefficients a progressive file needs, which the library keeps within a fixed budget. On any
+// result but JpegDecodeOk the picture is left empty.
+int DecodeJpeg(const std::uint8_t* data, std::size_t size, int scaleEighths, long long maxPixels,
+               DecodedPicture& picture);

@@ -1,0 +1,39 @@
+#include "decode/picture_file_decode.h"
+
+#include <cstdint>
+
+#include "decode/jpeg_decode.h"
+#include "platform/file_stream.h"
+#include "view/picture_layout.h"
+
+namespace {
+
+const std::uint8_t* Bytes(const std::string& bytes) { return reinterpret_cast<const std::uint8_t*>(bytes.data()); }
+
+} // namespace
+
+int ShownScaleEighths(int fullWidth, int fullHeight, const ShownArea& area) {
+    const Rect drawn = LayOutPicture(area.box, fullWidth, fullHeight, area.rotation).drawRect;
+    return ChooseScaleEighths(fullWidth, fullHeight, drawn.right - drawn.left, drawn.bottom - drawn.top);
+}
+
+int DecodePictureFile(const std::string& path, const ShownArea& area, DecodedPicture& picture) {
+    picture = DecodedPicture();
+    std::string bytes;
+    if (!platform::ReadWholeFile(path, bytes))
+        return JpegDecodeUnreadable;
+    int width = 0;
+    int height = 0;
+    const int result = ReadJpegSize(Bytes(bytes), bytes.size(), width, height);
+    if (result != JpegDecodeOk)
+        return result;
+    return DecodeJpeg(Bytes(bytes), bytes.size(), ShownScaleEighths(width, height, area), JpegShownPixelLimit, picture);
+}
+
+int DecodePictureFileInFull(const std::string& path, DecodedPicture& picture) {
+    picture = DecodedPicture();
+    std::string bytes;
+    if (!platform::ReadWholeFile(path, bytes))
+        return JpegDecodeUnreadable;
+    return DecodeJpeg(Bytes(bytes), bytes.size(), 8, JpegFullPixelLimit, picture);
+}

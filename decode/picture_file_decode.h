@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+#include "catalogue/fit_rect.h"
+#include "decode/decoded_picture.h"
+
+// Decoding a picture file for the view, from plain values: safe on any thread, one call per file.
+
+// Where the picture will be drawn: the box it is fitted into and its rotation in degrees, as painting
+// lays it out.
+struct ShownArea {
+    Rect box;
+    int rotation = 0;
+};
+
+// The scale in eighths at which a fullWidth x fullHeight picture covers the rectangle it is drawn
+// into inside area.
+int ShownScaleEighths(int fullWidth, int fullHeight, const ShownArea& area);
+
+// Reads the file and decodes it at the scale for area (JpegDecodeResult; JpegDecodeUnreadable when the
+// file cannot be read; JpegDecodeNotJpeg leaves it to another decoder).
+int DecodePictureFile(const std::string& path, const ShownArea& area, DecodedPicture& picture);
+
+// Reads the file and decodes it at full size within JpegFullPixelLimit, for the magnifier.
+int DecodePictureFileInFull(const std::string& path, DecodedPicture& picture);
