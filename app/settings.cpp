@@ -3,10 +3,10 @@
 #include <cstddef>
 #include <string_view>
 
-#include "app/settings_format.h"
 #include "catalogue/path_string.h"
 #include "platform/file_system.h"
 #include "platform/text.h"
+#include "settings/settings_format.h"
 #include "text/ascii_text.h"
 
 platform::SystemPath settingsPath;

@@ -2,9 +2,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/settings_format.h"
 #include "catalogue/path_string.h"
 #include "input_file.h"
+#include "settings/settings_format.h"
 #include "text/ascii_text.h"
 
 // A settings file as the program reads it: Unicode files are recognised by their byte order mark,

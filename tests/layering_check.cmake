@@ -1,5 +1,5 @@
 # Fails when the program's folders reach past their layer:
-# - only app/ includes app/ headers and names MainDialog's members (tests aside);
+# - only app/ includes app/ headers and names MainDialog's members (tests aside; fuzz targets included);
 # - platform/ includes nothing of the program but platform/;
 # - framework/ includes nothing of the program but framework/ and platform/.
 # Run as: cmake -DSOURCE_DIR=<root> -P layering_check.cmake
@@ -7,7 +7,7 @@ if(NOT SOURCE_DIR)
     message(FATAL_ERROR "SOURCE_DIR is not set")
 endif()
 
-set(program_folders app bench catalogue decode exif framework layout output platform res text view)
+set(program_folders app bench catalogue decode exif framework fuzz layout output platform res settings text view)
 set(violations "")
 
 foreach(folder IN LISTS program_folders)

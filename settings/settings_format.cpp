@@ -1,4 +1,4 @@
-#include "app/settings_format.h"
+#include "settings/settings_format.h"
 
 #include "text/ascii_text.h"
 
@@ -62,8 +62,7 @@ std::u16string DecodeUtf8(std::string_view bytes, bool& malformed) {
             continue;
         }
         int taken = 0;
-        while (taken < following && i < bytes.size() &&
-               (static_cast<unsigned char>(bytes[i]) & 0xC0) == 0x80) {
+        while (taken < following && i < bytes.size() && (static_cast<unsigned char>(bytes[i]) & 0xC0) == 0x80) {
             code = (code << 6) | (static_cast<unsigned char>(bytes[i++]) & 0x3F);
             ++taken;
         }
