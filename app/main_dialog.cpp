@@ -8,6 +8,7 @@
 #include "app/settings.h"
 #include "catalogue/card_loading.h"
 #include "catalogue/info_file.h"
+#include "catalogue/upright_turn.h"
 #include "exif/shooting_info_dialog.h"
 #include "framework/application.h"
 #include "framework/data_exchange.h"
@@ -123,7 +124,9 @@ void MainDialog::StoreDistance() {
 }
 
 void MainDialog::RefreshCurrentImage() {
-    const ImageEntry& entry = catalogue.CurrentEntry();
+    ImageEntry& entry = catalogue.CurrentEntry();
+    if (catalogue.count > 0)
+        ApplyUprightTurn(entry);
     // A refresh that keeps the picture (a turn, a selection, a resize) must not lose a distance that
     // was typed but not yet stored: it is stored, and the box keeps the text as typed.
     const bool samePicture = catalogue.count > 0 && entry.path == shownPath;
@@ -149,7 +152,7 @@ void MainDialog::RefreshCurrentImage() {
 void MainDialog::LoadCameraCard() {
     StoreDistance();
     SaveInfoFile(catalogue);
-    ::LoadCameraCard(catalogue, SettingShowLast(), SettingSearchFloppy());
+    ::LoadCameraCard(catalogue, SettingShowLast(), SettingSearchFloppy(), SettingAutoRotate());
     RefreshCurrentImage();
 }
 

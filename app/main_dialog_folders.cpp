@@ -1,5 +1,6 @@
 #include "app/main_dialog.h"
 
+#include "app/settings.h"
 #include "catalogue/folder_loading.h"
 #include "catalogue/info_file.h"
 #include "framework/file_dialog.h"
@@ -16,7 +17,7 @@ void MainDialog::OnPickFolder() {
         return;
     StoreDistance();
     SaveInfoFile(catalogue);
-    LoadFolder(catalogue, folder);
+    LoadFolder(catalogue, folder, SettingAutoRotate());
     PlacePickedFolder(folder, folderNavigation);
     ReadSiblingFolders(folderNavigation);
     RefreshCurrentImage();
@@ -28,6 +29,6 @@ void MainDialog::OnStepFolder(FolderStep step) {
     const std::string folder = FindFolderToLoad(folderNavigation, step, DiskPictureFolders());
     if (folder.empty())
         return;
-    LoadFolder(catalogue, folder);
+    LoadFolder(catalogue, folder, SettingAutoRotate());
     RefreshCurrentImage();
 }

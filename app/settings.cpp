@@ -89,6 +89,8 @@ int SettingShowLast() { return ReadSettingInt("bShowLast", 1); }
 
 int SettingSearchFloppy() { return ReadSettingInt("bSearchFloppy", 0); }
 
+int SettingAutoRotate() { return ReadSettingInt("bAutoRotate", 1); }
+
 std::string SettingImageLibrary() { return ReadSettingText("imageLibrary", ""); }
 
 std::string SettingDestination() {

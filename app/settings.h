@@ -34,3 +34,5 @@ int SettingSearchFloppy();
 std::string SettingImageLibrary();
 // "des": the default destination folder of the finish workflow, as written in the file.
 std::string SettingDestination();
+// "bAutoRotate": non-zero turns a picture that no information file lists as its Exif Orientation says.
+int SettingAutoRotate();

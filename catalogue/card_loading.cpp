@@ -3,8 +3,9 @@
 #include "catalogue/camera_card.h"
 #include "catalogue/file_times.h"
 #include "catalogue/picture_files.h"
+#include "catalogue/upright_turn.h"
 
-void LoadCameraCard(ImageCatalogue& catalogue, int showLast, int searchFloppy) {
+void LoadCameraCard(ImageCatalogue& catalogue, int showLast, int searchFloppy, int autoRotate) {
     FileList folders;
     FindCameraFolders(folders, searchFloppy);
     FileList pictures;
@@ -12,6 +13,7 @@ void LoadCameraCard(ImageCatalogue& catalogue, int showLast, int searchFloppy) {
         AddPictureFiles(*folder, pictures);
 
     catalogue.Fill(pictures);
+    AwaitUprightTurns(catalogue.Pictures(), autoRotate);
     catalogue.current = 0;
     ReadTimesAndSort(catalogue);
     if (showLast != 0 && catalogue.count != 0)

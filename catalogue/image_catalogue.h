@@ -15,6 +15,9 @@ struct ImageEntry {
     int selected = 0;
     // Degrees, not reduced to a range: each turn adds or subtracts 90.
     int rotation = 0;
+    // The turn that shows the picture upright is still to come from its Exif Orientation (a picture
+    // that no information file lists); see upright_turn.h.
+    bool uprightPending = false;
     double pupil1[2] = {0.0, 0.0};
     double pupil2[2] = {0.0, 0.0};
     // Millimetres; 0 means none, and the "pd" setting stands in for it.

@@ -3,8 +3,9 @@
 #include "catalogue/camera_card.h"
 #include "catalogue/info_file_format.h"
 #include "catalogue/path_string.h"
+#include "catalogue/upright_turn.h"
 
-int SaveInfoFile(const ImageCatalogue& catalogue) {
+int SaveInfoFile(ImageCatalogue& catalogue) {
     std::string filePath = catalogue.CurrentEntry().path;
     if (filePath.empty())
         return 0;
@@ -12,6 +13,7 @@ int SaveInfoFile(const ImageCatalogue& catalogue) {
     if (IsOnRemovableDrive(filePath))
         return 0;
     ReplaceLastComponent(filePath, info_file::FileName, '\\');
+    ApplyUprightTurns(catalogue.Pictures());
     WriteInfoFile(filePath, catalogue.count, [&catalogue](std::FILE* file) {
         for (int i = 0; i < catalogue.count; ++i)
             catalogue.entries[static_cast<size_t>(i)].WriteEntryLine(file);

@@ -29,6 +29,7 @@ bool IsSignedType(std::int32_t type) {
 constexpr std::int32_t MainTableTags[] = {exif_tags::ExifIfdPointer,
                                           exif_tags::Make,
                                           exif_tags::Model,
+                                          exif_tags::Orientation,
                                           exif_tags::DateTimeOriginal,
                                           exif_tags::PixelXDimension,
                                           exif_tags::PixelYDimension,

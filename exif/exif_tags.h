@@ -8,6 +8,7 @@ namespace exif_tags {
 constexpr std::int32_t Compression = 259;
 constexpr std::int32_t Make = 271;
 constexpr std::int32_t Model = 272;
+constexpr std::int32_t Orientation = 274;
 constexpr std::int32_t JpegInterchangeFormat = 513;
 constexpr std::int32_t JpegInterchangeFormatLength = 514;
 constexpr std::int32_t ExposureTime = 33434;

@@ -93,7 +93,7 @@ Figures Measure(int runs) {
     for (int run = 0; run < runs; ++run) {
         ImageCatalogue loaded;
         Clock::time_point start = Clock::now();
-        LoadCameraCard(loaded, 1, 0);
+        LoadCameraCard(loaded, 1, 0, 1);
         KeepBest(best.total, start);
 
         start = Clock::now();

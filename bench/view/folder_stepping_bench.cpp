@@ -90,7 +90,7 @@ struct SteppingState {
 // The pictures of sibling "from" shown, as picking one of its files leaves them.
 void ShowFolder(SteppingState& state, const std::string& parent, int from) {
     state.folderNavigation.folderName = SiblingName(from);
-    LoadFolder(state.catalogue, parent + "\\" + SiblingName(from));
+    LoadFolder(state.catalogue, parent + "\\" + SiblingName(from), 1);
 }
 
 double PressRight(SteppingState& state) {
@@ -98,7 +98,7 @@ double PressRight(SteppingState& state) {
     SaveInfoFile(state.catalogue);
     const std::string folder = FindFolderToLoad(state.folderNavigation, FolderStep::Next, DiskPictureFolders());
     if (!folder.empty())
-        LoadFolder(state.catalogue, folder);
+        LoadFolder(state.catalogue, folder, 1);
     return MillisecondsSince(start);
 }
 

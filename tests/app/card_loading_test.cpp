@@ -121,7 +121,7 @@ TEST_F(CardLoading, ReloadSavesTheFolderBeingLeft) {
     fixture::UseSettings({"bMaxScreen=0"});
     MainDialog dialog;
     ASSERT_TRUE(dialog.Create());
-    LoadFolder(dialog.catalogue, folder);
+    LoadFolder(dialog.catalogue, folder, 1);
     dialog.catalogue.entries[0].selected = 1;
     dialog.RefreshCurrentImage();
     EXPECT_EQ(Caption(dialog), folder + "\\a.jpg");

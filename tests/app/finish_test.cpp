@@ -144,7 +144,7 @@ TEST_F(Finish, ADestinationWithAnInformationFileShowsTheCopiedPictureWhenOpenedL
     EXPECT_TRUE(PressFinish({ChooseMode(IDC_MODE_ADD, IDOK), Answer(Execute, IDOK)}));
 
     ImageCatalogue opened;
-    LoadFolder(opened, destination);
+    LoadFolder(opened, destination, 1);
     std::vector<std::string> shown;
     for (const ImageEntry& entry : opened.Pictures())
         shown.push_back(entry.path + " " + std::to_string(entry.rotation) + " " + std::to_string(entry.selected));

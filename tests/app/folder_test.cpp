@@ -307,7 +307,7 @@ TEST_F(FolderPicking, ANameIsTakenOverEvenWhenNothingIsLoaded) {
 TEST_F(FolderPicking, WithoutAPickedFolderTheKeysOnlyStoreTheDistanceAndSave) {
     Make({"A", "A\\a.jpg", "B", "B\\b.jpg"});
     auto dialog = Open();
-    LoadFolder(dialog->catalogue, root + "\\A");
+    LoadFolder(dialog->catalogue, root + "\\A", 1);
     dialog->RefreshCurrentImage();
     for (Key key : {Right, Left, CtrlRight, CtrlLeft}) {
         fixture::RemoveTree(root + "\\A\\_imageloader.txt");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -10,10 +11,13 @@
 
 #include "../catalogue/catalogue_fixture.h"
 #include "app/main_dialog.h"
+#include "exif/exif_tags.h"
 #include "platform/text.h"
 #include "res/resource.h"
+#include "tests/exif/jpeg_fixture.h"
 #include "tests/support/picture_fixture.h"
 #include "view/image_geometry.h"
+#include "view/point_file.h"
 
 namespace {
 
@@ -402,6 +406,130 @@ TEST_F(Magnifier, TheWheelDoesNothingWhileATrackerIsActive) {
     }
     SendMessageW(Window(), WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
     EXPECT_EQ(dialog->catalogue.current, 2);
+}
+
+// The upright picture, 48x64, as a camera held on its side stores it: its pixels turned back the way
+// the camera lay, and the Orientation that tells how to turn them upright.
+struct PortraitCase {
+    int orientation;
+    int width;
+    int height;
+    Quadrants stored;
+};
+
+PortraitCase Portrait(int orientation, const Quadrants& upright) {
+    const Quadrants& u = upright;
+    switch (orientation) {
+    case 3:
+        return {3, 48, 64, {u.bottomRight, u.bottomLeft, u.topRight, u.topLeft}};
+    case 6:
+        return {6, 64, 48, {u.topRight, u.bottomRight, u.topLeft, u.bottomLeft}};
+    case 8:
+        return {8, 64, 48, {u.bottomLeft, u.topLeft, u.bottomRight, u.topRight}};
+    default:
+        return {orientation, 48, 64, u};
+    }
+}
+
+// A camera file: SOI, the Exif segment with the Orientation, then the encoded picture.
+void WritePortraitCameraFile(const std::string& path, const PortraitCase& portrait) {
+    ASSERT_TRUE(WriteQuadrantJpeg(path, portrait.width, portrait.height, portrait.stored));
+    const std::string encoded = fixture::ReadBytes(path);
+    fixture::ExifLayout layout = fixture::CameraLayout(true);
+    layout.ifd0.push_back(fixture::Short(exif_tags::Orientation, portrait.orientation));
+    const fixture::Bytes exif = fixture::Segment(0xE1, fixture::ExifPayload(layout));
+    fixture::WriteBytes(path, encoded.substr(0, 2) + std::string(exif.begin(), exif.end()) + encoded.substr(2));
+}
+
+const char* const CardFolder = "M:\\DCIM\\100PORTR";
+
+class PortraitWindow : public MarkingWindow {
+protected:
+    // The card holding one camera file, read by "再読込み" with the given bAutoRotate.
+    void ReloadCard(const PortraitCase& portrait, const char* autoRotate) {
+        fixture::EmptyCardDrives();
+        fixture::MakeFolder("M:\\DCIM");
+        fixture::MakeFolder(CardFolder);
+        WritePortraitCameraFile(CardPicture(), portrait);
+        fixture::UseSettings({"bMaxScreen=0", autoRotate});
+        Click(IDC_RELOAD);
+        ASSERT_EQ(dialog->catalogue.count, 1);
+        ASSERT_TRUE(dialog->picture.IsLoaded());
+    }
+    static std::string CardPicture() { return std::string(CardFolder) + "\\PORTRAIT.JPG"; }
+    void TearDown() override {
+        MarkingWindow::TearDown();
+        fixture::EmptyCardDrives();
+    }
+};
+
+TEST_F(PortraitWindow, APortraitCameraFileIsPaintedUpright) {
+    const struct {
+        const char* name;
+        int orientation;
+        const char* autoRotate;
+        bool upright;
+    } cases[] = {
+        {"1", 1, "bAutoRotate=1", true},
+        {"3", 3, "bAutoRotate=1", true},
+        {"6", 6, "bAutoRotate=1", true},
+        {"8", 8, "bAutoRotate=1", true},
+        {"6 without the setting", 6, "pd=50.0", true},
+        {"6 with bAutoRotate=0", 6, "bAutoRotate=0", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PortraitCase portrait = Portrait(c.orientation, DistinctQuadrants);
+        ReloadCard(portrait, c.autoRotate);
+        const Quadrants& expected = c.upright ? DistinctQuadrants : portrait.stored;
+        const Rect& shown = dialog->hitRect;
+        EXPECT_EQ(shown.bottom - shown.top > shown.right - shown.left, c.upright);
+        const int quarterX = (shown.right - shown.left) / 4;
+        const int quarterY = (shown.bottom - shown.top) / 4;
+        EXPECT_TRUE(SameColour(PixelAt(shown.left + quarterX, shown.top + quarterY), expected.topLeft));
+        EXPECT_TRUE(SameColour(PixelAt(shown.right - quarterX, shown.top + quarterY), expected.topRight));
+        EXPECT_TRUE(SameColour(PixelAt(shown.left + quarterX, shown.bottom - quarterY), expected.bottomLeft));
+        EXPECT_TRUE(SameColour(PixelAt(shown.right - quarterX, shown.bottom - quarterY), expected.bottomRight));
+    }
+}
+
+// The image coordinates refer to the unturned picture, so the turn's origin changes nothing that is stored.
+TEST_F(PortraitWindow, MarksAfterTheAutomaticTurnEqualThoseAfterATurnByHand) {
+    struct Marked {
+        int rotation;
+        double pupil1[2];
+        double pupil2[2];
+        std::string pointFile;
+    };
+    const auto markAndExport = [&](Marked& marked) {
+        const POINT centre = Centre();
+        Mark({centre.x - 30, centre.y - 40}, {centre.x + 20, centre.y + 35});
+        ImageEntry& entry = Entry();
+        marked.rotation = entry.rotation;
+        std::copy(entry.pupil1, entry.pupil1 + 2, marked.pupil1);
+        std::copy(entry.pupil2, entry.pupil2 + 2, marked.pupil2);
+        ExportMarkedImages(dialog->catalogue, "", true, "50.0");
+        marked.pointFile = fixture::ReadBytes(CardPicture() + ".pos");
+    };
+    const PortraitCase portrait = Portrait(6, DistinctQuadrants);
+    Marked automatic{};
+    ReloadCard(portrait, "bAutoRotate=1");
+    markAndExport(automatic);
+    Marked byHand{};
+    ReloadCard(portrait, "bAutoRotate=0");
+    EXPECT_EQ(Entry().rotation, 0);
+    PressKey('L');
+    markAndExport(byHand);
+
+    EXPECT_EQ(automatic.rotation, -90);
+    EXPECT_EQ(byHand.rotation, -90);
+    EXPECT_NE(automatic.pupil1[0], 0.0);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(automatic.pupil1[i], byHand.pupil1[i]);
+        EXPECT_EQ(automatic.pupil2[i], byHand.pupil2[i]);
+    }
+    EXPECT_FALSE(automatic.pointFile.empty());
+    EXPECT_EQ(automatic.pointFile, byHand.pointFile);
 }
 
 } // namespace

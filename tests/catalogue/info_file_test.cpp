@@ -60,7 +60,7 @@ TEST_F(InfoFile, WritesEachPictureAsNameRotationSelectionNoteAndReadsItBack) {
 
     ImageCatalogue reader;
     reader.current = 1;
-    EXPECT_EQ(LoadInfoFile(reader, folder), 0);
+    EXPECT_EQ(LoadInfoFile(reader, folder, 1), 0);
     ASSERT_EQ(reader.count, 2);
     EXPECT_EQ(reader.current, 0);
     const ImageEntry& a = reader.entries[0];
@@ -84,7 +84,7 @@ TEST_F(InfoFile, CommentLinesStayWithTheirPictureThroughTheSort) {
     // entry belong to no picture.
     WriteInfo({Header, "/before the count", "3", "/reviewed", "/twice", "b.jpg,0,1,", "a.jpg,270,0,x", "/trailing"});
     ImageCatalogue catalogue;
-    ASSERT_EQ(LoadInfoFile(catalogue, folder), 0);
+    ASSERT_EQ(LoadInfoFile(catalogue, folder, 1), 0);
     ASSERT_EQ(catalogue.count, 2);
     EXPECT_EQ(Name(catalogue, 0), "a.jpg");
     EXPECT_EQ(Name(catalogue, 1), "b.jpg");
@@ -130,7 +130,7 @@ TEST_F(InfoFile, RejectedLinesDropTheirCommentsAndNeverLeaveTheFolder) {
                "表.jpg,90,0,"});
 
     ImageCatalogue catalogue;
-    ASSERT_EQ(LoadInfoFile(catalogue, folder), 0);
+    ASSERT_EQ(LoadInfoFile(catalogue, folder, 1), 0);
     ASSERT_EQ(catalogue.count, 2);
     EXPECT_EQ(Name(catalogue, 0), "a.jpg");
     EXPECT_EQ(catalogue.entries[0].comments.items, std::vector<std::string>{"/kept"});
@@ -148,7 +148,7 @@ TEST_F(InfoFile, ADeletedPictureIsDroppedAndNoLongerListed) {
     fixture::RemoveTree(folder + "\\b.jpg");
 
     ImageCatalogue next;
-    LoadFolder(next, folder);
+    LoadFolder(next, folder, 1);
     ASSERT_EQ(next.count, 2);
     SaveInfoFile(next);
     EXPECT_EQ(fixture::ReadBytes(infoPath), fixture::JoinLines({Header, "2", "a.jpg,0,0,", "c.jpg,0,0,"}));
@@ -181,7 +181,7 @@ TEST_F(InfoFile, ResultTellsHowTheFolderWasLoaded) {
     for (const auto& c : cases) {
         fixture::WriteBytes(infoPath, c.contents);
         ImageCatalogue catalogue;
-        EXPECT_EQ(LoadInfoFile(catalogue, folder), c.result) << c.name;
+        EXPECT_EQ(LoadInfoFile(catalogue, folder, 1), c.result) << c.name;
         EXPECT_EQ(catalogue.count, c.count) << c.name;
         EXPECT_TRUE(catalogue.CurrentEntry().path.empty() == (c.count == 0)) << c.name;
         if (c.count == 2) {
@@ -192,7 +192,7 @@ TEST_F(InfoFile, ResultTellsHowTheFolderWasLoaded) {
 
         // Without a usable file the folder is scanned instead: both pictures, the older first.
         ImageCatalogue loader;
-        LoadFolder(loader, folder);
+        LoadFolder(loader, folder, 1);
         ASSERT_EQ(loader.count, c.result == 0 ? c.count : 2) << c.name;
         if (c.result != 0) {
             EXPECT_EQ(Name(loader, 0), "b.jpg") << c.name;
@@ -203,7 +203,7 @@ TEST_F(InfoFile, ResultTellsHowTheFolderWasLoaded) {
     fixture::RemoveTree(infoPath);
     ImageCatalogue untouched;
     Pictures(untouched, {"a.jpg"});
-    EXPECT_EQ(LoadInfoFile(untouched, folder), -999);
+    EXPECT_EQ(LoadInfoFile(untouched, folder, 1), -999);
     EXPECT_EQ(untouched.count, 1);
 }
 
@@ -218,13 +218,13 @@ TEST_F(InfoFile, NotesKeep31BytesCommasIncluded) {
     }
     EXPECT_EQ(fixture::ReadBytes(infoPath), fixture::JoinLines({Header, "1", "a.jpg,0,0," + note31}));
     ImageCatalogue reader;
-    ASSERT_EQ(LoadInfoFile(reader, folder), 0);
+    ASSERT_EQ(LoadInfoFile(reader, folder, 1), 0);
     EXPECT_EQ(reader.entries[0].note, note31);
 
     // A longer note in a file edited by hand is cut to 31 bytes.
     WriteInfo({Header, "1", "a.jpg,0,0," + note31 + "overflow"});
     ImageCatalogue edited;
-    ASSERT_EQ(LoadInfoFile(edited, folder), 0);
+    ASSERT_EQ(LoadInfoFile(edited, folder, 1), 0);
     EXPECT_EQ(edited.entries[0].note, note31);
 }
 
@@ -238,7 +238,7 @@ TEST_F(InfoFile, APictureNamedWithACommaIsWrittenAndComesBackUnmarked) {
     // Its line is cut at the comma and names no file; the picture still sits in the folder, so it joins
     // as a fresh entry.
     ImageCatalogue reader;
-    ASSERT_EQ(LoadInfoFile(reader, folder), 0);
+    ASSERT_EQ(LoadInfoFile(reader, folder, 1), 0);
     ASSERT_EQ(reader.count, 2);
     EXPECT_EQ(Name(reader, 0), "a,b.jpg");
     EXPECT_EQ(reader.entries[0].selected, 0);
@@ -255,7 +255,7 @@ TEST_F(InfoFile, PicturesTheFileDoesNotListJoinOnceEachWhateverTheLetterCase) {
     // Listed in other letter cases, full-width ones included, as the file system matches names.
     WriteInfo({Header, "2", "img_0001.jpg,90,1,", "ｐｈｏｔｏ.JPG,0,1,memo"});
     ImageCatalogue catalogue;
-    ASSERT_EQ(LoadInfoFile(catalogue, folder), 0);
+    ASSERT_EQ(LoadInfoFile(catalogue, folder, 1), 0);
     ASSERT_EQ(catalogue.count, 3);
     EXPECT_EQ(Name(catalogue, 0), "ｐｈｏｔｏ.JPG");
     EXPECT_EQ(catalogue.entries[0].note, "memo");
@@ -275,7 +275,7 @@ TEST_F(InfoFile, NothingIsWrittenForAnEmptyCatalogueOrOnACameraCard) {
     fixture::MakeFolder("M:\\pictures");
     fixture::MakeFile("M:\\pictures\\a.jpg", 0);
     ImageCatalogue card;
-    LoadFolder(card, "M:\\pictures");
+    LoadFolder(card, "M:\\pictures", 1);
     ASSERT_EQ(card.count, 1);
     card.entries[0].selected = 1;
     EXPECT_EQ(SaveInfoFile(card), 0);
@@ -288,7 +288,7 @@ TEST_F(InfoFile, GoesIntoAJapaneseFolderWhoseNameEndsInTheSeparatorByte) {
     const std::string japanese = fixture::FreshFolder("画像フォルダ表");
     fixture::MakeFile(japanese + "\\写真.jpg", 0);
     ImageCatalogue catalogue;
-    LoadFolder(catalogue, japanese);
+    LoadFolder(catalogue, japanese, 1);
     ASSERT_EQ(catalogue.count, 1);
     EXPECT_EQ(catalogue.entries[0].path, japanese + "\\写真.jpg");
     catalogue.entries[0].selected = 1;
@@ -296,7 +296,7 @@ TEST_F(InfoFile, GoesIntoAJapaneseFolderWhoseNameEndsInTheSeparatorByte) {
     EXPECT_EQ(fixture::ReadBytes(japanese + "\\_imageloader.txt"), fixture::JoinLines({Header, "1", "写真.jpg,0,1,"}));
 
     ImageCatalogue reader;
-    LoadFolder(reader, japanese);
+    LoadFolder(reader, japanese, 1);
     ASSERT_EQ(reader.count, 1);
     EXPECT_EQ(reader.entries[0].selected, 1);
     fixture::RemoveTree(japanese);
@@ -363,7 +363,7 @@ TEST_F(InfoFile, AHandEditedFileKeepsItsLinesThroughLoadingAndSaving) {
     fixture::WriteBytes(infoPath, edited);
 
     ImageCatalogue second;
-    LoadFolder(second, folder);
+    LoadFolder(second, folder, 1);
     ASSERT_EQ(second.count, 3);
     SaveInfoFile(second);
     EXPECT_EQ(fixture::ReadBytes(infoPath), fixture::JoinLines({Header, "3", "a.jpg,0,0,", "// checked, keep",
