@@ -89,7 +89,12 @@ bool MakeDirectory(const std::string& path);
 // Moves a file; false, with nothing moved, when the target already exists.
 bool MoveFileTo(const std::string& from, const std::string& to);
 // Puts replacement in target's place in one step; the old target is gone only once this succeeds.
+// While another program holds either file it tries again a few times, waiting in between.
 bool ReplaceFileWith(const std::string& replacement, const std::string& target);
+// How ReplaceFileWith waits between its attempts: Sleep, unless a test puts a wait of its own in
+// place, so that a file it holds is let go exactly when an attempt has failed, not after a guessed
+// time that a loaded machine may outrun. An empty function puts Sleep back.
+void SetReplaceRetryWait(std::function<void(unsigned milliseconds)> wait);
 // Writes the file at path whole or not at all: write fills a new file beside it (path + ".new"), which
 // takes the old one's place only once every byte was written and the file closed without an error, so
 // a full disk or a pulled drive never leaves a truncated file. false (the old file as it was, nothing

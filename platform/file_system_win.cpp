@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <utility>
+
 #include "platform/file_stream.h"
 #include "platform/module_path.h"
 #include "platform/text.h"
@@ -170,6 +172,12 @@ bool MoveFileTo(const std::string& from, const std::string& to) {
     return MoveFileW(Widen(from).c_str(), Widen(to).c_str()) != 0;
 }
 
+namespace {
+std::function<void(unsigned)> replaceRetryWait;
+} // namespace
+
+void SetReplaceRetryWait(std::function<void(unsigned milliseconds)> wait) { replaceRetryWait = std::move(wait); }
+
 bool ReplaceFileWith(const std::string& replacement, const std::string& target) {
     const std::wstring from = WidePath(replacement);
     const std::wstring to = WidePath(target);
@@ -187,7 +195,10 @@ bool ReplaceFileWith(const std::string& replacement, const std::string& target) 
             error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED || error == ERROR_LOCK_VIOLATION;
         if (!locked || attempt == sizeof(Waits) / sizeof(Waits[0]))
             return false;
-        Sleep(Waits[attempt]);
+        if (replaceRetryWait)
+            replaceRetryWait(Waits[attempt]);
+        else
+            Sleep(Waits[attempt]);
     }
 }
 

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <thread>
 
 #include "catalogue/info_file.h"
 #include "catalogue_fixture.h"
+#include "platform/file_system.h"
 #include "platform/text.h"
 
 namespace {
@@ -14,31 +14,42 @@ namespace {
 const char* const Header = "// image loader information file";
 
 // Holds a file open as a virus scanner or the search indexer does (reading, letting others read and
-// write, but not delete or rename it) and lets it go after the given time, from a thread of its own.
+// write, but not delete or rename it) until Release.
 class ScannerHold {
 public:
-    ScannerHold(const std::string& path, DWORD milliseconds) {
-        handle = CreateFileW(platform::Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                             OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (handle == INVALID_HANDLE_VALUE)
-            return;
-        release = std::thread([this, milliseconds] {
-            Sleep(milliseconds);
-            CloseHandle(handle);
-        });
-    }
-    ~ScannerHold() {
-        if (release.joinable())
-            release.join();
-    }
+    explicit ScannerHold(const std::string& path)
+        : handle(CreateFileW(platform::Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                             OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+    ~ScannerHold() { Release(); }
     ScannerHold(const ScannerHold&) = delete;
     ScannerHold& operator=(const ScannerHold&) = delete;
 
     bool Holding() const { return handle != INVALID_HANDLE_VALUE; }
+    void Release() {
+        if (Holding())
+            CloseHandle(handle);
+        handle = INVALID_HANDLE_VALUE;
+    }
 
 private:
-    HANDLE handle = INVALID_HANDLE_VALUE;
-    std::thread release;
+    HANDLE handle;
+};
+
+// Stands in for the waits between the save's attempts while it lives, so that the test acts at the
+// moment an attempt has failed: after the given number of failed attempts, it lets the hold go.
+class FailedAttempts {
+public:
+    FailedAttempts(ScannerHold& hold, int releaseAfter) {
+        platform::SetReplaceRetryWait([this, &hold, releaseAfter](unsigned) {
+            if (++count == releaseAfter)
+                hold.Release();
+        });
+    }
+    ~FailedAttempts() { platform::SetReplaceRetryWait(nullptr); }
+    FailedAttempts(const FailedAttempts&) = delete;
+    FailedAttempts& operator=(const FailedAttempts&) = delete;
+
+    int count = 0;
 };
 
 class InfoFileLock : public ::testing::Test {
@@ -72,33 +83,36 @@ const HeldFile HeldFiles[] = {
     {"new_file", ".new"},
 };
 
-TEST_F(InfoFileLock, AHoldOfAFifthOfASecondDoesNotCostTheSave) {
+TEST_F(InfoFileLock, AHoldThatEndsBeforeTheLastAttemptDoesNotCostTheSave) {
     for (const HeldFile& held : HeldFiles) {
-        SCOPED_TRACE(held.name);
-        fixture::WriteBytes(infoPath, Old());
-        bool saved = false;
-        {
-            ScannerHold hold(infoPath + held.suffix, 200);
+        // Let go after the first failed attempt, and after the last one but one.
+        for (const int releaseAfter : {1, 7}) {
+            SCOPED_TRACE(::testing::Message() << held.name << ", released after attempt " << releaseAfter);
+            fixture::WriteBytes(infoPath, Old());
+            ScannerHold hold(infoPath + held.suffix);
             ASSERT_TRUE(hold.Holding());
-            saved = Save();
+            const FailedAttempts attempts(hold, releaseAfter);
+            EXPECT_TRUE(Save());
+            EXPECT_EQ(attempts.count, releaseAfter);
+            EXPECT_EQ(fixture::ReadBytes(infoPath), New());
+            EXPECT_FALSE(fixture::Exists(infoPath + ".new"));
         }
-        EXPECT_TRUE(saved);
-        EXPECT_EQ(fixture::ReadBytes(infoPath), New());
-        EXPECT_FALSE(fixture::Exists(infoPath + ".new"));
     }
 }
 
-TEST_F(InfoFileLock, AHoldLongerThanTheRetriesKeepsTheOldFile) {
+TEST_F(InfoFileLock, AHoldThroughEveryAttemptKeepsTheOldFile) {
     for (const HeldFile& held : HeldFiles) {
         SCOPED_TRACE(held.name);
         fixture::WriteBytes(infoPath, Old());
-        bool saved = true;
+        ScannerHold hold(infoPath + held.suffix);
+        ASSERT_TRUE(hold.Holding());
         {
-            ScannerHold hold(infoPath + held.suffix, 2000);
-            ASSERT_TRUE(hold.Holding());
-            saved = Save();
+            const FailedAttempts attempts(hold, 0);
+            EXPECT_FALSE(Save());
+            EXPECT_GT(attempts.count, 0);
+            EXPECT_TRUE(hold.Holding());
         }
-        EXPECT_FALSE(saved);
+        hold.Release();
         EXPECT_EQ(fixture::ReadBytes(infoPath), Old());
     }
 }

@@ -8,7 +8,9 @@
 
 namespace {
 
-const DWORD WaitLimit = 15000;
+// Long enough for a machine loaded by other builds: the limit only ends a test whose program hangs,
+// and a wait that succeeds returns as soon as its condition holds.
+const DWORD WaitLimit = 120000;
 
 std::string BuiltProgram() {
     // The build folder as the Windows side sees it, through the drive that maps the root.

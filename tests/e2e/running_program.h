@@ -41,7 +41,7 @@ public:
     // The close box of the title bar.
     void CloseBox();
 
-    // Waits until condition holds, for a few seconds at most.
+    // Waits until condition holds, for two minutes at most.
     bool WaitFor(const std::function<bool()>& condition) const;
     // Posts a key with a visible effect behind everything posted so far and waits for it: whatever was
     // posted before has then been handled.
@@ -78,7 +78,7 @@ public:
     static std::vector<std::wstring> ListRows(HWND dialog, int id);
 
     // Waits for the process to end; false when it is still running.
-    bool WaitForExit(DWORD milliseconds = 10000);
+    bool WaitForExit(DWORD milliseconds = 120000);
     bool Running() const;
 
     RECT ControlRect(int id) const;

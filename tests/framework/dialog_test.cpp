@@ -108,17 +108,23 @@ TEST(ModalDialog, EndsWithTheResultItIsGiven) {
     EXPECT_EQ(notified.DoModal(), TimedOut);
 }
 
-void CALLBACK LeaveStuckLoop(HWND, UINT, UINT_PTR, DWORD) { PostQuitMessage(0); }
+bool leftStuckLoop = false;
+
+void CALLBACK LeaveStuckLoop(HWND, UINT, UINT_PTR, DWORD) {
+    leftStuckLoop = true;
+    PostQuitMessage(0);
+}
 
 TEST(ModalDialog, EndsWhenItsWindowIsDestroyedByOthers) {
     ScriptedDialog dialog({Posted(WM_APP + 1, 0)});
     dialog.destroyedByOthers = true;
-    // With the window gone the safety timer goes too; only leaving the loop altogether would help.
+    // With the window gone the safety timer goes too; only leaving the loop altogether would help. A
+    // timer comes only once the queue is empty, so it cannot overtake the posted destruction.
+    leftStuckLoop = false;
     const UINT_PTR timer = SetTimer(nullptr, 0, 3000, LeaveStuckLoop);
-    const DWORD start = GetTickCount();
     EXPECT_EQ(dialog.DoModal(), -1);
     KillTimer(nullptr, timer);
-    EXPECT_LT(GetTickCount() - start, 2500u);
+    EXPECT_FALSE(leftStuckLoop);
     EXPECT_EQ(dialog.Window(), nullptr);
 }
 
