@@ -5,6 +5,10 @@
 DirectoryScan::DirectoryScan(const std::string& searchPattern, ScanFilter entryFilter)
     : pattern(searchPattern), filter(entryFilter) {}
 
+bool DirectoryScan::LastWriteDosTime(std::uint32_t& dosDateTime) const {
+    return state == State::Enumerating && find.LastWriteDosTime(dosDateTime);
+}
+
 const std::string* DirectoryScan::Finish() {
     state = State::Finished;
     return nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "catalogue/file_list.h"
@@ -17,6 +18,9 @@ public:
     DirectoryScan(const std::string& searchPattern, ScanFilter entryFilter);
 
     const std::string* Next() override;
+    // The last-write time of the entry Next yielded last, as FilePath::FileTime gives a file's, without
+    // opening the file: the search found it with the name. false for a pattern yielded as it stands.
+    bool LastWriteDosTime(std::uint32_t& dosDateTime) const;
 
 private:
     enum class State { NotStarted, Starting, Enumerating, Finished };

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "catalogue/file_path.h"
-#include "catalogue/file_times.h"
 #include "catalogue/info_file.h"
 #include "catalogue/info_file_format.h"
 #include "catalogue/path_string.h"
@@ -14,12 +13,12 @@
 void LoadFolder(ImageCatalogue& catalogue, const std::string& folder, int autoRotate) {
     if (LoadInfoFile(catalogue, folder, autoRotate) == 0)
         return;
-    FileList pictures;
+    std::vector<ImageEntry> pictures;
     AddPictureFiles(folder, pictures);
-    catalogue.Fill(pictures);
+    catalogue.Fill(std::move(pictures));
     AwaitUprightTurns(catalogue.Pictures(), autoRotate);
     catalogue.current = 0;
-    ReadTimesAndSort(catalogue);
+    catalogue.SortByFileTime();
 }
 
 int LoadInfoFile(ImageCatalogue& catalogue, const std::string& folder, int autoRotate) {
@@ -39,6 +38,6 @@ int LoadInfoFile(ImageCatalogue& catalogue, const std::string& folder, int autoR
     catalogue.current = 0;
     if (catalogue.count == 0)
         return -1;
-    ReadTimesAndSort(catalogue);
+    catalogue.SortByFileTime();
     return 0;
 }

@@ -56,6 +56,9 @@ public:
 
     const std::string& Name() const { return name; }
     bool IsDirectory() const;
+    // The entry's last-write time as ReadLastWriteDosTime gives a file's; false when it has none in
+    // that form (a time before 1980).
+    bool LastWriteDosTime(std::uint32_t& dosDateTime) const;
 
 private:
     void Close();
@@ -65,6 +68,8 @@ private:
     void* handle = nullptr;
     std::string name;
     std::uint32_t attributes = 0;
+    // The entry's last-write time in the system's form: 100-nanosecond ticks since 1601, UTC.
+    std::uint64_t lastWrite = 0;
 };
 
 // Last-write time of a file, in local time, as a DOS date (high half) and DOS time (low half).

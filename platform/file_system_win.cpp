@@ -63,6 +63,8 @@ bool FindFile::TakeEntry(const void* findData) {
     if (!NarrowExact(data->cFileName, name))
         return false;
     attributes = data->dwFileAttributes;
+    lastWrite = (static_cast<std::uint64_t>(data->ftLastWriteTime.dwHighDateTime) << 32) |
+                data->ftLastWriteTime.dwLowDateTime;
     return true;
 }
 
@@ -92,6 +94,23 @@ bool FindFile::Next() {
 
 bool FindFile::IsDirectory() const { return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
 
+namespace {
+bool LocalDosTime(const FILETIME& written, std::uint32_t& dosDateTime) {
+    FILETIME local{};
+    WORD date = 0;
+    WORD time = 0;
+    if (!FileTimeToLocalFileTime(&written, &local) || !FileTimeToDosDateTime(&local, &date, &time))
+        return false;
+    dosDateTime = (static_cast<std::uint32_t>(date) << 16) | time;
+    return true;
+}
+} // namespace
+
+bool FindFile::LastWriteDosTime(std::uint32_t& dosDateTime) const {
+    const FILETIME written{static_cast<DWORD>(lastWrite), static_cast<DWORD>(lastWrite >> 32)};
+    return LocalDosTime(written, dosDateTime);
+}
+
 bool ReadLastWriteDosTime(const std::string& path, std::uint32_t& dosDateTime) {
     const std::wstring wide = WidePath(path);
     if (wide.empty())
@@ -105,15 +124,7 @@ bool ReadLastWriteDosTime(const std::string& path, std::uint32_t& dosDateTime) {
     FILETIME written{};
     const BOOL haveTime = GetFileTime(file, nullptr, nullptr, &written);
     CloseHandle(file);
-    if (!haveTime)
-        return false;
-    FILETIME local{};
-    WORD date = 0;
-    WORD time = 0;
-    if (!FileTimeToLocalFileTime(&written, &local) || !FileTimeToDosDateTime(&local, &date, &time))
-        return false;
-    dosDateTime = (static_cast<std::uint32_t>(date) << 16) | time;
-    return true;
+    return haveTime && LocalDosTime(written, dosDateTime);
 }
 
 void FailDriveErrorsQuietly() { SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX); }

@@ -1,6 +1,8 @@
-// Loading a camera card end to end (LoadCameraCard: card search, folder scans, file times, sort)
-// for cards of growing size, with the share of each step: the sort is the difference between
-// reading the times and sorting, and reading them alone. Prints figures, asserts nothing.
+// Loading a camera card end to end (LoadCameraCard: card search, folder scans that bring each file's
+// time, sort) for cards of growing size, beside the card search and folder scans alone, which no load
+// can beat. The figure is their ratio; the goal is 10,000 pictures in 10 folders at most 1.5 times the
+// scan alone. For comparison, what opening every file for its time costs, as the load once did, and
+// the sort alone. Prints figures, asserts nothing.
 //
 // Runs under Wine in the test prefix, whose drive M: is a removable drive:
 //   WINEPREFIX=<build>/wine-prefix tools/wine-run.sh <build>/bench/catalogue/catalogue_bench.exe
@@ -11,12 +13,13 @@
 #include <cstdio>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "catalogue/camera_card.h"
 #include "catalogue/card_loading.h"
+#include "catalogue/directory_scan.h"
 #include "catalogue/file_path.h"
-#include "catalogue/file_times.h"
 #include "catalogue/picture_files.h"
 #include "platform/file_stream.h"
 #include "platform/file_system.h"
@@ -78,53 +81,51 @@ void RemoveCard(int pictures) {
 }
 
 struct Figures {
-    double total = 0;
+    double load = 0;
     double scan = 0;
-    double timesAndSort = 0;
-    double times = 0;
-    double attributes = 0;
+    double sort = 0;
+    double openingFiles = 0;
 };
 
 void KeepBest(double& best, Clock::time_point start) { best = std::min(best, MillisecondsSince(start)); }
 
 // Best of a few runs: the first run also warms the platform's caches of the folders.
 Figures Measure(int runs) {
-    Figures best{1e30, 1e30, 1e30, 1e30, 1e30};
+    Figures best{1e30, 1e30, 1e30, 1e30};
     for (int run = 0; run < runs; ++run) {
         ImageCatalogue loaded;
         Clock::time_point start = Clock::now();
         LoadCameraCard(loaded, 1, 0, 1);
-        KeepBest(best.total, start);
+        KeepBest(best.load, start);
 
         start = Clock::now();
         FileList folders;
         FindCameraFolders(folders, 0);
-        FileList pictures;
-        while (const std::string* folder = folders.Next())
-            AddPictureFiles(*folder, pictures);
+        int found = 0;
+        while (const std::string* folder = folders.Next()) {
+            DirectoryScan scan(*folder + "\\*.jpg", FilesOnly);
+            while (scan.Next())
+                ++found;
+        }
         KeepBest(best.scan, start);
+        if (found != loaded.count)
+            std::printf("the scan found %d pictures, the load %d\n", found, loaded.count);
 
         // In scan order again, so that the exchange sort has its full work.
+        std::vector<ImageEntry> pictures;
+        folders.Rewind();
+        while (const std::string* folder = folders.Next())
+            AddPictureFiles(*folder, pictures);
         ImageCatalogue catalogue;
-        catalogue.Fill(pictures);
+        catalogue.Fill(std::move(pictures));
         start = Clock::now();
-        ReadTimesAndSort(catalogue);
-        KeepBest(best.timesAndSort, start);
+        catalogue.SortByFileTime();
+        KeepBest(best.sort, start);
 
         start = Clock::now();
-        for (int i = 0; i < catalogue.count; ++i)
-            FilePath(catalogue.entries[static_cast<size_t>(i)].path)
-                .FileTime(catalogue.entries[static_cast<size_t>(i)].fileTime);
-        KeepBest(best.times, start);
-
-        // For comparison: the same last-write times from the file attributes, without opening the files.
-        start = Clock::now();
-        for (int i = 0; i < catalogue.count; ++i) {
-            WIN32_FILE_ATTRIBUTE_DATA data{};
-            GetFileAttributesExW(platform::Widen(catalogue.entries[static_cast<size_t>(i)].path).c_str(),
-                                 GetFileExInfoStandard, &data);
-        }
-        KeepBest(best.attributes, start);
+        for (ImageEntry& entry : catalogue.Pictures())
+            FilePath(entry.path).FileTime(entry.fileTime);
+        KeepBest(best.openingFiles, start);
     }
     return best;
 }
@@ -133,16 +134,19 @@ Figures Measure(int runs) {
 
 int main() {
     std::printf("LoadCameraCard on removable drive M:, %d folders, best of 3 runs\n", FolderCount);
-    std::printf("%9s %9s %13s %15s %13s %9s %15s %12s\n", "pictures", "total ms", "card+scan ms", "times+sort ms",
-                "file times ms", "sort ms", "attributes ms", "per picture");
+    std::printf("%9s %9s %13s %11s %9s %19s\n", "pictures", "load ms", "scan alone ms", "load/scan", "sort ms",
+                "opening files ms");
+    double goalRatio = 0;
     for (const int pictures : {500, 1000, 2000, 5000, 10000}) {
         RemoveCard(pictures);
         MakeCard(pictures);
         const Figures figures = Measure(3);
-        std::printf("%9d %9.1f %13.1f %15.1f %13.1f %9.1f %15.1f %9.1f us\n", pictures, figures.total, figures.scan,
-                    figures.timesAndSort, figures.times, figures.timesAndSort - figures.times, figures.attributes,
-                    figures.total * 1000.0 / pictures);
+        const double ratio = figures.load / figures.scan;
+        std::printf("%9d %9.1f %13.1f %11.2f %9.1f %19.1f\n", pictures, figures.load, figures.scan, ratio, figures.sort,
+                    figures.openingFiles);
+        goalRatio = ratio;
         RemoveCard(pictures);
     }
+    std::printf("10000 pictures: the load takes %.2f times the scan alone (goal: at most 1.5)\n", goalRatio);
     return 0;
 }

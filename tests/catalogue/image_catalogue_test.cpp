@@ -1,38 +1,35 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "catalogue/file_times.h"
 #include "catalogue/image_catalogue.h"
-#include "catalogue_fixture.h"
 
 namespace {
 
 class CatalogueOrder : public ::testing::Test {
 protected:
-    void SetUp() override { folder = fixture::FreshFolder("catalogue_order"); }
-    void TearDown() override { fixture::RemoveTree(folder); }
-
-    // Fills the catalogue with the named pictures in that order; a negative minute leaves the file out.
+    // Fills the catalogue with the named pictures in the order they were found, each with its file
+    // time; a negative minute stands for a time that could not be read, which leaves the time 0.
     void FillWith(const std::vector<std::pair<std::string, int>>& pictures) {
-        FileList paths;
+        std::vector<ImageEntry> entries;
         for (const auto& [name, minute] : pictures) {
-            if (minute >= 0)
-                fixture::MakeFile(folder + "\\" + name, minute);
-            paths.Add(folder + "\\" + name);
+            ImageEntry& entry = entries.emplace_back();
+            entry.SetPath(name);
+            entry.fileTime = minute < 0 ? 0 : static_cast<std::uint32_t>(minute) + 1;
         }
-        catalogue.Fill(paths);
+        catalogue.Fill(std::move(entries));
     }
 
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
         for (int i = 0; i < catalogue.count; ++i)
-            names.push_back(catalogue.entries[i].path.substr(folder.size() + 1));
+            names.push_back(catalogue.entries[i].path);
         return names;
     }
 
-    std::string folder;
     ImageCatalogue catalogue;
 };
 
@@ -46,15 +43,13 @@ TEST_F(CatalogueOrder, ExchangeSortLeavesEqualTimesInItsOwnOrder) {
         {{{"A", 2}, {"B", 1}, {"C", 1}}, {"B", "C", "A"}},
         {{{"A", 1}, {"B", 2}, {"C", 3}}, {"A", "B", "C"}},
         {{{"A", 3}, {"B", 2}, {"C", 1}, {"D", 0}}, {"D", "C", "B", "A"}},
-        // A file whose time cannot be read keeps time 0 and comes first.
+        // A picture whose time could not be read keeps time 0 and comes first.
         {{{"A", 3}, {"B", -1}, {"C", 1}}, {"B", "C", "A"}},
         {{{"A", 5}}, {"A"}},
     };
     for (const auto& c : cases) {
-        fixture::RemoveTree(folder);
-        fixture::MakeFolder(folder);
         FillWith(c.found);
-        ReadTimesAndSort(catalogue);
+        catalogue.SortByFileTime();
         EXPECT_EQ(Names(), c.expected);
     }
 }
@@ -65,7 +60,7 @@ TEST_F(CatalogueOrder, ManyEqualTimesEndInTheExchangeSortsOrder) {
     for (size_t i = 0; i < minutes.size(); ++i)
         found.push_back({std::string(1, static_cast<char>('A' + i)), minutes[i]});
     FillWith(found);
-    ReadTimesAndSort(catalogue);
+    catalogue.SortByFileTime();
     // Worked out by hand with the exchange rule; a stable sort would give B, F, J for minute 1 and
     // A, C, G, L for minute 3.
     EXPECT_EQ(Names(), (std::vector<std::string>{"D", "H", "K", "B", "J", "F", "E", "I", "A", "G", "C", "L"}));
@@ -79,7 +74,7 @@ TEST_F(CatalogueOrder, WholeEntriesMoveWithTheirPictureAndCurrentStays) {
     catalogue.entries[0].comments.Add("/reviewed");
     catalogue.entries[0].pd = 63.5;
     catalogue.current = 1;
-    ReadTimesAndSort(catalogue);
+    catalogue.SortByFileTime();
 
     EXPECT_EQ(Names(), (std::vector<std::string>{"old.jpg", "new.jpg"}));
     const ImageEntry& moved = catalogue.entries[1];
