@@ -33,7 +33,8 @@ public:
 protected:
     bool OnInitDialog() override {
         framework::Dialog::OnInitDialog();
-        SetTimer(Window(), SafetyTimer, 5000, nullptr);
+        // Only a hang may end it: under a loaded machine the nested windows may take seconds to come.
+        SetTimer(Window(), SafetyTimer, 120000, nullptr);
         PostMessageW(Window(), RunWhenShown, 0, 0);
         return true;
     }
