@@ -1,5 +1,6 @@
 #include "catalogue/image_catalogue.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "catalogue/path_string.h"
@@ -31,29 +32,49 @@ void ImageCatalogue::Fill(std::vector<ImageEntry> pictures) {
     entries.emplace_back();
 }
 
+namespace {
+
+// The order the exchange sort below leaves: equal times end in its own order, which users know.
+void ExchangeSort(std::vector<std::uint32_t>& times, std::vector<size_t>& places) {
+    for (size_t i = 0; i + 1 < times.size(); ++i) {
+        for (size_t j = i + 1; j < times.size(); ++j) {
+            if (times[i] > times[j]) {
+                std::swap(times[i], times[j]);
+                std::swap(places[i], places[j]);
+            }
+        }
+    }
+}
+
+} // namespace
+
 void ImageCatalogue::SortByFileTime() {
     // Not a stable sort, and deliberately this one: the order it leaves equal times in is what users
-    // have always seen. It runs on small keys and moves each entry once at the end, which leaves the
-    // same order as exchanging the entries themselves at a fraction of the memory traffic.
-    struct SortKey {
-        std::uint32_t fileTime;
-        size_t index;
-    };
-    std::vector<SortKey> keys;
-    keys.reserve(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i)
-        keys.push_back({entries[static_cast<size_t>(i)].fileTime, static_cast<size_t>(i)});
-    for (size_t i = 0; i + 1 < keys.size(); ++i) {
-        for (size_t j = i + 1; j < keys.size(); ++j) {
-            if (keys[i].fileTime > keys[j].fileTime)
-                std::swap(keys[i], keys[j]);
-        }
+    // have always seen. It runs on the times alone, beside the places they came from, and moves each
+    // entry once at the end, which leaves the same order as exchanging the entries themselves.
+    const size_t n = static_cast<size_t>(count);
+    std::vector<std::uint32_t> times(n);
+    std::vector<size_t> places(n);
+    for (size_t i = 0; i < n; ++i) {
+        times[i] = entries[i].fileTime;
+        places[i] = i;
+    }
+    // Only equal times can end in more than one order. Without them there is just the ascending one,
+    // which a sort in n log n steps finds; the exchange sort on a card of 10,000 takes as long as the scan.
+    std::sort(places.begin(), places.end(), [&](size_t a, size_t b) { return times[a] < times[b]; });
+    bool equalTimes = false;
+    for (size_t i = 1; i < n && !equalTimes; ++i)
+        equalTimes = times[places[i - 1]] == times[places[i]];
+    if (equalTimes) {
+        for (size_t i = 0; i < n; ++i)
+            places[i] = i;
+        ExchangeSort(times, places);
     }
     std::vector<ImageEntry> sorted;
     sorted.reserve(entries.size());
-    for (const SortKey& key : keys)
-        sorted.push_back(std::move(entries[key.index]));
-    for (size_t i = keys.size(); i < entries.size(); ++i)
+    for (const size_t place : places)
+        sorted.push_back(std::move(entries[place]));
+    for (size_t i = n; i < entries.size(); ++i)
         sorted.push_back(std::move(entries[i]));
     entries = std::move(sorted);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -53,6 +54,50 @@ TEST(CatalogueSort, EqualTimesEndInTheExchangeSortsOrder) {
         EXPECT_EQ(catalogue.current, 1);
         EXPECT_TRUE(catalogue.entries.back().path.empty());
         EXPECT_EQ(catalogue.entries.size(), c.times.size() + 1);
+    }
+}
+
+// Cards of hundreds of pictures with runs of equal times, in every kind of order: the order must be the
+// one exchanging whole entries pair by pair leaves, as it always was.
+TEST(CatalogueSort, ManyPicturesEndAsExchangingEachPairLeavesThem) {
+    std::uint32_t seed = 12345;
+    const auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+    const struct {
+        const char* name;
+        size_t pictures;
+        std::function<std::uint32_t(size_t)> time;
+    } cases[] = {
+        {"few distinct times", 700, [&](size_t) { return next() >> 29; }},
+        {"many distinct times", 700, [&](size_t) { return next() >> 8; }},
+        {"ascending in bursts", 500, [](size_t i) { return static_cast<std::uint32_t>(i / 7); }},
+        {"descending", 300, [](size_t i) { return static_cast<std::uint32_t>(1000 - i / 3); }},
+        {"unsigned extremes", 200, [&](size_t) { return (next() & 0x80000000u) | (next() >> 30); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::pair<std::uint32_t, size_t>> expected;
+        ImageCatalogue catalogue;
+        std::vector<ImageEntry> entries(c.pictures);
+        for (size_t i = 0; i < c.pictures; ++i) {
+            entries[i].fileTime = c.time(i);
+            entries[i].SetPath(std::to_string(i));
+            expected.emplace_back(entries[i].fileTime, i);
+        }
+        for (size_t i = 0; i + 1 < expected.size(); ++i) {
+            for (size_t j = i + 1; j < expected.size(); ++j) {
+                if (expected[i].first > expected[j].first)
+                    std::swap(expected[i], expected[j]);
+            }
+        }
+        catalogue.Fill(std::move(entries));
+        catalogue.SortByFileTime();
+        std::vector<std::string> sortedPaths;
+        std::vector<std::string> expectedPaths;
+        for (size_t i = 0; i < c.pictures; ++i) {
+            sortedPaths.push_back(catalogue.entries[i].path);
+            expectedPaths.push_back(std::to_string(expected[i].second));
+        }
+        EXPECT_EQ(sortedPaths, expectedPaths);
     }
 }
 
