@@ -19,12 +19,12 @@ import zipfile
 
 # Static libraries by the folder the linker took them from, the notices that go into the package
 # with them (name in the package, file on this machine) and the guide's line about them. A folder of
-# None is known only to the build and given by --library-folder.
+# None is known only to the build and given by --library-folder; the library lies anywhere below it.
 NOTICES = {
     "mingw-w64": {
         "folder": "/usr/x86_64-w64-mingw32/lib",
         "files": {"licenses/mingw-w64.txt": "/usr/share/doc/mingw-w64-x86-64-dev/copyright"},
-        "guide": "mingw-w64 のランタイムと winpthreads（licenses\\mingw-w64.txt）",
+        "guide": "mingw-w64 のランタイムと winpthreads",
     },
     "gcc": {
         "folder": "/usr/lib/gcc/x86_64-w64-mingw32",
@@ -32,8 +32,15 @@ NOTICES = {
             "licenses/gcc-runtime.txt": "/usr/share/doc/gcc-mingw-w64-base/copyright",
             "licenses/GPL-3.txt": "/usr/share/common-licenses/GPL-3",
         },
-        "guide": "GCC のランタイムライブラリ libstdc++、libgcc（GCC Runtime Library Exception 付きの GPL 3、"
-                 "licenses\\gcc-runtime.txt、licenses\\GPL-3.txt）",
+        "guide": "GCC のランタイムライブラリ libstdc++、libgcc（GCC Runtime Library Exception 付きの GPL 3）",
+    },
+    # The JPEG decoder, cross-built from the distribution's source package with its licence texts
+    # beside lib/; its licence asks the documentation to name the Independent JPEG Group.
+    "libjpeg-turbo": {
+        "folder": None,
+        "files": {"licenses/libjpeg-turbo.md": "LICENSE.md", "licenses/README.ijg": "README.ijg"},
+        "guide": "libjpeg-turbo（JPEG の読み込み）\n"
+                 "This software is based in part on the work of the Independent JPEG Group.",
     },
 }
 
@@ -76,6 +83,13 @@ def libraries_linked(link_map, own_folder, folders):
     if unknown:
         sys.exit("make-package: no licence notice is known for " + ", ".join(unknown))
     return [name for name in NOTICES if name in used]
+
+
+def guide_notice(name):
+    """The guide's lines about one library: what it is, then its notices in the package."""
+    files = "、".join(packaged.replace("/", "\\") for packaged in NOTICES[name]["files"])
+    first, *more = NOTICES[name]["guide"].split("\n") + [files]
+    return "\n".join(["  " + first] + ["    " + line for line in more])
 
 
 def windows_text(text):
@@ -128,7 +142,7 @@ def main():
     libraries = libraries_linked(args.link_map, args.own, folders)
 
     guide = read_text(args.guide).replace("@VERSION@", args.version)
-    guide = guide.replace("@NOTICES@", "\n".join("  " + NOTICES[name]["guide"] for name in libraries))
+    guide = guide.replace("@NOTICES@", "\n".join(guide_notice(name) for name in libraries))
 
     temporary = args.output + ".part"
     with zipfile.ZipFile(temporary, "w") as archive:
@@ -137,6 +151,8 @@ def main():
         add_file(archive, GUIDE_NAME, windows_text(guide))
         for name in libraries:
             for packaged, source in NOTICES[name]["files"].items():
+                # A notice given by a relative name lies in the library's own folder.
+                source = os.path.join(folders[name], source)
                 add_file(archive, packaged, with_crlf(read_bytes(source)))
     # Renamed into place only when whole, so that a broken run leaves no package behind.
     os.replace(temporary, args.output)

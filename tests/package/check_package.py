@@ -88,9 +88,9 @@ class Package(unittest.TestCase):
             self.assertGreater(len(read("licenses/" + name)), 1000, name)
 
     def test_a_linked_jpeg_library_brings_its_notices(self):
-        # libjpeg's message table carries its copyright line; its licence asks the documentation to
-        # name the Independent JPEG Group.
-        if b"Independent JPEG Group" not in read("ImageLoader.exe"):
+        # libjpeg-turbo's message table carries its copyright line; its licence asks the documentation
+        # to name the Independent JPEG Group.
+        if b"The libjpeg-turbo Project" not in read("ImageLoader.exe"):
             self.skipTest("the program links no libjpeg")
         self.assertIn("Independent JPEG Group", self.guide)
         self.assertIn("licenses/README.ijg", self.entries)
