@@ -49,14 +49,12 @@ TEST(Package, ExampleSettingsFileSetsEveryKeyToItsDocumentedDefault) {
         {"bMaxScreen", 1, SettingMaxScreen},
         {"bShowLast", 1, SettingShowLast},
         {"bSearchFloppy", 0, SettingSearchFloppy},
-        {"bAutoRotate", 1, nullptr},
+        {"bAutoRotate", 1, SettingAutoRotate},
     };
     for (const NumberDefault& c : numbers) {
         SCOPED_TRACE(c.key);
         EXPECT_EQ(ReadSettingInt(c.key, -7), c.documented);
-        if (c.reader) {
-            EXPECT_EQ(c.reader(), c.documented);
-        }
+        EXPECT_EQ(c.reader(), c.documented);
     }
 }
 
