@@ -23,17 +23,31 @@ bool MagnifiedPartAt(const Rect& area, int hmWidth, int hmHeight, int pxWidth, i
 
     // At zoom 1 one picture pixel covers one screen pixel. The products exceed 32 bits for large
     // pictures in large windows; the divisions truncate in this order.
-    const int sourceWidth = static_cast<int>(std::int64_t{fitWidth} * hmWidth / pxWidth / zoom);
-    const int sourceHeight = static_cast<int>(std::int64_t{fitHeight} * hmHeight / pxHeight / zoom);
+    std::int64_t sourceWidth = std::int64_t{fitWidth} * hmWidth / pxWidth / zoom;
+    std::int64_t sourceHeight = std::int64_t{fitHeight} * hmHeight / pxHeight / zoom;
+    // A picture with fewer pixels than its frame would need a part larger than itself, which draws it
+    // shrunk beside what lies beyond it: the part is cut to the picture, its proportion kept, so the
+    // magnified view never shows less than the fitted one.
+    if (sourceWidth > hmWidth || sourceHeight > hmHeight) {
+        if (sourceWidth * hmHeight >= sourceHeight * hmWidth) {
+            sourceHeight = sourceHeight * hmWidth / sourceWidth;
+            sourceWidth = hmWidth;
+        } else {
+            sourceWidth = sourceWidth * hmHeight / sourceHeight;
+            sourceHeight = hmHeight;
+        }
+    }
 
     const int cursorX = static_cast<int>(static_cast<double>(x - fit.left) / fitWidth * hmWidth);
     const int fromTop = static_cast<int>(hmHeight * (static_cast<double>(y - fit.top) / fitHeight));
     const int cursorY = hmHeight - fromTop;
 
-    int left = cursorX - sourceWidth / 2;
-    int right = cursorX + (sourceWidth - sourceWidth / 2);
-    int lower = cursorY - (sourceHeight - sourceHeight / 2);
-    int upper = cursorY + sourceHeight / 2;
+    const int partWidth = static_cast<int>(sourceWidth);
+    const int partHeight = static_cast<int>(sourceHeight);
+    int left = cursorX - partWidth / 2;
+    int right = cursorX + (partWidth - partWidth / 2);
+    int lower = cursorY - (partHeight - partHeight / 2);
+    int upper = cursorY + partHeight / 2;
     // Near an edge the part slides back over the picture instead of showing what lies beyond it.
     if (left < 0) {
         right -= left;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
+
 #include "view/tracker_geometry.h"
 
 namespace {
@@ -50,6 +52,17 @@ struct PartCase {
     Rect source;
 };
 
+template <std::size_t N> void ExpectParts(const PartCase (&cases)[N]) {
+    for (const PartCase& c : cases) {
+        MagnifiedPart part;
+        ASSERT_TRUE(MagnifiedPartAt(c.area, c.picture.hmWidth, c.picture.hmHeight, c.picture.pxWidth,
+                                    c.picture.pxHeight, c.zoom, c.cursor.x, c.cursor.y, part))
+            << c.name;
+        EXPECT_TRUE(SameRect(part.dest, c.dest)) << c.name;
+        EXPECT_TRUE(SameRect(part.source, c.source)) << c.name;
+    }
+}
+
 // 400x300 pixels of 10 HIMETRIC units each.
 const PictureSize Small{4000, 3000, 400, 300};
 const Rect SmallArea{0, 0, 400, 300};
@@ -95,14 +108,37 @@ TEST(Magnifier, ShowsThePartAroundTheCursorMovedInsideThePicture) {
          {0, 0, 7680, 4319},
          {239183, 174105, 289983, 145537}},
     };
-    for (const PartCase& c : cases) {
-        MagnifiedPart part;
-        ASSERT_TRUE(MagnifiedPartAt(c.area, c.picture.hmWidth, c.picture.hmHeight, c.picture.pxWidth,
-                                    c.picture.pxHeight, c.zoom, c.cursor.x, c.cursor.y, part))
-            << c.name;
-        EXPECT_TRUE(SameRect(part.dest, c.dest)) << c.name;
-        EXPECT_TRUE(SameRect(part.source, c.source)) << c.name;
-    }
+    ExpectParts(cases);
+}
+
+// A part larger than the picture would show the picture shrunk: it is cut to the picture, keeping its
+// proportion, and a camera's picture, always larger than its part, is not touched by that.
+TEST(Magnifier, NeverShowsLessThanTheFittedPicture) {
+    // 640x480 pixels at 96 dots per inch, in a maximized window: the fitted view is 1279 pixels wide.
+    const PictureSize vga{16933, 12700, 640, 480};
+    const Rect large{0, 0, 1280, 960};
+    const Rect largeFit{0, 0, 1279, 960};
+    // 6000x4000 pixels at 96 dots per inch in the same kind of window.
+    const PictureSize camera{158750, 105833, 6000, 4000};
+    const Rect cameraArea{10, 10, 1070, 890};
+    const Rect cameraFit{10, 97, 1070, 803};
+    const PartCase cases[] = {
+        // 1279 screen pixels would take 1279 picture pixels; the height limits first, and the part
+        // keeps the frame's proportion, half a pixel narrower than the picture.
+        {"small picture at zoom 1", large, vga, 1, {300, 200}, largeFit, {0, 12700, 16919, 0}},
+        {"small picture at zoom 2, just inside it", large, vga, 2, {300, 200}, largeFit, {0, 12700, 16919, 0}},
+        {"small picture at zoom 3", large, vga, 3, {300, 200}, largeFit, {0, 12700, 11279, 4234}},
+        // Pixels twice as tall as HIMETRIC would make them: the height is cut to the picture and the
+        // width follows it, so the part stays two thirds as wide as high, like the frame's pixels.
+        {"height limits the part", {0, 0, 800, 600}, {4000, 3000, 400, 150}, 1, {400, 300}, {0, 0, 800, 600},
+         {1000, 3000, 3000, 0}},
+        {"width limits the part", {0, 0, 800, 600}, {4000, 3000, 100, 300}, 1, {400, 300}, {0, 0, 800, 600},
+         {0, 1875, 4000, 1125}},
+        // As before the parts were limited.
+        {"camera picture at zoom 1", cameraArea, camera, 1, {540, 450}, cameraFit, {65353, 62256, 93398, 43577}},
+        {"camera picture at zoom 4", cameraArea, camera, 4, {540, 450}, cameraFit, {75870, 55251, 82881, 50582}},
+    };
+    ExpectParts(cases);
 }
 
 TEST(Magnifier, DrawsNothingForAPictureOrAreaWithoutASize) {
