@@ -7,7 +7,7 @@ packages=(
     clang libclang-rt-dev   # the fuzz targets (tools/fuzz.sh); the sanitizer run of tools/test.sh uses g++
     g++-mingw-w64-x86-64-posix mingw-w64-tools
     googletest
-    wine wine64
+    wine wine64 fonts-wine   # fonts-wine: the symbol font of the title bar's buttons
     xvfb xauth x11-utils fonts-ipafont-gothic
     imagemagick python3
     libexif-dev

@@ -25,6 +25,11 @@ write_registry() {
         echo "\"$face\"=\"IPAPGothic\""
     done
     echo
+    # The caption buttons are drawn with the symbol font, which Debian's Wine keeps in a folder the
+    # prefix does not search: without it they come out as the letters that stand for the symbols.
+    echo '[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\Fonts]'
+    echo "\"Marlett (TrueType)\"=\"Z:${marlett//\//\\\\}\""
+    echo
     echo '[HKEY_CURRENT_USER\Software\Wine\Drivers]'
     if [ "$mode" = headless ]; then
         echo '"Graphics"="null"'
@@ -71,6 +76,12 @@ prepare() {
     # Drive types and settings take effect in a fresh server, which stays up for the programs to come.
     wineserver -k || true
     wineserver -p
+}
+
+# Wine's own symbol font, from Debian's package of Wine's fonts.
+marlett=$(dpkg -L fonts-wine | grep -m1 '/marlett\.ttf$') || {
+    echo "wine-prefix.sh: the package fonts-wine holds no marlett.ttf" >&2
+    exit 1
 }
 
 mkdir -p "$prefix"
