@@ -2,6 +2,7 @@
 
 #include "framework/application.h"
 #include "framework/data_exchange.h"
+#include "framework/dialog_placement.h"
 
 namespace framework {
 
@@ -29,6 +30,12 @@ bool ReturnsResultDirectly(UINT id) {
         return false;
     }
 }
+
+// The module whose resources hold the templates.
+HINSTANCE TemplateInstance() {
+    const Application* application = Application::Current();
+    return application ? application->Instance() : GetModuleHandleW(nullptr);
+}
 } // namespace
 
 HWND DefaultOwner() {
@@ -48,9 +55,7 @@ Dialog::~Dialog() {
 HWND Dialog::Owner() const { return parent ? parent : DefaultOwner(); }
 
 bool Dialog::Create() {
-    const Application* application = Application::Current();
-    HINSTANCE instance = application ? application->Instance() : GetModuleHandleW(nullptr);
-    window = CreateDialogParamW(instance, MAKEINTRESOURCEW(templateId), Owner(), DialogProcedure,
+    window = CreateDialogParamW(TemplateInstance(), MAKEINTRESOURCEW(templateId), Owner(), DialogProcedure,
                                 reinterpret_cast<LPARAM>(this));
     return window != nullptr;
 }
@@ -184,8 +189,13 @@ INT_PTR CALLBACK Dialog::DialogProcedure(HWND window, UINT id, WPARAM wParam, LP
 }
 
 INT_PTR Dialog::Dispatch(UINT id, WPARAM wParam, LPARAM lParam) {
-    if (id == WM_INITDIALOG)
+    if (id == WM_INITDIALOG) {
+        // Placed before the dialog's own initialisation, which may maximize it: the place is then the
+        // one it returns to.
+        if (TemplateGivesNoPosition(TemplateInstance(), templateId))
+            CentreOverOwner(window);
         return OnInitDialog() ? TRUE : FALSE;
+    }
 
     WindowMessage message{id, wParam, lParam};
     bool handled = OnMessage(message);
