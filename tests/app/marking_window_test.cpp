@@ -31,6 +31,7 @@ protected:
         const OleForTest ole;
         originals = fixture::FreshFolder("marking_window_originals");
         ASSERT_TRUE(WriteQuadrantJpeg(originals + "\\face.jpg", 800, 600, DistinctQuadrants));
+        ASSERT_TRUE(WriteQuadrantJpeg(originals + "\\small.jpg", 640, 480, DistinctQuadrants));
     }
     static void TearDownTestSuite() { fixture::RemoveTree(originals); }
 
@@ -38,8 +39,8 @@ protected:
         fixture::EmptyCardDrives();
         fixture::UseSettings({"bMaxScreen=0"});
         folder = fixture::FreshFolder("marking_window");
-        CopyFileW(platform::Widen(originals + "\\face.jpg").c_str(), platform::Widen(folder + "\\face.jpg").c_str(),
-                  FALSE);
+        for (const char* name : {"\\face.jpg", "\\small.jpg"})
+            CopyFileW(platform::Widen(originals + name).c_str(), platform::Widen(folder + name).c_str(), FALSE);
         // A picture file that cannot be decoded.
         fixture::WriteBytes(folder + "\\broken.jpg", "");
         dialog = std::make_unique<MainDialog>();
@@ -339,6 +340,56 @@ TEST_F(Magnifier, NearACornerShowsThatCornerOfThePicture) {
                                       POINT{dest.left + 1, dest.bottom - 2}, POINT{dest.right - 2, dest.bottom - 2},
                                       POINT{(dest.left + dest.right) / 2, (dest.top + dest.bottom) / 2}})
                 EXPECT_TRUE(SameColour(PixelAt(probe.x, probe.y), c.colour)) << probe.x << "," << probe.y;
+        }
+    }
+}
+
+TEST_F(Magnifier, APictureSmallerThanItsFrameIsNeverShownSmallerThanFitted) {
+    ShowWindow(Window(), SW_MAXIMIZE);
+    Show("small.jpg");
+    PressKey('Z');
+    ASSERT_NE(dialog->tracker, nullptr);
+    const Rect dest = Dest();
+    // At zoom 1 the part would be more pixels than the picture has.
+    ASSERT_GT(dest.right - dest.left, 640);
+    const POINT centre{(dest.left + dest.right) / 2, (dest.top + dest.bottom) / 2};
+    // Beside the view's centre, towards each corner: a view at least as large as the fitted one shows
+    // there the quadrant of that corner whatever the zoom, as the fitted view does. The quadrants' edges
+    // lie on the encoder's blocks, so they stay sharp this close.
+    constexpr int Beside = 6;
+    const struct {
+        const char* name;
+        POINT corner;
+        POINT beside;
+        COLORREF colour;
+    } quadrants[] = {
+        {"top left", {dest.left + 1, dest.top + 1}, {centre.x - Beside, centre.y - Beside}, DistinctQuadrants.topLeft},
+        {"top right",
+         {dest.right - 2, dest.top + 1},
+         {centre.x + Beside, centre.y - Beside},
+         DistinctQuadrants.topRight},
+        {"bottom left",
+         {dest.left + 1, dest.bottom - 2},
+         {centre.x - Beside, centre.y + Beside},
+         DistinctQuadrants.bottomLeft},
+        {"bottom right",
+         {dest.right - 2, dest.bottom - 2},
+         {centre.x + Beside, centre.y + Beside},
+         DistinctQuadrants.bottomRight},
+    };
+    for (const WPARAM keys : {WPARAM{0}, WPARAM{MK_CONTROL}, WPARAM{MK_SHIFT}, WPARAM{MK_CONTROL | MK_SHIFT}}) {
+        SCOPED_TRACE("keys " + std::to_string(keys));
+        // Over the centre the quadrants meet at the view's centre and reach its corners.
+        MoveTo(centre, keys);
+        for (const auto& q : quadrants) {
+            EXPECT_TRUE(SameColour(PixelAt(q.beside.x, q.beside.y), q.colour)) << "cursor at the centre, " << q.name;
+            EXPECT_TRUE(SameColour(PixelAt(q.corner.x, q.corner.y), q.colour)) << "cursor at the centre, " << q.name;
+        }
+        // Over a corner the part lies in that corner of the picture, reaching at least to its centre.
+        for (const auto& q : quadrants) {
+            MoveTo(q.corner, keys);
+            EXPECT_TRUE(SameColour(PixelAt(q.beside.x, q.beside.y), q.colour)) << "cursor at the " << q.name;
+            EXPECT_TRUE(SameColour(PixelAt(q.corner.x, q.corner.y), q.colour)) << "cursor at the " << q.name;
         }
     }
 }
