@@ -130,9 +130,19 @@ TEST(Magnifier, NeverShowsLessThanTheFittedPicture) {
         {"small picture at zoom 3", large, vga, 3, {300, 200}, largeFit, {0, 12700, 11279, 4234}},
         // Pixels twice as tall as HIMETRIC would make them: the height is cut to the picture and the
         // width follows it, so the part stays two thirds as wide as high, like the frame's pixels.
-        {"height limits the part", {0, 0, 800, 600}, {4000, 3000, 400, 150}, 1, {400, 300}, {0, 0, 800, 600},
+        {"height limits the part",
+         {0, 0, 800, 600},
+         {4000, 3000, 400, 150},
+         1,
+         {400, 300},
+         {0, 0, 800, 600},
          {1000, 3000, 3000, 0}},
-        {"width limits the part", {0, 0, 800, 600}, {4000, 3000, 100, 300}, 1, {400, 300}, {0, 0, 800, 600},
+        {"width limits the part",
+         {0, 0, 800, 600},
+         {4000, 3000, 100, 300},
+         1,
+         {400, 300},
+         {0, 0, 800, 600},
          {0, 1875, 4000, 1125}},
         // As before the parts were limited.
         {"camera picture at zoom 1", cameraArea, camera, 1, {540, 450}, cameraFit, {65353, 62256, 93398, 43577}},
