@@ -12,7 +12,9 @@ build=${BUILD_DIR:-$root/build}
 "$root/tools/build.sh" ImageLoader DemoMarks
 
 card=$build/demo-card
-if [ ! -d "$card/DCIM" ]; then
+# A card made by an older generator (smaller pictures, say) is made afresh.
+if [ ! -d "$card/DCIM" ] || [ "$root/tools/make-demo-card.py" -nt "$card/DCIM" ]; then
+    rm -rf "$card"
     python3 "$root/tools/make-demo-card.py" "$card"
 fi
 

@@ -4,12 +4,13 @@
     tools/make-demo-card.py CARD_FOLDER
     tools/make-demo-card.py --pupils   # prints WIDTH HEIGHT X1 Y1 X2 Y2 of the newest picture
 
-Each picture is a simple face with two visible pupils, drawn by ImageMagick, with an Exif segment
-directly after SOI: camera make and model, a shooting date, exposure values, and an IFD1 that holds a
-JPEG thumbnail. File times follow the shooting dates, alternating between two picture folders, so the
+Each picture is a simple face with two visible pupils, drawn by ImageMagick at a camera's size
+(4000x3000), with an Exif segment directly after SOI: camera make and model, a shooting date, exposure
+values, and an IFD1 that holds a JPEG thumbnail. File times follow the shooting dates, alternating between two picture folders, so the
 catalogue's order by file time crosses folders. A folder that is no picture folder (MISC) is there too.
 """
 import datetime
+import math
 import os
 import struct
 import subprocess
@@ -100,38 +101,65 @@ def strip_app_segments(jpeg):
     return jpeg[pos:]
 
 
-WIDTH, HEIGHT = 640, 480
+# A camera's size: the face is laid out on a 640x480 grid and drawn SCALE times as large, so the
+# magnifier finds detail to show (the iris's fibres, the light in the pupil) that the fitted view hides.
+WIDTH, HEIGHT = 4000, 3000
+SCALE = WIDTH / 640
 PICTURES = 12
 
 
+def at(*values):
+    """Lengths of the 640x480 grid in pixels of the picture, as the numbers ImageMagick reads."""
+    return [round(value * SCALE) for value in values]
+
+
 def face_centre(index):
-    return WIDTH // 2 + (index % 3 - 1) * 20, HEIGHT // 2 + 10
+    return 320 + (index % 3 - 1) * 20, 250
 
 
-def pupils(index):
-    """The centres of the two pupils of picture index, left one first, in pixels of the picture."""
+def pupils_on_grid(index):
     cx, cy = face_centre(index)
     eye_dx = 58 + (index % 4) * 4
     eye_y = cy - 45
     return (cx - eye_dx, eye_y), (cx + eye_dx, eye_y)
 
 
+def pupils(index):
+    """The centres of the two pupils of picture index, left one first, in pixels of the picture."""
+    return [tuple(at(x, y)) for x, y in pupils_on_grid(index)]
+
+
+def eye(x, y):
+    """One eye on the grid: the white, an iris with fibres, the pupil and a light reflected in it."""
+    draw = ["-fill", "white", "-draw", "ellipse {},{} {},{} 0,360".format(*at(x, y, 36, 18)),
+            "-fill", "#4a6a8a", "-draw", "circle {},{} {},{}".format(*at(x, y, x + 13, y))]
+    fibres = []
+    for step in range(36):
+        angle = math.radians(step * 10)
+        fibres.append("line {},{} {},{}".format(*at(x + 7 * math.cos(angle), y + 7 * math.sin(angle),
+                                                 x + 12.5 * math.cos(angle), y + 12.5 * math.sin(angle))))
+    draw += ["-stroke", "#2c4860", "-strokewidth", str(round(SCALE / 2)), "-draw", " ".join(fibres),
+             "-stroke", "none",
+             "-fill", "black", "-draw", "circle {},{} {},{}".format(*at(x, y, x + 6, y)),
+             # Off the pupil's centre, which the demo finds by its dark colour.
+             "-fill", "white", "-draw", "circle {},{} {},{}".format(*at(x + 2.5, y - 2.5, x + 3.5, y - 2.5))]
+    return draw
+
+
 def draw_face(index):
     hues = ["#8fb0d0", "#a8c8a0", "#d0b090", "#b0a0d0", "#90c0c0", "#d0a0a0"]
     background = hues[index % len(hues)]
     cx, cy = face_centre(index)
-    (left, eye_y), (right, _) = pupils(index)
+    (left, eye_y), (right, _) = pupils_on_grid(index)
     draw = [
-        "-fill", "#f1c9a5", "-draw", f"ellipse {cx},{cy} 150,190 0,360",
-        "-fill", "#5a3a20", "-draw", f"ellipse {cx},{cy - 150} 140,70 180,360",
-        "-fill", "white", "-draw", f"ellipse {left},{eye_y} 36,18 0,360", "-draw", f"ellipse {right},{eye_y} 36,18 0,360",
-        "-fill", "#4a6a8a", "-draw", f"circle {left},{eye_y} {left + 13},{eye_y}",
-        "-draw", f"circle {right},{eye_y} {right + 13},{eye_y}",
-        "-fill", "black", "-draw", f"circle {left},{eye_y} {left + 6},{eye_y}",
-        "-draw", f"circle {right},{eye_y} {right + 6},{eye_y}",
-        "-fill", "#e0a888", "-draw", f"ellipse {cx},{cy + 15} 14,30 0,360",
-        "-fill", "none", "-stroke", "#a04040", "-strokewidth", "6", "-draw", f"arc {cx - 50},{cy + 50} {cx + 50},{cy + 100} 20,160",
-        "-stroke", "none", "-fill", "#303030", "-pointsize", "22", "-draw", f"text 20,{HEIGHT - 20} 'DEMO {index + 1:02d}'",
+        "-fill", "#f1c9a5", "-draw", "ellipse {},{} {},{} 0,360".format(*at(cx, cy, 150, 190)),
+        "-fill", "#5a3a20", "-draw", "ellipse {},{} {},{} 180,360".format(*at(cx, cy - 150, 140, 70)),
+        *eye(left, eye_y), *eye(right, eye_y),
+        "-fill", "#e0a888", "-draw", "ellipse {},{} {},{} 0,360".format(*at(cx, cy + 15, 14, 30)),
+        "-fill", "none", "-stroke", "#a04040", "-strokewidth", str(at(6)[0]),
+        "-draw", "arc {},{} {},{} 20,160".format(*at(cx - 50, cy + 50, cx + 50, cy + 100)),
+        "-stroke", "none", "-fill", "#303030", "-pointsize", str(at(22)[0]),
+        "-draw", "text {},{} 'DEMO {:02d}'".format(*at(20, 460), index + 1),
     ]
     command = ["convert", "-size", f"{WIDTH}x{HEIGHT}", f"xc:{background}", *draw, "-quality", "88", "jpg:-"]
     picture = subprocess.run(command, check=True, capture_output=True).stdout
