@@ -1,6 +1,5 @@
 #include "framework/dialog_placement.h"
 
-#include <cstdint>
 #include <cstring>
 
 namespace framework {

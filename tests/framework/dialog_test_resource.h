@@ -9,3 +9,8 @@
 #define IDC_TEST_RADIO_FIRST 2005
 #define IDC_TEST_RADIO_SECOND 2006
 #define IDC_TEST_RADIO_THIRD 2007
+
+// Templates that differ only in where they place the dialog.
+#define IDD_PLACEMENT_PLAIN 210
+#define IDD_PLACEMENT_AT_POSITION 211
+#define IDD_PLACEMENT_ABSOLUTE 212
