@@ -16,15 +16,6 @@ void ImageCatalogue::Clear() {
     current = 0;
 }
 
-void ImageCatalogue::Fill(FileList& paths) {
-    Clear();
-    count = paths.count();
-    entries.resize(static_cast<size_t>(count) + 1);
-    paths.Rewind();
-    for (int i = 0; i < count; ++i)
-        entries[static_cast<size_t>(i)].SetPath(*paths.Next());
-}
-
 void ImageCatalogue::Fill(std::vector<ImageEntry> pictures) {
     Clear();
     count = static_cast<int>(pictures.size());

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/file_list.h"
 #include "catalogue/string_array.h"
 
 // One picture and what the user decided about it.
@@ -60,8 +59,6 @@ public:
     int current = 0;
 
     void Clear();
-    // Replaces the pictures by blank entries for the paths of the list, in its order.
-    void Fill(FileList& paths);
     // Replaces the pictures by the given entries.
     void Fill(std::vector<ImageEntry> pictures);
     // Orders the pictures by fileTime with the exchange sort whose order of equal times users see.

@@ -94,11 +94,10 @@ TEST(Catalogue, HoldsABlankEntryBehindTheLastPicture) {
     EXPECT_EQ(catalogue.count, 0);
     EXPECT_TRUE(catalogue.CurrentEntry().path.empty());
 
-    FileList paths;
-    paths.Add("C:\\p\\a.jpg");
-    paths.Add("C:\\p\\b.jpg");
-    paths.Next();
-    catalogue.Fill(paths);
+    std::vector<ImageEntry> pictures(2);
+    pictures[0].SetPath("C:\\p\\a.jpg");
+    pictures[1].SetPath("C:\\p\\b.jpg");
+    catalogue.Fill(std::move(pictures));
     ASSERT_EQ(catalogue.count, 2);
     ASSERT_EQ(catalogue.entries.size(), 3u);
     EXPECT_EQ(catalogue.entries[0].path, "C:\\p\\a.jpg");

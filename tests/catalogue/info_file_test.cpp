@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "catalogue/folder_loading.h"
@@ -27,12 +28,12 @@ protected:
 
     // Pictures on disk, one minute apart in the order given, and a catalogue holding them in that order.
     void Pictures(ImageCatalogue& catalogue, const std::vector<std::string>& names) {
-        FileList paths;
+        std::vector<ImageEntry> pictures(names.size());
         for (size_t i = 0; i < names.size(); ++i) {
             fixture::MakeFile(folder + "\\" + names[i], static_cast<int>(i));
-            paths.Add(folder + "\\" + names[i]);
+            pictures[i].SetPath(folder + "\\" + names[i]);
         }
-        catalogue.Fill(paths);
+        catalogue.Fill(std::move(pictures));
     }
 
     void WriteInfo(const std::vector<std::string>& lines) { fixture::WriteBytes(infoPath, fixture::JoinLines(lines)); }
@@ -375,10 +376,10 @@ class DateInfoFile : public InfoFile {};
 TEST_F(DateInfoFile, ListsTheFormerEntriesFirstAndThenThePicturesOfThatDate) {
     WriteInfo({Header, "3", "/kept", "x.jpg,0,1,one", "y.jpg,90,0,", "z.jpg,0,0,three"});
     ImageCatalogue catalogue;
-    FileList paths;
+    std::vector<ImageEntry> pictures;
     for (const char* path : {"C:\\card\\p.jpg", "C:\\card\\q.jpg", "C:\\card\\r.jpg"})
-        paths.Add(path);
-    catalogue.Fill(paths);
+        pictures.emplace_back().SetPath(path);
+    catalogue.Fill(std::move(pictures));
     catalogue.entries[0].dateFolder = 20240501;
     catalogue.entries[1].dateFolder = 20240502;
     catalogue.entries[2].dateFolder = 20240501;
@@ -402,10 +403,10 @@ TEST_F(DateInfoFile, ListsTheFormerEntriesFirstAndThenThePicturesOfThatDate) {
 TEST_F(DateInfoFile, APictureCopiedAgainKeepsItsOneLine) {
     WriteInfo({Header, "3", "x.jpg,0,1,", "/about p", "p.jpg,0,0,old", "z.jpg,0,0,"});
     ImageCatalogue catalogue;
-    FileList paths;
+    std::vector<ImageEntry> pictures;
     for (const char* path : {"E:\\dcim\\100ABCDE\\p.jpg", "E:\\dcim\\100ABCDE\\q.jpg"})
-        paths.Add(path);
-    catalogue.Fill(paths);
+        pictures.emplace_back().SetPath(path);
+    catalogue.Fill(std::move(pictures));
     catalogue.entries[0].dateFolder = 20240501;
     catalogue.entries[0].rotation = 90;
     catalogue.entries[0].selected = 1;

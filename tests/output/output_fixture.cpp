@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/text.h"
 #include "tests/exif/jpeg_fixture.h"
@@ -20,10 +21,10 @@ std::string CameraPicture(const std::string& shootingDate, const std::string& ta
 }
 
 void FillCatalogue(ImageCatalogue& catalogue, const std::vector<std::string>& paths, const std::vector<int>& selected) {
-    FileList list;
+    std::vector<ImageEntry> pictures;
     for (const std::string& path : paths)
-        list.Add(path);
-    catalogue.Fill(list);
+        pictures.emplace_back().SetPath(path);
+    catalogue.Fill(std::move(pictures));
     for (const int index : selected)
         catalogue.entries[static_cast<size_t>(index)].selected = 1;
 }
