@@ -134,7 +134,8 @@ void MainDialog::RefreshCurrentImage() {
         StoreDistance();
     shownPath = catalogue.count > 0 ? entry.path : std::string();
     // Decoding a camera picture takes far longer than anything else here; the held picture serves as
-    // long as its file is unchanged.
+    // long as its file is unchanged and it was decoded large enough for where it is drawn.
+    picture.SetShownArea(ShownArea{ImageArea(), entry.rotation});
     picture.LoadIfChanged(shownPath);
 
     positionText = PositionText(catalogue);

@@ -17,17 +17,22 @@ int ShownScaleEighths(int fullWidth, int fullHeight, const ShownArea& area) {
     return ChooseScaleEighths(fullWidth, fullHeight, drawn.right - drawn.left, drawn.bottom - drawn.top);
 }
 
+int DecodeForShownArea(const std::uint8_t* data, std::size_t size, const ShownArea& area, DecodedPicture& picture) {
+    picture = DecodedPicture();
+    int width = 0;
+    int height = 0;
+    const int result = ReadJpegSize(data, size, width, height);
+    if (result != JpegDecodeOk)
+        return result;
+    return DecodeJpeg(data, size, ShownScaleEighths(width, height, area), JpegShownPixelLimit, picture);
+}
+
 int DecodePictureFile(const std::string& path, const ShownArea& area, DecodedPicture& picture) {
     picture = DecodedPicture();
     std::string bytes;
     if (!platform::ReadWholeFile(path, bytes))
         return JpegDecodeUnreadable;
-    int width = 0;
-    int height = 0;
-    const int result = ReadJpegSize(Bytes(bytes), bytes.size(), width, height);
-    if (result != JpegDecodeOk)
-        return result;
-    return DecodeJpeg(Bytes(bytes), bytes.size(), ShownScaleEighths(width, height, area), JpegShownPixelLimit, picture);
+    return DecodeForShownArea(Bytes(bytes), bytes.size(), area, picture);
 }
 
 int DecodePictureFileInFull(const std::string& path, DecodedPicture& picture) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "catalogue/fit_rect.h"
@@ -17,6 +19,9 @@ struct ShownArea {
 // The scale in eighths at which a fullWidth x fullHeight picture covers the rectangle it is drawn
 // into inside area.
 int ShownScaleEighths(int fullWidth, int fullHeight, const ShownArea& area);
+
+// Decodes size bytes at the scale for area within JpegShownPixelLimit (JpegDecodeResult).
+int DecodeForShownArea(const std::uint8_t* data, std::size_t size, const ShownArea& area, DecodedPicture& picture);
 
 // Reads the file and decodes it at the scale for area (JpegDecodeResult; JpegDecodeUnreadable when the
 // file cannot be read; JpegDecodeNotJpeg leaves it to another decoder).

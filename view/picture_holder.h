@@ -3,7 +3,11 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
+
+#include "decode/decoded_picture.h"
+#include "decode/picture_file_decode.h"
 
 struct IPicture;
 
@@ -12,8 +16,14 @@ struct IPicture;
 // its size read, -2 when reading it fails; on a failure nothing is stored.
 long long ReadFileToGlobalMemory(const std::string& path, HGLOBAL* block);
 
-// The decoded current picture, from the platform's OLE picture service. Its size is asked in HIMETRIC
-// units (0.01 mm) and cached by WidthPixels and HeightPixels, which painting calls before Render.
+// The platform's OLE picture service on size bytes of block, which goes to the stream that reads it.
+// The caller owns the picture; null when it cannot be decoded.
+IPicture* DecodeWithPlatform(HGLOBAL block, long long size);
+
+// The current picture. A JPEG is decoded by libjpeg-turbo at the scale that covers the rectangle it
+// is drawn into; a file that is no JPEG at all goes to the platform's OLE picture service, and a JPEG
+// the decoder refuses never does. The size is told in HIMETRIC units (0.01 mm), for a JPEG its own
+// pixels at 96 per inch, and cached by WidthPixels and HeightPixels, which painting calls before Render.
 class PictureHolder {
 public:
     PictureHolder() = default;
@@ -21,16 +31,27 @@ public:
     PictureHolder(const PictureHolder&) = delete;
     PictureHolder& operator=(const PictureHolder&) = delete;
 
+    // Where the picture will be drawn; loads decode at the scale that covers it.
+    void SetShownArea(const ShownArea& area) { shownArea = area; }
+
     bool LoadFromFile(const std::string& path);
-    // Decodes size bytes of block; the block goes to the stream that reads it, which frees it. A held
-    // picture is not released: the caller releases first.
+    // Decodes size bytes of block, which the holder frees. A held picture is released first.
     bool LoadFromMemory(HGLOBAL block, long long size);
-    // Keeps what is held when path names the file it came from and the file's size and last-write
-    // time are those it had then, a file that could not be decoded included; otherwise releases and
-    // loads path (an empty path leaves the holder empty). True when a picture is held afterwards.
+    // Keeps what is held when path names the file it came from, the file's size and last-write time
+    // are those it had then (a file that could not be decoded included) and what was decoded still
+    // covers the shown area; otherwise releases and loads path (an empty path leaves the holder empty).
+    // True when a picture is held afterwards.
     bool LoadIfChanged(const std::string& path);
+    // Holds a picture decoded elsewhere from the file at path, as if it had been loaded from there.
+    void TakeDecoded(const std::string& path, std::shared_ptr<const DecodedPicture> picture);
     void Release();
-    bool IsLoaded() const { return picture != nullptr; }
+    bool IsLoaded() const { return decoded || olePicture; }
+    // The decoded JPEG held; null when nothing is held or the platform decoded the file.
+    std::shared_ptr<const DecodedPicture> Decoded() const { return decoded; }
+
+    // Decodes the held JPEG at full size once, for as long as it is held, so that RenderPart shows the
+    // picture's own pixels; when the full size is refused, RenderPart keeps to what is decoded.
+    void PrepareFullResolution();
 
     // The size in the device's pixels, -1 when the picture cannot say.
     int WidthPixels(HDC dc);
@@ -39,7 +60,7 @@ public:
     long HimetricWidth() const { return hmWidth; }
     long HimetricHeight() const { return hmHeight; }
 
-    // The whole picture, upright, scaled into the device rectangle.
+    // The whole picture, upright, scaled smoothly into the device rectangle.
     bool Render(HDC dc, int x, int y, int cx, int cy);
     // source in HIMETRIC units measured from the picture's bottom left corner (top above bottom).
     bool RenderPart(HDC dc, const RECT& dest, const RECT& source);
@@ -57,11 +78,18 @@ private:
         }
     };
     static bool ReadStamp(const std::string& path, FileStamp& stamp);
+    bool CoversShownArea() const;
 
-    IPicture* picture = nullptr;
+    ShownArea shownArea;
+    std::shared_ptr<const DecodedPicture> decoded;
+    // The full size of decoded for the magnifier, or decoded itself when no more can be had.
+    std::shared_ptr<const DecodedPicture> fullResolution;
+    IPicture* olePicture = nullptr;
     long hmWidth = 0;
     long hmHeight = 0;
     std::uint64_t generation = 0;
     // The file the held picture (or the failed attempt) came from; path empty when none.
     FileStamp loadedFrom;
+    // The file of the held picture, for its full decode.
+    std::string heldPath;
 };

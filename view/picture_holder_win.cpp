@@ -3,6 +3,9 @@
 #include <ocidl.h>
 #include <olectl.h>
 
+#include <algorithm>
+
+#include "decode/jpeg_decode.h"
 #include "platform/text.h"
 
 namespace {
@@ -11,6 +14,32 @@ struct HandleCloser {
     HANDLE handle;
     ~HandleCloser() { CloseHandle(handle); }
 };
+
+// A decoded JPEG measures its own pixels at 96 per inch, as the platform's picture service measured
+// the JPEGs it decoded: on a 96-dpi display one picture pixel is one device pixel.
+constexpr int PixelsPerInch = 96;
+
+long HimetricOf(int pixels) { return MulDiv(pixels, 2540, PixelsPerInch); }
+
+// Rows sy to sy + sh and columns sx to sx + sw of the picture, smoothly scaled into the device
+// rectangle. The rows handed over are exactly those drawn, so no DIB origin convention is involved.
+bool DrawPixels(HDC dc, const DecodedPicture& picture, int sx, int sy, int sw, int sh, int x, int y, int cx, int cy) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = picture.width;
+    info.bmiHeader.biHeight = -sh;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    const std::uint32_t* firstRow = picture.pixels.data() + static_cast<std::size_t>(sy) * picture.width;
+    const int previousMode = SetStretchBltMode(dc, HALFTONE);
+    POINT previousOrigin{};
+    SetBrushOrgEx(dc, 0, 0, &previousOrigin);
+    const int rows = StretchDIBits(dc, x, y, cx, cy, sx, 0, sw, sh, firstRow, &info, DIB_RGB_COLORS, SRCCOPY);
+    SetBrushOrgEx(dc, previousOrigin.x, previousOrigin.y, nullptr);
+    SetStretchBltMode(dc, previousMode);
+    return rows != 0;
+}
 
 } // namespace
 
@@ -57,32 +86,55 @@ bool PictureHolder::LoadFromFile(const std::string& path) {
     const long long size = ReadFileToGlobalMemory(path, &block);
     if (size < 0)
         return false;
-    return LoadFromMemory(block, size);
+    if (!LoadFromMemory(block, size))
+        return false;
+    heldPath = path;
+    return true;
 }
 
 bool PictureHolder::LoadFromMemory(HGLOBAL block, long long size) {
-    // Callers release first; a picture still held here would otherwise never be released.
     Release();
-    IStream* stream = nullptr;
-    if (FAILED(CreateStreamOnHGlobal(block, TRUE, &stream))) {
+    ++generation;
+    const auto* bytes = static_cast<const std::uint8_t*>(GlobalLock(block));
+    if (!bytes) {
         GlobalFree(block);
         return false;
     }
-    ++generation;
+    auto picture = std::make_shared<DecodedPicture>();
+    const int result = DecodeForShownArea(bytes, static_cast<std::size_t>(size), shownArea, *picture);
+    GlobalUnlock(block);
+    if (result == JpegDecodeNotJpeg) {
+        olePicture = DecodeWithPlatform(block, size);
+        return olePicture != nullptr;
+    }
+    GlobalFree(block);
+    if (result != JpegDecodeOk)
+        return false;
+    decoded = std::move(picture);
+    return true;
+}
+
+IPicture* DecodeWithPlatform(HGLOBAL block, long long size) {
+    IStream* stream = nullptr;
+    if (FAILED(CreateStreamOnHGlobal(block, TRUE, &stream))) {
+        GlobalFree(block);
+        return nullptr;
+    }
     void* loaded = nullptr;
     const HRESULT result = OleLoadPicture(stream, static_cast<LONG>(size), FALSE, IID_IPicture, &loaded);
     stream->Release();
-    if (FAILED(result) || !loaded)
-        return false;
-    picture = static_cast<IPicture*>(loaded);
-    return true;
+    return SUCCEEDED(result) ? static_cast<IPicture*>(loaded) : nullptr;
+}
+
+bool PictureHolder::CoversShownArea() const {
+    return !decoded || decoded->scaleEighths >= ShownScaleEighths(decoded->fullWidth, decoded->fullHeight, shownArea);
 }
 
 bool PictureHolder::LoadIfChanged(const std::string& path) {
     FileStamp stamp;
     stamp.path = path;
     const bool stamped = !path.empty() && ReadStamp(path, stamp);
-    if (stamped && stamp == loadedFrom)
+    if (stamped && stamp == loadedFrom && CoversShownArea())
         return IsLoaded();
     Release();
     loadedFrom = FileStamp();
@@ -93,6 +145,18 @@ bool PictureHolder::LoadIfChanged(const std::string& path) {
     if (stamped)
         loadedFrom = stamp;
     return loaded;
+}
+
+void PictureHolder::TakeDecoded(const std::string& path, std::shared_ptr<const DecodedPicture> picture) {
+    Release();
+    ++generation;
+    loadedFrom = FileStamp();
+    FileStamp stamp;
+    stamp.path = path;
+    if (ReadStamp(path, stamp))
+        loadedFrom = stamp;
+    decoded = std::move(picture);
+    heldPath = path;
 }
 
 bool PictureHolder::ReadStamp(const std::string& path, FileStamp& stamp) {
@@ -109,30 +173,63 @@ bool PictureHolder::ReadStamp(const std::string& path, FileStamp& stamp) {
 }
 
 void PictureHolder::Release() {
-    if (picture)
-        picture->Release();
-    picture = nullptr;
+    if (olePicture)
+        olePicture->Release();
+    olePicture = nullptr;
+    decoded.reset();
+    fullResolution.reset();
+    heldPath.clear();
+}
+
+void PictureHolder::PrepareFullResolution() {
+    if (!decoded || fullResolution)
+        return;
+    fullResolution = decoded;
+    if (decoded->scaleEighths == 8)
+        return;
+    auto full = std::make_shared<DecodedPicture>();
+    // A file replaced since it was shown could have another size; the magnifier keeps to what is shown.
+    if (DecodePictureFileInFull(heldPath, *full) == JpegDecodeOk && full->fullWidth == decoded->fullWidth &&
+        full->fullHeight == decoded->fullHeight)
+        fullResolution = std::move(full);
 }
 
 int PictureHolder::WidthPixels(HDC dc) {
-    if (!picture || FAILED(picture->get_Width(&hmWidth)))
+    if (decoded)
+        hmWidth = HimetricOf(decoded->fullWidth);
+    else if (!olePicture || FAILED(olePicture->get_Width(&hmWidth)))
         return -1;
     return MulDiv(hmWidth, GetDeviceCaps(dc, LOGPIXELSX), 2540);
 }
 
 int PictureHolder::HeightPixels(HDC dc) {
-    if (!picture || FAILED(picture->get_Height(&hmHeight)))
+    if (decoded)
+        hmHeight = HimetricOf(decoded->fullHeight);
+    else if (!olePicture || FAILED(olePicture->get_Height(&hmHeight)))
         return -1;
     return MulDiv(hmHeight, GetDeviceCaps(dc, LOGPIXELSY), 2540);
 }
 
 bool PictureHolder::Render(HDC dc, int x, int y, int cx, int cy) {
+    if (decoded)
+        return DrawPixels(dc, *decoded, 0, 0, decoded->width, decoded->height, x, y, cx, cy);
     // The source starts at the top edge and runs downwards, so the picture comes out upright.
-    return picture && SUCCEEDED(picture->Render(dc, x, y, cx, cy, 0, hmHeight, hmWidth, -hmHeight, nullptr));
+    return olePicture && SUCCEEDED(olePicture->Render(dc, x, y, cx, cy, 0, hmHeight, hmWidth, -hmHeight, nullptr));
 }
 
 bool PictureHolder::RenderPart(HDC dc, const RECT& dest, const RECT& source) {
-    return picture && SUCCEEDED(picture->Render(dc, dest.left, dest.top, dest.right - dest.left, dest.bottom - dest.top,
-                                                source.left, source.top, source.right - source.left,
-                                                source.bottom - source.top, nullptr));
+    if (!decoded)
+        return olePicture && SUCCEEDED(olePicture->Render(
+                                 dc, dest.left, dest.top, dest.right - dest.left, dest.bottom - dest.top, source.left,
+                                 source.top, source.right - source.left, source.bottom - source.top, nullptr));
+    const DecodedPicture& picture = fullResolution ? *fullResolution : *decoded;
+    const long width = HimetricOf(picture.fullWidth);
+    const long height = HimetricOf(picture.fullHeight);
+    // HIMETRIC runs upwards from the bottom edge, rows downwards from the top.
+    const int left = std::clamp(MulDiv(source.left, picture.width, width), 0, picture.width - 1);
+    const int right = std::clamp(MulDiv(source.right, picture.width, width), left + 1, picture.width);
+    const int top = std::clamp(MulDiv(height - source.top, picture.height, height), 0, picture.height - 1);
+    const int bottom = std::clamp(MulDiv(height - source.bottom, picture.height, height), top + 1, picture.height);
+    return DrawPixels(dc, picture, left, top, right - left, bottom - top, dest.left, dest.top, dest.right - dest.left,
+                      dest.bottom - dest.top);
 }

@@ -1,14 +1,17 @@
 // Showing camera-sized pictures in a maximized window as the main window shows them (the picture
 // holder's load when the file changed, the view's paint): a step to another picture, a refresh of
-// the same picture (Space, a turn, a resize) and ten wheel steps with Ctrl, each beside the decode
-// alone (reading the file and OleLoadPicture) of the same file in the same run. Prints figures split
-// into read, decode and paint, and the program's private bytes; asserts nothing.
+// the same picture (Space, a turn, a resize) and ten wheel steps with Ctrl, each beside the decodes
+// alone of the same file in the same run (reading the file and the platform's OleLoadPicture;
+// libjpeg-turbo at 1/4 and at full size), and the same step over 640x480 pictures. Prints figures
+// split into read, decode and paint, and the program's private bytes; asserts nothing.
 //
 //   bench/view/run-picture-bench.sh [BUILD_DIR]
-// makes two 6000x4000 JPEG files with ImageMagick, links them as the pictures p00.jpg to p21.jpg of a
-// folder (even numbers one picture, odd the other) and runs this under Wine in the test prefix.
+// makes two 6000x4000 and two 640x480 JPEG files with ImageMagick, links them as the pictures p00.jpg
+// to p21.jpg of one folder each (even numbers one picture, odd the other) and runs this under Wine in
+// the test prefix.
 #include <windows.h>
 
+#include <ocidl.h>
 #include <ole2.h>
 #include <psapi.h>
 
@@ -19,6 +22,7 @@
 #include <vector>
 
 #include "catalogue/image_catalogue.h"
+#include "decode/jpeg_decode.h"
 #include "view/navigation.h"
 #include "view/picture_holder.h"
 #include "view/picture_view.h"
@@ -136,6 +140,10 @@ public:
 
 private:
     void Refresh() {
+        RECT client{};
+        GetClientRect(window, &client);
+        picture.SetShownArea(ShownArea{Rect{client.left, client.top, client.right, client.bottom},
+                                       catalogue.count > 0 ? catalogue.CurrentEntry().rotation : 0});
         picture.LoadIfChanged(catalogue.count > 0 ? catalogue.CurrentEntry().path : std::string());
         InvalidateRect(window, nullptr, TRUE);
     }
@@ -193,18 +201,52 @@ struct DecodeAlone {
     double Total() const { return read + decode; }
 };
 
-DecodeAlone MeasureDecodeAlone(const std::string& path) {
+// Reads the file into a block and times the decoder on it; decode takes the block and its size and
+// is false when it cannot decode.
+template <typename Decoder> DecodeAlone MeasureDecode(const std::string& path, Decoder decode) {
     DecodeAlone result{};
     const Clock::time_point start = Clock::now();
     HGLOBAL block = nullptr;
     const long long size = ReadFileToGlobalMemory(path, &block);
     result.read = MillisecondsSince(start);
     const Clock::time_point decoding = Clock::now();
-    PictureHolder picture;
-    if (size < 0 || !picture.LoadFromMemory(block, size))
+    if (size < 0 || !decode(block, size))
         std::printf("cannot decode %s\n", path.c_str());
     result.decode = MillisecondsSince(decoding);
     return result;
+}
+
+// The platform's picture service on the file, as the program decoded every picture before.
+DecodeAlone MeasurePlatformDecode(const std::string& path) {
+    return MeasureDecode(path, [](HGLOBAL block, long long size) {
+        IPicture* picture = DecodeWithPlatform(block, size);
+        if (picture)
+            picture->Release();
+        return picture != nullptr;
+    });
+}
+
+// libjpeg-turbo alone on the file at one scale.
+DecodeAlone MeasureLibraryDecode(const std::string& path, int scaleEighths) {
+    return MeasureDecode(path, [scaleEighths](HGLOBAL block, long long size) {
+        const auto* bytes = static_cast<const std::uint8_t*>(GlobalLock(block));
+        DecodedPicture picture;
+        const bool decoded = bytes && DecodeJpeg(bytes, static_cast<std::size_t>(size), scaleEighths,
+                                                 JpegFullPixelLimit, picture) == JpegDecodeOk;
+        GlobalUnlock(block);
+        GlobalFree(block);
+        return decoded;
+    });
+}
+
+std::vector<ImageEntry> PicturesIn(const std::string& folder, int count) {
+    std::vector<ImageEntry> entries(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof(name), "\\p%02d.jpg", i);
+        entries[static_cast<size_t>(i)].SetPath(folder + name);
+    }
+    return entries;
 }
 
 void Print(const char* what, const Timing& timing, double reference) {
@@ -215,21 +257,25 @@ void Print(const char* what, const Timing& timing, double reference) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::printf("usage: picture_bench FOLDER (holding p00.jpg to p21.jpg)\n");
+    if (argc < 3) {
+        std::printf("usage: picture_bench FOLDER SMALL_FOLDER (each holding p00.jpg to p21.jpg)\n");
         return 2;
     }
-    const std::string folder = argv[1];
     const int pictures = 22;
-    std::vector<ImageEntry> entries(pictures);
-    for (int i = 0; i < pictures; ++i) {
-        char name[16];
-        std::snprintf(name, sizeof(name), "\\p%02d.jpg", i);
-        entries[static_cast<size_t>(i)].SetPath(folder + name);
-    }
+    const std::vector<ImageEntry> entries = PicturesIn(argv[1], pictures);
     const std::string first = entries[0].path;
     const std::string second = entries[1].path;
     OleInitialize(nullptr);
+
+    // The same steps over small pictures first, in a window of their own: what a step costs beyond
+    // the decode.
+    std::vector<double> smallSteps;
+    {
+        PictureWindow small(PicturesIn(argv[2], pictures));
+        small.Step();
+        for (int i = 0; i < 5; ++i)
+            smallSteps.push_back(small.Step().Total());
+    }
 
     PictureWindow window(entries);
     window.Step();
@@ -240,13 +286,17 @@ int main(int argc, char** argv) {
     PrintMemory("memory with one picture shown", MeasureMemory());
 
     const int rounds = 3;
-    std::vector<double> reads, decodes, alone, steps, stepCommands, stepPaints, refreshes, turns, resizes, wheels;
+    std::vector<double> reads, decodes, alone, quarters, fulls, steps, stepCommands, stepPaints, refreshes, turns,
+        resizes, wheels;
     std::uint64_t wheelDecodes = 0;
     for (int round = 0; round < rounds; ++round) {
-        const DecodeAlone reference = MeasureDecodeAlone(round % 2 ? first : second);
+        const std::string& path = round % 2 ? first : second;
+        const DecodeAlone reference = MeasurePlatformDecode(path);
         reads.push_back(reference.read);
         decodes.push_back(reference.decode);
         alone.push_back(reference.Total());
+        quarters.push_back(MeasureLibraryDecode(path, 2).Total());
+        fulls.push_back(MeasureLibraryDecode(path, 8).Total());
 
         const Timing step = window.Step();
         steps.push_back(step.Total());
@@ -266,8 +316,15 @@ int main(int argc, char** argv) {
 
     const double reference = Median(alone);
     std::printf("\nmedians of %d rounds\n", rounds);
-    std::printf("%-34s %8.1f ms (read %6.1f, decode %8.1f)\n", "decode alone (reference)", reference, Median(reads),
-                Median(decodes));
+    std::printf("%-34s %8.1f ms (read %6.1f, decode %8.1f)\n", "platform decode alone (reference)", reference,
+                Median(reads), Median(decodes));
+    std::printf("%-34s %8.1f ms\n", "libjpeg-turbo alone at 1/4", Median(quarters));
+    std::printf("%-34s %8.1f ms\n", "libjpeg-turbo alone at 1/1", Median(fulls));
+    const double smallStep = Median(smallSteps);
+    std::printf("%-34s %8.1f ms\n", "step over 640x480 pictures", smallStep);
+    std::printf("%-34s %8.1f ms  ratio to the 640x480 step %.2f, beyond it %.1f ms = %.2f x libjpeg-turbo at 1/4\n",
+                "step over 6000x4000 pictures", Median(steps), Median(steps) / smallStep, Median(steps) - smallStep,
+                (Median(steps) - smallStep) / Median(quarters));
     Print("step to another picture", {Median(stepCommands), Median(stepPaints)}, reference);
     std::printf("%-34s (command is the read and the decode of the next file)\n", "");
     std::printf("%-34s %8.1f ms  ratio %.3f (limit 1.10)\n", "  step, total", Median(steps), Median(steps) / reference);

@@ -301,6 +301,35 @@ TEST_F(PictureWindow, TurnsAddAndSubtractNinetyWithoutWrapping) {
     EXPECT_EQ(dialog->catalogue.entries[0].rotation, 0);
 }
 
+// Decompression bombs among the pictures: those the decoder refuses show no picture, one it can
+// decode at an eighth shows what its few bytes hold, and the picture after them shows as ever.
+TEST_F(PictureWindow, BombsLeaveTheViewEmptyOrPartialAndTheNextPictureShows) {
+    const char* bombs[] = {"bomb_50000.jpg", "bomb_progressive.jpg", "bomb_20000.jpg"};
+    for (int i = 0; i < 3; ++i)
+        fixture::WriteBytes(Path(i + 1), fixture::ReadBytes(std::string(TEST_DATA_DIR) + "/jpeg/" + bombs[i]));
+    Load(5, "", 0);
+    const RECT frame = Frame();
+    const POINT centre{(frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2};
+    for (int step = 1; step <= 2; ++step) {
+        SCOPED_TRACE(bombs[step - 1]);
+        PressKey('N');
+        EXPECT_EQ(dialog->catalogue.current, step);
+        EXPECT_EQ(Caption(), Path(step));
+        EXPECT_FALSE(dialog->picture.IsLoaded());
+        EXPECT_EQ(PixelAt(centre.x, centre.y), GetSysColor(COLOR_BTNFACE));
+    }
+    PressKey('N');
+    ASSERT_TRUE(dialog->picture.IsLoaded());
+    ASSERT_NE(dialog->picture.Decoded(), nullptr);
+    EXPECT_FALSE(dialog->picture.Decoded()->complete);
+    PressKey('N');
+    EXPECT_EQ(Caption(), Path(4));
+    ASSERT_TRUE(dialog->picture.IsLoaded());
+    const Rect& hit = dialog->hitRect;
+    EXPECT_TRUE(SameColour(PixelAt(hit.left + 5, hit.top + 5), DistinctQuadrants.topLeft));
+    EXPECT_TRUE(SameColour(PixelAt(hit.right - 5, hit.bottom - 5), DistinctQuadrants.bottomRight));
+}
+
 // What the frame shows above the fitted picture, where a band would be.
 TEST_F(PictureWindow, FrameShowsTheBandOfTheFirstTheLastAndTheOnlyPicture) {
     const struct {

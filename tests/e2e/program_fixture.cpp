@@ -56,6 +56,8 @@ void ProgramOnCard::ExpectDeletedFromCard(const char* name) {
                        cardExpected.end());
 }
 
+void ProgramOnCard::ExpectCardAsItIs() { cardExpected = fixture::Listing(L"M:\\"); }
+
 FileLines ReadLines(const std::string& path) {
     FileLines result;
     const std::string bytes = fixture::ReadBytes(path);

@@ -32,6 +32,8 @@ protected:
     POINT FrameCentre() const;
     // The card's file as the user deleted it: it is expected gone after the test.
     void ExpectDeletedFromCard(const char* name);
+    // The card as it is now is what it must hold after the test: for a test that adds files to it.
+    void ExpectCardAsItIs();
 
     std::string programFolder;
     std::unique_ptr<RunningProgram> program;
