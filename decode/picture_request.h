@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "decode/decoded_picture.h"
+
+// One picture file as it is on the disk now, at the size it is to be shown. The file's size and
+// last-write time belong to it, so that a file replaced after it was decoded is never taken for
+// the picture decoded from it.
+struct PictureRequest {
+    std::string path;
+    std::uint64_t fileSize = 0;
+    std::uint64_t writeTime = 0;
+    // Where it is to be shown: the size of the box it is fitted into and its turn in degrees, from
+    // which the decoder picks the scale.
+    int boxWidth = 0;
+    int boxHeight = 0;
+    int rotation = 0;
+
+    bool operator==(const PictureRequest& other) const {
+        return path == other.path && fileSize == other.fileSize && writeTime == other.writeTime &&
+               boxWidth == other.boxWidth && boxHeight == other.boxHeight && rotation == other.rotation;
+    }
+    bool operator!=(const PictureRequest& other) const { return !(*this == other); }
+};
+
+// Decodes the picture a request names; null when it cannot. It is called on the window thread and
+// on the read-ahead worker alike, so it reads only what the request holds.
+using DecodeFunction = std::function<std::shared_ptr<const DecodedPicture>(const PictureRequest&)>;

@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <future>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "decode/picture_reader.h"
+
+namespace {
+
+PictureRequest Request(const std::string& path, std::uint64_t writeTime = 1) {
+    PictureRequest request;
+    request.path = path;
+    request.fileSize = 1000;
+    request.writeTime = writeTime;
+    request.boxWidth = 640;
+    request.boxHeight = 480;
+    return request;
+}
+
+// A picture that tells which request it was decoded for.
+std::shared_ptr<const DecodedPicture> PictureFor(const PictureRequest& request) {
+    auto picture = std::make_shared<DecodedPicture>();
+    picture->width = request.boxWidth;
+    picture->fullWidth = static_cast<int>(request.writeTime);
+    picture->pixels.assign(request.path.begin(), request.path.end());
+    return picture;
+}
+
+std::string PathOf(const std::shared_ptr<const DecodedPicture>& picture) {
+    return picture ? std::string(picture->pixels.begin(), picture->pixels.end()) : std::string("(none)");
+}
+
+// A decoder the test steps through: each decode is recorded and then waits until the test lets that
+// path finish, so what the worker does and in which order is up to the test, not to the machine.
+class SteppedDecoder {
+public:
+    std::shared_ptr<const DecodedPicture> Decode(const PictureRequest& request) {
+        std::unique_lock<std::mutex> lock(mutex);
+        calls.push_back(request.path);
+        changed.notify_all();
+        changed.wait(lock, [&] { return everything || open.count(request.path) > 0; });
+        if (failing.count(request.path))
+            return nullptr;
+        return PictureFor(request);
+    }
+
+    void Let(const std::string& path, bool fail = false) {
+        std::lock_guard<std::mutex> lock(mutex);
+        open.insert(path);
+        if (fail)
+            failing.insert(path);
+        changed.notify_all();
+    }
+    void LetAll() {
+        std::lock_guard<std::mutex> lock(mutex);
+        everything = true;
+        changed.notify_all();
+    }
+    // Waits until the decode of path has begun (count times in all).
+    void AwaitCall(const std::string& path, int count = 1) {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [&] { return CallsOf(path) >= count; });
+    }
+    std::vector<std::string> Calls() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return calls;
+    }
+    int CallsOf(const std::string& path) const {
+        int n = 0;
+        for (const std::string& call : calls)
+            n += call == path ? 1 : 0;
+        return n;
+    }
+    int CountOf(const std::string& path) {
+        std::lock_guard<std::mutex> lock(mutex);
+        return CallsOf(path);
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::string> calls;
+    std::set<std::string> open;
+    std::set<std::string> failing;
+    bool everything = false;
+};
+
+class ReaderWithSteppedDecoder : public ::testing::Test {
+protected:
+    // The worker must not be left waiting in a decode when the reader joins it.
+    ~ReaderWithSteppedDecoder() override { decoder.LetAll(); }
+
+    // Waits for the worker to have answered count requests in all.
+    void AwaitWorker(int count) {
+        while (reader.GetCounts().decodedByWorker < count)
+            std::this_thread::yield();
+    }
+
+    SteppedDecoder decoder;
+    PictureReader reader{[this](const PictureRequest& request) { return decoder.Decode(request); }};
+};
+
+TEST_F(ReaderWithSteppedDecoder, ReadsTheNextPictureFirstAndServesItWithoutDecodingAgain) {
+    decoder.Let("1");
+    EXPECT_EQ(PathOf(reader.Take(Request("1"))), "1");
+    reader.ReadAhead({Request("2"), Request("0")});
+    decoder.AwaitCall("2");
+    decoder.Let("2");
+    decoder.AwaitCall("0");
+    decoder.Let("0");
+    AwaitWorker(2);
+    EXPECT_EQ(decoder.Calls(), (std::vector<std::string>{"1", "2", "0"}));
+
+    EXPECT_EQ(PathOf(reader.Take(Request("2"))), "2");
+    // Coming back to the picture left is served from the cache as well.
+    reader.ReadAhead({Request("3"), Request("1")});
+    EXPECT_EQ(PathOf(reader.Take(Request("1"))), "1");
+    EXPECT_EQ(reader.GetCounts().decodedHere, 1);
+    EXPECT_EQ(decoder.CountOf("2"), 1);
+    EXPECT_EQ(decoder.CountOf("1"), 1);
+}
+
+TEST_F(ReaderWithSteppedDecoder, AStepToThePictureBeingReadWaitsForThatDecode) {
+    reader.ReadAhead({Request("2"), Request("0")});
+    decoder.AwaitCall("2");
+    auto taken = std::async(std::launch::async, [&] { return reader.Take(Request("2")); });
+    while (reader.GetCounts().waitedForWorker < 1)
+        std::this_thread::yield();
+    decoder.Let("2");
+    EXPECT_EQ(PathOf(taken.get()), "2");
+    EXPECT_EQ(decoder.CountOf("2"), 1);
+    EXPECT_EQ(reader.GetCounts().decodedHere, 0);
+}
+
+TEST_F(ReaderWithSteppedDecoder, AFailedReadAheadIsNotDecodedASecondTimeByTheWaitingStep) {
+    reader.ReadAhead({Request("2")});
+    decoder.AwaitCall("2");
+    auto taken = std::async(std::launch::async, [&] { return reader.Take(Request("2")); });
+    while (reader.GetCounts().waitedForWorker < 1)
+        std::this_thread::yield();
+    decoder.Let("2", true);
+    EXPECT_EQ(taken.get(), nullptr);
+    EXPECT_EQ(decoder.CountOf("2"), 1);
+}
+
+TEST_F(ReaderWithSteppedDecoder, AJumpDropsTheReadAheadThatNoLongerHelps) {
+    reader.ReadAhead({Request("2"), Request("0")});
+    decoder.AwaitCall("2");
+    // The jump's picture is decoded at once while the worker is still in the old neighbour.
+    decoder.Let("9");
+    EXPECT_EQ(PathOf(reader.Take(Request("9"))), "9");
+    reader.ReadAhead({Request("10"), Request("8")});
+    decoder.Let("2");
+    decoder.Let("10");
+    decoder.Let("8");
+    AwaitWorker(3);
+    // "0" was never started; "2" came too late and was not kept.
+    EXPECT_EQ(decoder.Calls(), (std::vector<std::string>{"2", "9", "10", "8"}));
+    EXPECT_EQ(reader.GetCounts().droppedLate, 1);
+    EXPECT_EQ(PathOf(reader.Take(Request("10"))), "10");
+    EXPECT_EQ(reader.GetCounts().decodedHere, 1);
+    EXPECT_EQ(PathOf(reader.Take(Request("2"))), "2");
+    EXPECT_EQ(reader.GetCounts().decodedHere, 2);
+}
+
+TEST_F(ReaderWithSteppedDecoder, AFileRewrittenAfterItWasReadAheadIsDecodedAnew) {
+    decoder.Let("2");
+    reader.ReadAhead({Request("2", 1)});
+    AwaitWorker(1);
+    const auto rewritten = reader.Take(Request("2", 7));
+    ASSERT_NE(rewritten, nullptr);
+    EXPECT_EQ(rewritten->fullWidth, 7);
+    EXPECT_EQ(decoder.CountOf("2"), 2);
+}
+
+TEST_F(ReaderWithSteppedDecoder, QuickStepsTakeOnlyWhatIsReadyAndQueueNothing) {
+    decoder.Let("1");
+    reader.Take(Request("1"));
+    reader.ReadAhead({Request("2"), Request("0")});
+    decoder.AwaitCall("2");
+    EXPECT_EQ(reader.Ready(Request("2")), nullptr);
+    EXPECT_EQ(reader.Ready(Request("3")), nullptr);
+    EXPECT_EQ(PathOf(reader.Ready(Request("1"))), "1");
+    decoder.Let("2");
+    AwaitWorker(1);
+    // Nothing else was asked of the decoder: neither "0" nor the pictures stepped over.
+    EXPECT_EQ(decoder.Calls(), (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(reader.GetCounts().decodedHere, 1);
+}
+
+// The worker is in a decode when the reader goes: the reader waits for it, and nothing of the reader
+// is used after it is gone (the sanitizer build would report it).
+TEST(PictureReader, ClosingWhileTheWorkerDecodesWaitsForThatDecode) {
+    SteppedDecoder decoder;
+    std::thread letGo;
+    {
+        PictureReader reader([&](const PictureRequest& request) { return decoder.Decode(request); });
+        reader.ReadAhead({Request("2"), Request("0")});
+        decoder.AwaitCall("2");
+        // Let go only while the reader is being destroyed: its worker is then still in the decode.
+        letGo = std::thread([&] { decoder.LetAll(); });
+    }
+    letGo.join();
+    const std::vector<std::string> calls = decoder.Calls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.front(), "2");
+}
+
+// The real thread at full speed against a window thread stepping back and forth and jumping: every
+// picture handed out is the one asked for, whoever decoded it.
+TEST(PictureReader, EveryPictureTakenIsTheOneAskedForWhileTheWorkerRuns) {
+    PictureReader reader(PictureFor);
+    const int count = 40;
+    int current = 0;
+    unsigned step = 12345;
+    for (int i = 0; i < 2000; ++i) {
+        step = step * 1103515245u + 12345u;
+        const int move = static_cast<int>((step >> 16) % 7);
+        current = move == 0 ? static_cast<int>((step >> 8) % count) : (current + (move < 4 ? 1 : count - 1)) % count;
+        const std::uint64_t writeTime = 1 + (i / 500);
+        const auto picture = reader.Take(Request(std::to_string(current), writeTime));
+        ASSERT_EQ(PathOf(picture), std::to_string(current));
+        ASSERT_EQ(picture->fullWidth, static_cast<int>(writeTime));
+        reader.ReadAhead({Request(std::to_string((current + 1) % count), writeTime),
+                          Request(std::to_string((current + count - 1) % count), writeTime)});
+    }
+}
+
+} // namespace
