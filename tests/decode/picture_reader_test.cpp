@@ -130,7 +130,8 @@ TEST_F(ReaderWithSteppedDecoder, AStepToThePictureBeingReadWaitsForThatDecode) {
     reader.ReadAhead({Request("2"), Request("0")});
     decoder.AwaitCall("2");
     auto taken = std::async(std::launch::async, [&] { return reader.Take(Request("2")); });
-    while (reader.GetCounts().waitedForWorker < 1)
+    // Either the step waits for the worker, or it wrongly began a decode of its own.
+    while (reader.GetCounts().waitedForWorker < 1 && decoder.CountOf("2") < 2)
         std::this_thread::yield();
     decoder.Let("2");
     EXPECT_EQ(PathOf(taken.get()), "2");
@@ -152,11 +153,16 @@ TEST_F(ReaderWithSteppedDecoder, AFailedReadAheadIsNotDecodedASecondTimeByTheWai
 TEST_F(ReaderWithSteppedDecoder, AJumpDropsTheReadAheadThatNoLongerHelps) {
     reader.ReadAhead({Request("2"), Request("0")});
     decoder.AwaitCall("2");
-    // The jump's picture is decoded at once while the worker is still in the old neighbour.
-    decoder.Let("9");
-    EXPECT_EQ(PathOf(reader.Take(Request("9"))), "9");
-    reader.ReadAhead({Request("10"), Request("8")});
+    decoder.Let("0");
+    // The jump's picture is decoded at once, while the worker is still in the old neighbour; the
+    // worker finishes that one meanwhile and must not go on to the other old neighbour.
+    auto jumped = std::async(std::launch::async, [&] { return reader.Take(Request("9")); });
+    decoder.AwaitCall("9");
     decoder.Let("2");
+    AwaitWorker(1);
+    decoder.Let("9");
+    EXPECT_EQ(PathOf(jumped.get()), "9");
+    reader.ReadAhead({Request("10"), Request("8")});
     decoder.Let("10");
     decoder.Let("8");
     AwaitWorker(3);
