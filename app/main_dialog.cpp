@@ -133,10 +133,8 @@ void MainDialog::RefreshCurrentImage() {
     if (samePicture)
         StoreDistance();
     shownPath = catalogue.count > 0 ? entry.path : std::string();
-    // Decoding a camera picture takes far longer than anything else here; the held picture serves as
-    // long as its file is unchanged and it was decoded large enough for where it is drawn.
-    picture.SetShownArea(ShownArea{ImageArea(), entry.rotation});
-    picture.LoadIfChanged(shownPath);
+    const Rect area = ImageArea();
+    ShowCurrentPicture(area, samePicture);
 
     positionText = PositionText(catalogue);
     selectionText = SelectionText(catalogue, showSelectedOnly);
@@ -145,7 +143,6 @@ void MainDialog::RefreshCurrentImage() {
         pdText = entry.pd == 0.0 ? SettingPd() : DistanceText(entry.pd);
     UpdateData(false);
 
-    const Rect area = ImageArea();
     const RECT invalid{area.left, area.top, area.right, area.bottom};
     InvalidateRect(Window(), &invalid, TRUE);
 }

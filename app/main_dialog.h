@@ -8,6 +8,8 @@
 #include "catalogue/fit_rect.h"
 #include "catalogue/image_catalogue.h"
 #include "catalogue/sibling_folders.h"
+#include "decode/picture_reader.h"
+#include "decode/request_decode.h"
 #include "layout/resizable_dialog.h"
 #include "view/folder_stepping.h"
 #include "view/mouse_tracker.h"
@@ -34,6 +36,9 @@ public:
     void LoadCameraCard();
 
     PictureHolder picture;
+    // Decodes the pictures a step reaches while the user looks at the current one. It refers to
+    // nothing of the dialog, so it may stop last.
+    PictureReader pictureReader{DecodeRequestedPicture};
     ImageCatalogue catalogue;
     // Where the last paint of a picture put it: turned (clicks inside select) and unturned.
     Rect hitRect;
@@ -98,6 +103,8 @@ private:
     void ShowControls(int command);
     // The picture frame, or the whole client area while the controls are hidden.
     Rect ImageArea() const;
+    // Puts the current picture into the holder for area and reads its neighbours ahead.
+    void ShowCurrentPicture(const Rect& area, bool samePicture);
 
     PictureView pictureView;
     // The path the last refresh showed, to tell a refresh of the same picture from a change of it.

@@ -75,6 +75,10 @@ private:
 // Last-write time of a file, in local time, as a DOS date (high half) and DOS time (low half).
 bool ReadLastWriteDosTime(const std::string& path, std::uint32_t& dosDateTime);
 
+// A file's size and last-write time (100 ns units), which together tell a rewritten file from the
+// one read before; false when the file is gone.
+bool ReadFileStamp(const std::string& path, std::uint64_t& size, std::uint64_t& writeTime);
+
 // An empty card slot or a card pulled without ejecting makes the system ask the user to insert a
 // disk, before any window of the program is up; after this the access just fails and the drive
 // counts as having no medium. For the whole process.

@@ -14,53 +14,15 @@
 #include "platform/window_text.h"
 #include "res/resource.h"
 #include "tests/catalogue/catalogue_fixture.h"
+#include "tests/support/file_dialog_answer.h"
 
 namespace {
 
 const char* const Header = "// image loader information file";
 
-// Answers the next file-open dialog of this thread, which the main window opens inside the command
-// handler: types the path into the name box and confirms, or cancels when the path is empty.
-struct FileDialogAnswer {
-    HWND mainWindow = nullptr;
-    std::wstring typed;
-    bool answered = false;
-    int ticks = 0;
-};
-FileDialogAnswer answer;
-
-BOOL CALLBACK AnswerIfFileDialog(HWND window, LPARAM) {
-    wchar_t className[16] = {};
-    GetClassNameW(window, className, 16);
-    if (window == answer.mainWindow || std::wstring(className) != L"#32770" || !IsWindowVisible(window))
-        return TRUE;
-    constexpr int FileNameBox = 0x47C;
-    if (answer.typed.empty()) {
-        PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-    } else {
-        SetDlgItemTextW(window, FileNameBox, answer.typed.c_str());
-        PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-    }
-    answer.answered = true;
-    return FALSE;
-}
-
-void CALLBACK LookForFileDialog(HWND, UINT, UINT_PTR, DWORD) {
-    if (!answer.answered)
-        EnumThreadWindows(GetCurrentThreadId(), AnswerIfFileDialog, 0);
-    // A dialog that never shows up must not keep the test waiting.
-    if (++answer.ticks == 200)
-        PostQuitMessage(0);
-}
-
 // "画像指定" answered with the given file, or cancelled for an empty path.
 void PickThroughDialog(MainDialog& dialog, const std::string& file) {
-    answer = {dialog.Window(), platform::Widen(file)};
-    const UINT_PTR timer = SetTimer(nullptr, 0, 30, LookForFileDialog);
-    SendMessageW(dialog.Window(), WM_COMMAND, MAKEWPARAM(IDC_PICK_FOLDER, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(dialog.Item(IDC_PICK_FOLDER)));
-    KillTimer(nullptr, timer);
-    EXPECT_TRUE(answer.answered) << file;
+    EXPECT_TRUE(PickThroughFileDialog(dialog.Window(), IDC_PICK_FOLDER, file)) << file;
 }
 
 void Pick(MainDialog& dialog, const std::string& file) { PickThroughDialog(dialog, file); }

@@ -1,0 +1,14 @@
+#include "decode/request_decode.h"
+
+#include "decode/jpeg_decode.h"
+#include "decode/picture_file_decode.h"
+
+std::shared_ptr<const DecodedPicture> DecodeRequestedPicture(const PictureRequest& request) {
+    ShownArea area;
+    area.box = {0, 0, request.boxWidth, request.boxHeight};
+    area.rotation = request.rotation;
+    auto picture = std::make_shared<DecodedPicture>();
+    if (DecodePictureFile(request.path, area, *picture) != JpegDecodeOk)
+        return nullptr;
+    return picture;
+}

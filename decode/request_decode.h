@@ -1,0 +1,10 @@
+#pragma once
+
+#include <memory>
+
+#include "decode/picture_request.h"
+
+// The decode the picture reader is given: the file at the scale its request's box and turn need.
+// Null when the file is gone, no JPEG (the holder then hands it to the platform's decoder on the
+// window thread) or refused.
+std::shared_ptr<const DecodedPicture> DecodeRequestedPicture(const PictureRequest& request);
