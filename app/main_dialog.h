@@ -103,10 +103,22 @@ private:
     void ShowControls(int command);
     // The picture frame, or the whole client area while the controls are hidden.
     Rect ImageArea() const;
-    // Puts the current picture into the holder for area and reads its neighbours ahead.
+    // Puts the current picture into the holder for area and reads its neighbours ahead; in a quick
+    // run of steps only what is ready (see quickStep).
     void ShowCurrentPicture(const Rect& area, bool samePicture);
+    // Decodes the picture a quick run of steps stopped on, once the input has gone quiet.
+    void FinishDeferredPicture();
+    // Further step input already waits in the queue.
+    static bool StepInputWaiting();
 
     PictureView pictureView;
     // The path the last refresh showed, to tell a refresh of the same picture from a change of it.
     std::string shownPath;
+    // Set while a step is handled that more steps follow at once (a held key's repeat, further steps
+    // waiting in the queue): it shows only what is ready for the picture and decodes nothing.
+    bool quickStep = false;
+    // A held key repeats: the pictures it passes are not decoded until it is released.
+    bool keyHeld = false;
+    // The current picture was shown from what was ready; its decode waits for the input to go quiet.
+    bool pictureDeferred = false;
 };

@@ -3,13 +3,31 @@
 #include "catalogue/info_file.h"
 #include "res/resource.h"
 
+namespace {
+
+// WM_KEYDOWN's previous key state: the key was already down, so this is the keyboard's repeat.
+constexpr LPARAM KeyRepeatBit = 1 << 30;
+
+} // namespace
+
 bool MainDialog::PreTranslateMessage(MSG& message) {
     // Every key goes to the key map, whichever control has the focus, so that Enter, Escape and Tab
     // mean only what the map says; the distance box alone keeps ordinary typing.
-    if (message.message == WM_KEYDOWN && (message.hwnd == Window() || IsChild(Window(), message.hwnd)) &&
-        GetFocus() != Item(IDC_DISTANCE)) {
+    const bool ours = message.hwnd == Window() || IsChild(Window(), message.hwnd);
+    if (message.message == WM_KEYDOWN && ours && GetFocus() != Item(IDC_DISTANCE)) {
+        // A held key repeats faster than a camera picture decodes: its steps show what is ready, and
+        // only the picture it stops on is decoded, once it is released.
+        keyHeld = (message.lParam & KeyRepeatBit) != 0;
+        quickStep = keyHeld || StepInputWaiting();
         OnKeyDown(static_cast<UINT>(message.wParam));
+        quickStep = false;
         return true;
+    }
+    if (message.message == WM_KEYUP && ours && keyHeld) {
+        keyHeld = false;
+        // The paint that follows once no input waits decodes the picture stopped on.
+        if (pictureDeferred)
+            InvalidateRect(Window(), nullptr, FALSE);
     }
     return ResizableDialog::PreTranslateMessage(message);
 }

@@ -2,17 +2,48 @@
 // a step from it reaches.
 #include "app/main_dialog.h"
 #include "decode/picture_file_decode.h"
+#include "decode/thumbnail_decode.h"
 #include "view/picture_requests.h"
 
 void MainDialog::ShowCurrentPicture(const Rect& area, bool samePicture) {
     picture.SetShownArea(ShownArea{area, catalogue.CurrentEntry().rotation});
     PictureRequest request;
+    const bool requested = RequestForPicture(catalogue, catalogue.current, area, request);
+    if (quickStep && !samePicture) {
+        // The step must show at once; the picture itself waits until the steps stop.
+        auto ready = requested ? pictureReader.Ready(request) : nullptr;
+        if (!ready && requested)
+            ready = DecodeThumbnail(request.path);
+        if (ready)
+            picture.TakeDecoded(request.path, std::move(ready));
+        else
+            picture.Release();
+        pictureDeferred = true;
+        return;
+    }
+    const bool deferred = pictureDeferred;
+    pictureDeferred = false;
     // A refresh of the same picture leaves it to the holder, which keeps what it holds while the file
-    // and the scale still serve.
-    if (!samePicture && RequestForPicture(catalogue, catalogue.current, area, request)) {
+    // and the scale still serve; a picture shown from what was ready is decoded now.
+    if ((!samePicture || deferred) && requested) {
         if (auto decoded = pictureReader.Take(request))
             picture.TakeDecoded(request.path, std::move(decoded));
     }
     picture.LoadIfChanged(shownPath);
     pictureReader.ReadAhead(NeighbourRequests(catalogue, showSelectedOnly != 0, area));
+}
+
+void MainDialog::FinishDeferredPicture() {
+    if (!pictureDeferred || keyHeld)
+        return;
+    const Rect area = ImageArea();
+    ShowCurrentPicture(area, true);
+    const RECT invalid{area.left, area.top, area.right, area.bottom};
+    InvalidateRect(Window(), &invalid, FALSE);
+}
+
+bool MainDialog::StepInputWaiting() {
+    MSG next{};
+    return PeekMessageW(&next, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE | PM_NOYIELD) ||
+           PeekMessageW(&next, nullptr, WM_MOUSEWHEEL, WM_MOUSEWHEEL, PM_NOREMOVE | PM_NOYIELD);
 }

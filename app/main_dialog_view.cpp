@@ -37,6 +37,9 @@ void MainDialog::OnPaint() {
                  (client.bottom - GetSystemMetrics(SM_CYICON) + 1) / 2, icon);
         return;
     }
+    // A paint comes only when no input waits: the steps have stopped, and the picture they stopped
+    // on is decoded now.
+    FinishDeferredPicture();
     framework::PaintContext paint(Window());
     const ImageEntry& entry = catalogue.CurrentEntry();
     PictureViewState state;
@@ -91,7 +94,10 @@ void MainDialog::OnMouseWheel(framework::WindowMessage& message) {
     // The steps move without a refresh in between, so ten steps with Ctrl decode one picture.
     catalogue.current = WheelPicture(catalogue, showSelectedOnly != 0, GET_WHEEL_DELTA_WPARAM(message.wParam),
                                      GetKeyState(VK_CONTROL) < 0);
+    // A wheel spun fast queues its notches: they show what is ready, as a held key does.
+    quickStep = StepInputWaiting();
     RefreshCurrentImage();
+    quickStep = false;
     message.result = DefaultProcessing(message);
 }
 
@@ -127,7 +133,8 @@ void MainDialog::OnToggleCurrent() {
 void MainDialog::OnLButtonDown(framework::WindowMessage& message) {
     if (tracker) {
         OnTrackerLButtonDown(message);
-    } else if (!showSelectedOnly && ContainsPoint(hitRect, GET_X_LPARAM(message.lParam), GET_Y_LPARAM(message.lParam))) {
+    } else if (!showSelectedOnly &&
+               ContainsPoint(hitRect, GET_X_LPARAM(message.lParam), GET_Y_LPARAM(message.lParam))) {
         ToggleCurrentSelection(catalogue);
         RefreshCurrentImage();
     }

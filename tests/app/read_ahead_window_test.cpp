@@ -13,6 +13,7 @@
 #include "platform/text.h"
 #include "platform/window_text.h"
 #include "res/resource.h"
+#include "tests/exif/jpeg_fixture.h"
 #include "tests/support/file_dialog_answer.h"
 #include "tests/support/message_box_answer.h"
 #include "tests/support/picture_fixture.h"
@@ -20,6 +21,19 @@
 namespace {
 
 const int PictureCount = 6;
+
+// The JPEG file's bytes with an Exif segment right after SOI whose IFD1 holds the thumbnail.
+std::string WithExifThumbnail(const std::string& jpeg, const std::string& thumbnail) {
+    fixture::ExifLayout layout = fixture::CameraLayout(true);
+    const std::size_t tiffEnd = fixture::ExifPayload(layout).size() - 6;
+    layout.ifd1 =
+        std::vector<fixture::Entry>{fixture::Short(259, 6), fixture::Long(513, static_cast<std::int64_t>(tiffEnd)),
+                                    fixture::Long(514, static_cast<std::int64_t>(thumbnail.size()))};
+    fixture::Bytes payload = fixture::ExifPayload(layout);
+    payload.insert(payload.end(), thumbnail.begin(), thumbnail.end());
+    const fixture::Bytes segment = fixture::Segment(0xE1, payload);
+    return jpeg.substr(0, 2) + std::string(segment.begin(), segment.end()) + jpeg.substr(2);
+}
 // One colour per picture, far apart, so that the painted middle tells which picture it is.
 const COLORREF Colours[PictureCount] = {RGB(220, 40, 40),  RGB(40, 200, 40),  RGB(40, 40, 220),
                                         RGB(220, 220, 40), RGB(40, 210, 210), RGB(210, 40, 210)};
@@ -83,9 +97,13 @@ protected:
     std::string Caption() const { return platform::ReadWindowText(Window()); }
     std::string Position() const { return platform::ReadWindowText(dialog->Item(IDC_POSITION)); }
 
-    bool PressKey(UINT key) {
+    bool PressKey(UINT key) { return KeyMessage(WM_KEYDOWN, key, 0); }
+    // The key as the keyboard repeats it while it is held, and its release.
+    void HoldKey(UINT key) { KeyMessage(WM_KEYDOWN, key, 1 << 30); }
+    void ReleaseKey(UINT key) { KeyMessage(WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u)); }
+    bool KeyMessage(UINT id, UINT key, LPARAM lParam) {
         SetFocus(dialog->Item(IDC_NEXT));
-        MSG message{dialog->Item(IDC_NEXT), WM_KEYDOWN, key, 0, 0, {0, 0}};
+        MSG message{dialog->Item(IDC_NEXT), id, key, lParam, 0, {0, 0}};
         const bool consumed = dialog->PreTranslateMessage(message);
         UpdateWindow(Window());
         return consumed;
@@ -209,13 +227,69 @@ TEST_F(ReadAheadWindow, PickingAnotherFolderDuringReadAheadShowsThatFolder) {
     fixture::RemoveTree(other);
 }
 
-TEST_F(ReadAheadWindow, ClosingDuringReadAheadEnds) {
-    Load(2);
+TEST_F(ReadAheadWindow, AHeldKeyShowsEachPositionAtOnceAndDecodesOnlyThePictureItStopsOn) {
+    Load(0);
+    AwaitReadAhead(1);
+    // The first press of the key is a step of its own; its neighbour 2 is read ahead.
     PressKey('N');
+    AwaitReadAhead(2);
+    const PictureReader::Counts before = dialog->pictureReader.GetCounts();
+    const struct {
+        int current;
+        bool ready;
+    } steps[] = {{2, true}, {3, false}, {4, false}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.current);
+        HoldKey('N');
+        EXPECT_EQ(Position(), std::to_string(step.current + 1) + "/6");
+        EXPECT_EQ(Caption(), Path(step.current));
+        // What was read ahead shows; the others (no thumbnail in these files) leave the frame empty.
+        if (step.ready)
+            EXPECT_TRUE(Shows(step.current, Path(step.current)));
+        else
+            EXPECT_FALSE(dialog->picture.IsLoaded());
+    }
+    const PictureReader::Counts held = dialog->pictureReader.GetCounts();
+    EXPECT_EQ(held.decodedHere, before.decodedHere);
+    EXPECT_EQ(held.decodedByWorker, before.decodedByWorker);
+
+    ReleaseKey('N');
+    EXPECT_TRUE(Shows(4, Path(4)));
+    EXPECT_EQ(dialog->pictureReader.GetCounts().decodedHere, before.decodedHere + 1);
+    // Reading ahead goes on from the picture stopped on.
+    AwaitReadAhead(before.decodedByWorker + 2);
+    PressKey('N');
+    EXPECT_TRUE(Shows(5, Path(5)));
+    EXPECT_EQ(dialog->pictureReader.GetCounts().decodedHere, before.decodedHere + 1);
+}
+
+TEST_F(ReadAheadWindow, AHeldKeyShowsTheExifThumbnailOfAPictureNotYetDecoded) {
+    // Picture 3 carries a thumbnail in the colour of picture 5.
+    const std::string thumbnailPath = folder + "\\thumbnail.jpg";
+    ASSERT_TRUE(WriteQuadrantJpeg(thumbnailPath, 16, 12, {Colours[5], Colours[5], Colours[5], Colours[5]}));
+    const std::string thumbnail = fixture::ReadBytes(thumbnailPath);
+    fixture::WriteBytes(Path(3), WithExifThumbnail(fixture::ReadBytes(Path(3)), thumbnail));
+    Load(1);
+    AwaitReadAhead(2);
+    HoldKey('N');
+    HoldKey('N');
+    EXPECT_EQ(Caption(), Path(3));
+    EXPECT_TRUE(SameColour(Middle(), Colours[5]));
+    ReleaseKey('N');
+    EXPECT_TRUE(Shows(3, Path(3)));
+}
+
+TEST_F(ReadAheadWindow, ClosingDuringReadAheadSavesAndEnds) {
+    Load(2, "..x");
+    dialog->catalogue.CurrentEntry().rotation = 90;
+    SendMessageW(dialog->Item(IDC_CLEAR_ALL), BM_CLICK, 0, 0);
+    PressKey('N');
+    // The worker is reading pictures 4 and 2 ahead while the window closes and goes.
+    SendMessageW(Window(), WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     dialog.reset();
-    // The worker's files are free again: nothing holds them open.
-    for (int i = 0; i < PictureCount; ++i)
-        EXPECT_TRUE(DeleteFileW(platform::Widen(Path(i)).c_str())) << i;
+    const std::string info = fixture::ReadBytes(folder + "\\_imageloader.txt");
+    EXPECT_NE(info.find(Name(2)), std::string::npos);
+    EXPECT_NE(info.find(Name(5)), std::string::npos);
 }
 
 } // namespace
