@@ -142,18 +142,20 @@ TEST_F(ReadAheadWindow, AStepToAReadAheadNeighbourPaintsItWithoutDecoding) {
     const int decodedHere = dialog->pictureReader.GetCounts().decodedHere;
     PressKey('N');
     EXPECT_TRUE(Shows(3, Path(3)));
-    // The picture left stays ready for the step back.
+    // The picture left stays ready for the step back; the one beyond it is read again meanwhile.
+    AwaitReadAhead(3);
     PressKey('P');
     EXPECT_TRUE(Shows(2, Path(2)));
+    AwaitReadAhead(4);
     PressKey('P');
     EXPECT_TRUE(Shows(1, Path(1)));
     EXPECT_EQ(dialog->pictureReader.GetCounts().decodedHere, decodedHere);
 }
 
 TEST_F(ReadAheadWindow, OnlySelectedPicturesAreReadAheadWhileOnlyTheyAreVisited) {
-    Load(1, ".x..x.");
     SendMessageW(dialog->Item(IDC_SELECTED_ONLY), BM_CLICK, 0, 0);
-    // The only neighbour in this order is picture 4; nothing else is decoded.
+    Load(1, ".x..x.");
+    // The only neighbour in this order is picture 4.
     AwaitReadAhead(1);
     const int decodedHere = dialog->pictureReader.GetCounts().decodedHere;
     PressKey('N');
@@ -254,7 +256,7 @@ TEST_F(ReadAheadWindow, AHeldKeyShowsEachPositionAtOnceAndDecodesOnlyThePictureI
     EXPECT_EQ(held.decodedByWorker, before.decodedByWorker);
 
     ReleaseKey('N');
-    EXPECT_TRUE(Shows(4, Path(4)));
+    ASSERT_TRUE(Shows(4, Path(4)));
     EXPECT_EQ(dialog->pictureReader.GetCounts().decodedHere, before.decodedHere + 1);
     // Reading ahead goes on from the picture stopped on.
     AwaitReadAhead(before.decodedByWorker + 2);
