@@ -94,7 +94,9 @@ void MainDialog::OnMouseWheel(framework::WindowMessage& message) {
     // The steps move without a refresh in between, so ten steps with Ctrl decode one picture.
     catalogue.current = WheelPicture(catalogue, showSelectedOnly != 0, GET_WHEEL_DELTA_WPARAM(message.wParam),
                                      GetKeyState(VK_CONTROL) < 0);
-    // A wheel spun fast queues its notches: they show what is ready, as a held key does.
+    // A wheel spun fast queues its notches: they show what is ready, as a held key does. No key is
+    // held while the wheel turns, even if the window missed a key's release.
+    keyHeld = false;
     quickStep = StepInputWaiting();
     RefreshCurrentImage();
     quickStep = false;

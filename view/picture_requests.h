@@ -13,5 +13,6 @@
 bool RequestForPicture(const ImageCatalogue& catalogue, int index, const Rect& box, PictureRequest& request);
 
 // The pictures a step from the current one reaches, in the current order: the next first (the way
-// users mostly go), then the previous; none twice, never the current one.
-std::vector<PictureRequest> NeighbourRequests(const ImageCatalogue& catalogue, bool selectedOnly, const Rect& box);
+// users mostly go), then the previous; none twice, never the current one. Their upright turn is
+// read now, as it would be when they are shown, so that they are decoded for the turn they get.
+std::vector<PictureRequest> NeighbourRequests(ImageCatalogue& catalogue, bool selectedOnly, const Rect& box);

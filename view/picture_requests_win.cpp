@@ -1,5 +1,6 @@
 #include "view/picture_requests.h"
 
+#include "catalogue/upright_turn.h"
 #include "platform/file_system.h"
 #include "view/navigation.h"
 
@@ -14,13 +15,16 @@ bool RequestForPicture(const ImageCatalogue& catalogue, int index, const Rect& b
     return !entry.path.empty() && platform::ReadFileStamp(entry.path, request.fileSize, request.writeTime);
 }
 
-std::vector<PictureRequest> NeighbourRequests(const ImageCatalogue& catalogue, bool selectedOnly, const Rect& box) {
+std::vector<PictureRequest> NeighbourRequests(ImageCatalogue& catalogue, bool selectedOnly, const Rect& box) {
     std::vector<PictureRequest> requests;
     const int next = NextPicture(catalogue, selectedOnly);
     const int previous = PreviousPicture(catalogue, selectedOnly);
     for (int index : {next, previous}) {
+        if (index == catalogue.current)
+            continue;
+        ApplyUprightTurn(catalogue.entries[static_cast<size_t>(index)]);
         PictureRequest request;
-        if (index != catalogue.current && RequestForPicture(catalogue, index, box, request))
+        if (RequestForPicture(catalogue, index, box, request))
             requests.push_back(request);
     }
     return requests;
