@@ -14,10 +14,12 @@ void MainDialog::ShowCurrentPicture(const Rect& area, bool samePicture) {
         auto ready = requested ? pictureReader.Ready(request) : nullptr;
         if (!ready && requested)
             ready = DecodeThumbnail(request.path);
+        // Emptied through a load of no file, so that the holder also forgets which file it held:
+        // coming back to that file must load it again, not keep the emptied holder.
         if (ready)
             picture.TakeDecoded(request.path, std::move(ready));
         else
-            picture.Release();
+            picture.LoadIfChanged(std::string());
         pictureDeferred = true;
         return;
     }

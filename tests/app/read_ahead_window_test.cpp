@@ -22,6 +22,27 @@ namespace {
 
 const int PictureCount = 6;
 
+// A 24-bit bitmap of one colour, 8x8, under a picture's name.
+void WriteBitmap(const std::string& path, COLORREF colour) {
+    const int side = 8;
+    BITMAPFILEHEADER file{};
+    BITMAPINFOHEADER info{};
+    info.biSize = sizeof(info);
+    info.biWidth = side;
+    info.biHeight = side;
+    info.biPlanes = 1;
+    info.biBitCount = 24;
+    std::string rows;
+    for (int i = 0; i < side * side; ++i)
+        rows += {static_cast<char>(GetBValue(colour)), static_cast<char>(GetGValue(colour)),
+                 static_cast<char>(GetRValue(colour))};
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof(file) + sizeof(info);
+    file.bfSize = static_cast<DWORD>(file.bfOffBits + rows.size());
+    fixture::WriteBytes(path, std::string(reinterpret_cast<const char*>(&file), sizeof(file)) +
+                                  std::string(reinterpret_cast<const char*>(&info), sizeof(info)) + rows);
+}
+
 // The JPEG file's bytes with an Exif segment right after SOI whose IFD1 holds the thumbnail.
 std::string WithExifThumbnail(const std::string& jpeg, const std::string& thumbnail) {
     fixture::ExifLayout layout = fixture::CameraLayout(true);
@@ -279,6 +300,20 @@ TEST_F(ReadAheadWindow, AHeldKeyShowsTheExifThumbnailOfAPictureNotYetDecoded) {
     EXPECT_TRUE(SameColour(Middle(), Colours[5]));
     ReleaseKey('N');
     EXPECT_TRUE(Shows(3, Path(3)));
+}
+
+// A picture that is no JPEG is left to the platform's decoder on the window thread; a held key that
+// passed it by with nothing to show must not leave it blank on the way back.
+TEST_F(ReadAheadWindow, ABitmapPassedByAHeldKeyShowsAgainOnTheWayBack) {
+    WriteBitmap(Path(2), Colours[2]);
+    WriteBitmap(Path(3), Colours[3]);
+    Load(2);
+    ASSERT_TRUE(Shows(2, Path(2)));
+    // Straight back, before the picture passed by was ever decoded.
+    HoldKey('N');
+    EXPECT_FALSE(dialog->picture.IsLoaded());
+    PressKey('P');
+    EXPECT_TRUE(Shows(2, Path(2)));
 }
 
 TEST_F(ReadAheadWindow, ClosingDuringReadAheadSavesAndEnds) {
