@@ -4,6 +4,7 @@
 #include <climits>
 #include <csetjmp>
 #include <cstdio>
+#include <vector>
 
 #include <jerror.h>
 #include <jpeglib.h>
@@ -16,7 +17,10 @@ constexpr int MaxScans = 256;
 // 4:2:0. Without a backing store the library refuses a file that needs more.
 constexpr long CoefficientBudget = 256L * 1024 * 1024;
 // Rows the file no longer holds are shown in this grey, as viewers do.
+constexpr std::uint8_t MissingRowLevel = 0x80;
 constexpr std::uint32_t MissingRowColour = 0xFF808080u;
+// A CMYK file's rows go through a buffer of this many rows on their way to blue, green and red.
+constexpr JDIMENSION RowsPerRead = 4;
 
 // Everything the one function that runs the library touches lives here, outside its stack frame,
 // so that nothing it needs is left indeterminate by the jump back from an error.
@@ -30,7 +34,14 @@ struct Session {
     // 0: the head only.
     int scaleEighths = 0;
     long long maxPixels = 0;
+    // One of the two is the picture to fill.
     DecodedPicture* picture = nullptr;
+    DecodedBgrPicture* bgrPicture = nullptr;
+    // Where the picture's rows are, once it has its memory.
+    DecodedSize* decoded = nullptr;
+    std::uint8_t* firstRow = nullptr;
+    std::size_t rowBytes = 0;
+    std::vector<std::uint8_t> cmykRows;
     int fullWidth = 0;
     int fullHeight = 0;
     bool outOfData = false;
@@ -64,21 +75,37 @@ bool IsFourComponent(const jpeg_decompress_struct& cinfo) {
 }
 
 void PreparePicture(Session& session) {
-    DecodedPicture& picture = *session.picture;
-    picture.width = static_cast<int>(session.cinfo.output_width);
-    picture.height = static_cast<int>(session.cinfo.output_height);
-    picture.fullWidth = session.fullWidth;
-    picture.fullHeight = session.fullHeight;
-    picture.scaleEighths = session.scaleEighths;
-    picture.complete = true;
-    picture.pixels.assign(static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height),
-                          MissingRowColour);
+    DecodedSize size;
+    size.width = static_cast<int>(session.cinfo.output_width);
+    size.height = static_cast<int>(session.cinfo.output_height);
+    size.fullWidth = session.fullWidth;
+    size.fullHeight = session.fullHeight;
+    size.scaleEighths = session.scaleEighths;
+    const std::size_t height = static_cast<std::size_t>(size.height);
+    if (session.picture) {
+        DecodedPicture& picture = *session.picture;
+        static_cast<DecodedSize&>(picture) = size;
+        picture.pixels.assign(static_cast<std::size_t>(size.width) * height, MissingRowColour);
+        session.decoded = &picture;
+        session.firstRow = reinterpret_cast<std::uint8_t*>(picture.pixels.data());
+        session.rowBytes = static_cast<std::size_t>(size.width) * 4;
+    } else {
+        DecodedBgrPicture& picture = *session.bgrPicture;
+        static_cast<DecodedSize&>(picture) = size;
+        picture.bytes.assign(picture.RowBytes() * height, MissingRowLevel);
+        session.decoded = &picture;
+        session.firstRow = picture.bytes.data();
+        session.rowBytes = picture.RowBytes();
+    }
+    if (IsFourComponent(session.cinfo))
+        session.cmykRows.resize(static_cast<std::size_t>(size.width) * 4 * RowsPerRead);
 }
 
 // CMYK as Adobe's programs write it (with their marker) is stored inverted, 255 meaning no ink.
-void CmykRowsToBgrx(std::uint8_t* row, std::size_t pixels, bool inverted) {
-    for (std::size_t i = 0; i < pixels; ++i, row += 4) {
-        unsigned c = row[0], m = row[1], y = row[2], k = row[3];
+void CmykRowToPixels(const std::uint8_t* cmyk, std::uint8_t* row, std::size_t pixels, int pixelBytes,
+                     bool inverted) {
+    for (std::size_t i = 0; i < pixels; ++i, cmyk += 4, row += pixelBytes) {
+        unsigned c = cmyk[0], m = cmyk[1], y = cmyk[2], k = cmyk[3];
         if (!inverted) {
             c = 255 - c;
             m = 255 - m;
@@ -88,7 +115,8 @@ void CmykRowsToBgrx(std::uint8_t* row, std::size_t pixels, bool inverted) {
         row[0] = static_cast<std::uint8_t>((y * k + 127) / 255);
         row[1] = static_cast<std::uint8_t>((m * k + 127) / 255);
         row[2] = static_cast<std::uint8_t>((c * k + 127) / 255);
-        row[3] = 0xFF;
+        if (pixelBytes == 4)
+            row[3] = 0xFF;
     }
 }
 
@@ -107,7 +135,7 @@ int RunLibjpeg(Session& session) {
         jpeg_destroy_decompress(cinfo);
         if (!rowsShown)
             return JpegDecodeRefused;
-        session.picture->complete = false;
+        session.decoded->complete = false;
         return JpegDecodeOk;
     }
     jpeg_create_decompress(cinfo);
@@ -126,7 +154,8 @@ int RunLibjpeg(Session& session) {
     cinfo->scale_num = static_cast<unsigned>(session.scaleEighths);
     cinfo->scale_denom = 8;
     const bool fourComponent = IsFourComponent(*cinfo);
-    cinfo->out_color_space = fourComponent ? JCS_CMYK : JCS_EXT_BGRX;
+    const int pixelBytes = session.picture ? 4 : 3;
+    cinfo->out_color_space = fourComponent ? JCS_CMYK : session.picture ? JCS_EXT_BGRX : JCS_EXT_BGR;
     jpeg_calc_output_dimensions(cinfo);
     if (static_cast<long long>(cinfo->output_width) * cinfo->output_height > session.maxPixels) {
         jpeg_destroy_decompress(cinfo);
@@ -139,26 +168,37 @@ int RunLibjpeg(Session& session) {
     // A file whose scans are all read before the first row (progressive, multi-scan) shows whatever
     // its scans gave; a file decoded as it is read stops where its data ends.
     const bool readBeforeRows = session.outOfData;
-    std::uint32_t* pixels = session.picture->pixels.data();
     const std::size_t width = cinfo->output_width;
     while (cinfo->output_scanline < cinfo->output_height && (readBeforeRows || !session.outOfData)) {
-        JSAMPROW rows[4];
+        JSAMPROW rows[RowsPerRead];
         const JDIMENSION first = cinfo->output_scanline;
-        const JDIMENSION count = std::min<JDIMENSION>(4, cinfo->output_height - first);
+        const JDIMENSION count = std::min<JDIMENSION>(RowsPerRead, cinfo->output_height - first);
         for (JDIMENSION i = 0; i < count; ++i)
-            rows[i] = reinterpret_cast<JSAMPROW>(pixels + (first + i) * width);
+            rows[i] = fourComponent ? session.cmykRows.data() + i * width * 4
+                                    : session.firstRow + (first + i) * session.rowBytes;
         const JDIMENSION read = jpeg_read_scanlines(cinfo, rows, count);
         if (fourComponent)
-            CmykRowsToBgrx(reinterpret_cast<std::uint8_t*>(pixels + first * width), read * width,
-                           cinfo->saw_Adobe_marker);
+            for (JDIMENSION i = 0; i < read; ++i)
+                CmykRowToPixels(rows[i], session.firstRow + (first + i) * session.rowBytes, width, pixelBytes,
+                                cinfo->saw_Adobe_marker);
     }
-    session.picture->complete = !session.outOfData;
+    session.decoded->complete = !session.outOfData;
     jpeg_destroy_decompress(cinfo);
     return JpegDecodeOk;
 }
 
 bool StartsWithSoi(const std::uint8_t* data, std::size_t size) {
     return size >= 2 && data[0] == 0xFF && data[1] == 0xD8;
+}
+
+int Decode(Session& session, const std::uint8_t* data, std::size_t size, int scaleEighths, long long maxPixels) {
+    if (!StartsWithSoi(data, size))
+        return JpegDecodeNotJpeg;
+    session.data = data;
+    session.size = size;
+    session.scaleEighths = scaleEighths;
+    session.maxPixels = maxPixels;
+    return RunLibjpeg(session);
 }
 
 } // namespace
@@ -191,16 +231,20 @@ int ChooseScaleEighths(int fullWidth, int fullHeight, int coverWidth, int coverH
 int DecodeJpeg(const std::uint8_t* data, std::size_t size, int scaleEighths, long long maxPixels,
                DecodedPicture& picture) {
     picture = DecodedPicture();
-    if (!StartsWithSoi(data, size))
-        return JpegDecodeNotJpeg;
     Session session;
-    session.data = data;
-    session.size = size;
-    session.scaleEighths = std::clamp(scaleEighths, 1, 8);
-    session.maxPixels = maxPixels;
     session.picture = &picture;
-    const int result = RunLibjpeg(session);
+    const int result = Decode(session, data, size, std::clamp(scaleEighths, 1, 8), maxPixels);
     if (result != JpegDecodeOk)
         picture = DecodedPicture();
+    return result;
+}
+
+int DecodeJpegInFullBgr(const std::uint8_t* data, std::size_t size, long long maxPixels, DecodedBgrPicture& picture) {
+    picture = DecodedBgrPicture();
+    Session session;
+    session.bgrPicture = &picture;
+    const int result = Decode(session, data, size, 8, maxPixels);
+    if (result != JpegDecodeOk)
+        picture = DecodedBgrPicture();
     return result;
 }

@@ -40,3 +40,6 @@ int ChooseScaleEighths(int fullWidth, int fullHeight, int coverWidth, int coverH
 // result but JpegDecodeOk the picture is left empty.
 int DecodeJpeg(const std::uint8_t* data, std::size_t size, int scaleEighths, long long maxPixels,
                DecodedPicture& picture);
+
+// Decodes at full size into picture, three bytes a pixel, otherwise as DecodeJpeg does.
+int DecodeJpegInFullBgr(const std::uint8_t* data, std::size_t size, long long maxPixels, DecodedBgrPicture& picture);

@@ -35,10 +35,10 @@ int DecodePictureFile(const std::string& path, const ShownArea& area, DecodedPic
     return DecodeForShownArea(Bytes(bytes), bytes.size(), area, picture);
 }
 
-int DecodePictureFileInFull(const std::string& path, DecodedPicture& picture) {
-    picture = DecodedPicture();
+int DecodePictureFileInFull(const std::string& path, DecodedBgrPicture& picture) {
+    picture = DecodedBgrPicture();
     std::string bytes;
     if (!platform::ReadWholeFile(path, bytes))
         return JpegDecodeUnreadable;
-    return DecodeJpeg(Bytes(bytes), bytes.size(), 8, JpegFullPixelLimit, picture);
+    return DecodeJpegInFullBgr(Bytes(bytes), bytes.size(), JpegFullPixelLimit, picture);
 }

@@ -27,5 +27,6 @@ int DecodeForShownArea(const std::uint8_t* data, std::size_t size, const ShownAr
 // file cannot be read; JpegDecodeNotJpeg leaves it to another decoder).
 int DecodePictureFile(const std::string& path, const ShownArea& area, DecodedPicture& picture);
 
-// Reads the file and decodes it at full size within JpegFullPixelLimit, for the magnifier.
-int DecodePictureFileInFull(const std::string& path, DecodedPicture& picture);
+// Reads the file and decodes it at full size within JpegFullPixelLimit, three bytes a pixel, for the
+// magnifier.
+int DecodePictureFileInFull(const std::string& path, DecodedBgrPicture& picture);

@@ -10,13 +10,23 @@ bool IsResultCode(int result) {
            result == JpegDecodeTooLarge;
 }
 
-void ExpectWhole(const DecodedPicture& picture, int fullWidth, int fullHeight) {
+void ExpectSize(const DecodedSize& picture, int fullWidth, int fullHeight) {
     fuzz::Expect(picture.fullWidth == fullWidth && picture.fullHeight == fullHeight, "the head's size kept");
     fuzz::Expect(picture.width == (fullWidth * picture.scaleEighths + 7) / 8 &&
                      picture.height == (fullHeight * picture.scaleEighths + 7) / 8,
                  "the library's scaled size");
+}
+
+void ExpectWhole(const DecodedPicture& picture, int fullWidth, int fullHeight) {
+    ExpectSize(picture, fullWidth, fullHeight);
     fuzz::Expect(picture.pixels.size() == static_cast<std::size_t>(picture.width) * picture.height,
                  "one pixel for each of width x height");
+}
+
+void ExpectWhole(const DecodedBgrPicture& picture, int fullWidth, int fullHeight) {
+    ExpectSize(picture, fullWidth, fullHeight);
+    fuzz::Expect(picture.bytes.size() == picture.RowBytes() * static_cast<std::size_t>(picture.height),
+                 "one padded row for each row");
 }
 
 } // namespace
@@ -41,8 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::Expect(shown.pixels.empty() && shown.width == 0, "a refused picture left empty");
 
     if (headResult == JpegDecodeOk && static_cast<long long>(fullWidth) * fullHeight <= 1024 * 1024) {
-        DecodedPicture full;
-        if (DecodeJpeg(data, size, 8, JpegFullPixelLimit, full) == JpegDecodeOk)
+        DecodedBgrPicture full;
+        if (DecodeJpegInFullBgr(data, size, JpegFullPixelLimit, full) == JpegDecodeOk)
             ExpectWhole(full, fullWidth, fullHeight);
     }
     return 0;

@@ -82,8 +82,10 @@ private:
 
     ShownArea shownArea;
     std::shared_ptr<const DecodedPicture> decoded;
-    // The full size of decoded for the magnifier, or decoded itself when no more can be had.
-    std::shared_ptr<const DecodedPicture> fullResolution;
+    // The full size of decoded for the magnifier, three bytes a pixel to spare memory; null when
+    // decoded is already full size or no more can be had.
+    std::shared_ptr<const DecodedBgrPicture> fullResolution;
+    bool fullResolutionTried = false;
     IPicture* olePicture = nullptr;
     long hmWidth = 0;
     long hmHeight = 0;

@@ -21,17 +21,34 @@ constexpr int PixelsPerInch = 96;
 
 long HimetricOf(int pixels) { return MulDiv(pixels, 2540, PixelsPerInch); }
 
+// A decoded picture's rows as a top-down DIB takes them.
+struct PixelRows {
+    const std::uint8_t* first;
+    std::size_t rowBytes;
+    int width;
+    WORD bitCount;
+};
+
+PixelRows RowsOf(const DecodedPicture& picture) {
+    return {reinterpret_cast<const std::uint8_t*>(picture.pixels.data()), static_cast<std::size_t>(picture.width) * 4,
+            picture.width, 32};
+}
+
+PixelRows RowsOf(const DecodedBgrPicture& picture) {
+    return {picture.bytes.data(), picture.RowBytes(), picture.width, 24};
+}
+
 // Rows sy to sy + sh and columns sx to sx + sw of the picture, smoothly scaled into the device
 // rectangle. The rows handed over are exactly those drawn, so no DIB origin convention is involved.
-bool DrawPixels(HDC dc, const DecodedPicture& picture, int sx, int sy, int sw, int sh, int x, int y, int cx, int cy) {
+bool DrawPixels(HDC dc, const PixelRows& picture, int sx, int sy, int sw, int sh, int x, int y, int cx, int cy) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(info.bmiHeader);
     info.bmiHeader.biWidth = picture.width;
     info.bmiHeader.biHeight = -sh;
     info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biBitCount = picture.bitCount;
     info.bmiHeader.biCompression = BI_RGB;
-    const std::uint32_t* firstRow = picture.pixels.data() + static_cast<std::size_t>(sy) * picture.width;
+    const std::uint8_t* firstRow = picture.first + static_cast<std::size_t>(sy) * picture.rowBytes;
     const int previousMode = SetStretchBltMode(dc, HALFTONE);
     POINT previousOrigin{};
     SetBrushOrgEx(dc, 0, 0, &previousOrigin);
@@ -178,16 +195,17 @@ void PictureHolder::Release() {
     olePicture = nullptr;
     decoded.reset();
     fullResolution.reset();
+    fullResolutionTried = false;
     heldPath.clear();
 }
 
 void PictureHolder::PrepareFullResolution() {
-    if (!decoded || fullResolution)
+    if (!decoded || fullResolutionTried)
         return;
-    fullResolution = decoded;
+    fullResolutionTried = true;
     if (decoded->scaleEighths == 8)
         return;
-    auto full = std::make_shared<DecodedPicture>();
+    auto full = std::make_shared<DecodedBgrPicture>();
     // A file replaced since it was shown could have another size; the magnifier keeps to what is shown.
     if (DecodePictureFileInFull(heldPath, *full) == JpegDecodeOk && full->fullWidth == decoded->fullWidth &&
         full->fullHeight == decoded->fullHeight)
@@ -212,7 +230,7 @@ int PictureHolder::HeightPixels(HDC dc) {
 
 bool PictureHolder::Render(HDC dc, int x, int y, int cx, int cy) {
     if (decoded)
-        return DrawPixels(dc, *decoded, 0, 0, decoded->width, decoded->height, x, y, cx, cy);
+        return DrawPixels(dc, RowsOf(*decoded), 0, 0, decoded->width, decoded->height, x, y, cx, cy);
     // The source starts at the top edge and runs downwards, so the picture comes out upright.
     return olePicture && SUCCEEDED(olePicture->Render(dc, x, y, cx, cy, 0, hmHeight, hmWidth, -hmHeight, nullptr));
 }
@@ -222,7 +240,7 @@ bool PictureHolder::RenderPart(HDC dc, const RECT& dest, const RECT& source) {
         return olePicture && SUCCEEDED(olePicture->Render(
                                  dc, dest.left, dest.top, dest.right - dest.left, dest.bottom - dest.top, source.left,
                                  source.top, source.right - source.left, source.bottom - source.top, nullptr));
-    const DecodedPicture& picture = fullResolution ? *fullResolution : *decoded;
+    const DecodedSize& picture = fullResolution ? static_cast<const DecodedSize&>(*fullResolution) : *decoded;
     const long width = HimetricOf(picture.fullWidth);
     const long height = HimetricOf(picture.fullHeight);
     // HIMETRIC runs upwards from the bottom edge, rows downwards from the top.
@@ -230,6 +248,6 @@ bool PictureHolder::RenderPart(HDC dc, const RECT& dest, const RECT& source) {
     const int right = std::clamp(MulDiv(source.right, picture.width, width), left + 1, picture.width);
     const int top = std::clamp(MulDiv(height - source.top, picture.height, height), 0, picture.height - 1);
     const int bottom = std::clamp(MulDiv(height - source.bottom, picture.height, height), top + 1, picture.height);
-    return DrawPixels(dc, picture, left, top, right - left, bottom - top, dest.left, dest.top, dest.right - dest.left,
+    return DrawPixels(dc, fullResolution ? RowsOf(*fullResolution) : RowsOf(*decoded), left, top, right - left, bottom - top, dest.left, dest.top, dest.right - dest.left,
                       dest.bottom - dest.top);
 }

@@ -64,6 +64,8 @@ double MegabytesOf(const DecodedPicture& picture) {
     return picture.pixels.size() * sizeof(picture.pixels[0]) / (1024.0 * 1024.0);
 }
 
+double MegabytesOf(const DecodedBgrPicture& picture) { return picture.bytes.size() / (1024.0 * 1024.0); }
+
 template <typename PathOf> void MeasureCharge(const PathOf& path, const RECT& box) {
     PrintCharge("start");
     {
@@ -74,7 +76,7 @@ template <typename PathOf> void MeasureCharge(const PathOf& path, const RECT& bo
         std::printf("one picture at the frame's scale: %dx%d at %d/8, %.1f MB\n", current->width, current->height,
                     current->scaleEighths, MegabytesOf(*current));
         PrintCharge("current and both neighbours");
-        DecodedPicture full;
+        DecodedBgrPicture full;
         DecodePictureFileInFull(path(1), full);
         std::printf("full resolution: %dx%d, %.1f MB\n", full.width, full.height, MegabytesOf(full));
         PrintCharge("current, both neighbours and the full resolution");

@@ -45,6 +45,11 @@ Colour PixelAt(const DecodedPicture& picture, int x, int y) {
             static_cast<int>(pixel & 0xFF)};
 }
 
+Colour PixelAt(const DecodedBgrPicture& picture, int x, int y) {
+    const std::uint8_t* pixel = picture.bytes.data() + static_cast<std::size_t>(y) * picture.RowBytes() + x * 3;
+    return {pixel[2], pixel[1], pixel[0]};
+}
+
 // Lossy coding and chroma subsampling move flat colours by a few steps.
 ::testing::AssertionResult IsNear(const Colour& seen, const Colour& expected) {
     if (std::abs(seen.red - expected.red) <= 6 && std::abs(seen.green - expected.green) <= 6 &&
@@ -107,6 +112,55 @@ TEST(JpegDecode, EveryEncoderKindDecodesAtEveryScaleWithItsColours) {
     }
 }
 
+TEST(JpegDecode, FullPictureInThreeBytesHasTheColoursOfTheFourByteDecode) {
+    struct Case {
+        const char* file;
+        int width, height;
+        // Each row padded to a multiple of four bytes, as a DIB's rows are.
+        std::size_t rowBytes;
+    };
+    // Colour, CMYK, YCCK and grayscale take different colour conversions; an odd width ends its rows
+    // in padding; a file cut short leaves grey rows.
+    const Case cases[] = {
+        {"jpeg/cjpeg_420.jpg", 128, 96, 384},
+        {"jpeg/cjpeg_progressive.jpg", 128, 96, 384},
+        {"jpeg/pillow_cmyk.jpg", 128, 96, 384},
+        {"jpeg/magick_ycck.jpg", 128, 96, 384},
+        {"jpeg/cjpeg_gray.jpg", 128, 96, 384},
+        {"jpeg/magick_gray.jpg", 128, 96, 384},
+        {"jpeg/cut_short.jpg", 128, 96, 384},
+        {"jpeg/cjpeg_101x75.jpg", 101, 75, 304},
+        {"jpeg/pillow_cmyk_101x75.jpg", 101, 75, 304},
+        {"jpeg/magick_ycck_101x75.jpg", 101, 75, 304},
+        {"jpeg/cjpeg_gray_101x75.jpg", 101, 75, 304},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.file);
+        const std::string bytes = ReadFixture(test.file);
+        DecodedPicture bgrx;
+        ASSERT_EQ(JpegDecodeOk, DecodeJpeg(Bytes(bytes), bytes.size(), 8, JpegFullPixelLimit, bgrx));
+        DecodedBgrPicture bgr;
+        ASSERT_EQ(JpegDecodeOk, DecodeJpegInFullBgr(Bytes(bytes), bytes.size(), JpegFullPixelLimit, bgr));
+        EXPECT_EQ(test.width, bgr.width);
+        EXPECT_EQ(test.height, bgr.height);
+        EXPECT_EQ(test.width, bgr.fullWidth);
+        EXPECT_EQ(test.height, bgr.fullHeight);
+        EXPECT_EQ(8, bgr.scaleEighths);
+        EXPECT_EQ(bgrx.complete, bgr.complete);
+        ASSERT_EQ(test.rowBytes, bgr.RowBytes());
+        ASSERT_EQ(test.rowBytes * test.height, bgr.bytes.size());
+        int differing = 0;
+        for (int y = 0; y < test.height; ++y)
+            for (int x = 0; x < test.width; ++x) {
+                const Colour wide = PixelAt(bgrx, x, y);
+                const Colour narrow = PixelAt(bgr, x, y);
+                if (wide.red != narrow.red || wide.green != narrow.green || wide.blue != narrow.blue)
+                    ++differing;
+            }
+        EXPECT_EQ(0, differing);
+    }
+}
+
 TEST(JpegDecode, ExifFirstCameraFileDecodes) {
     // A real camera library's file, Exif segment first: a black "F" shape on white, 40x80.
     const std::string bytes = ReadFixture("orientation_f1.jpg");
@@ -139,7 +193,7 @@ TEST(JpegDecode, BigPictureDecodesAtTheShownScaleAndInFull) {
     EXPECT_EQ(1000, shown.width);
     EXPECT_EQ(750, shown.height);
 
-    DecodedPicture full;
+    DecodedBgrPicture full;
     ASSERT_EQ(JpegDecodeOk, DecodePictureFileInFull(path, full));
     EXPECT_EQ(8000, full.width);
     EXPECT_EQ(6000, full.height);
@@ -168,8 +222,9 @@ TEST(JpegDecode, BombsAreLimitedOrStopWhereTheirDataEnds) {
     EXPECT_EQ(JpegDecodeTooLarge,
               DecodePictureFile(FixturePath("jpeg/bomb_50000.jpg"), AreaOf(1920, 1080, 0), picture));
     EXPECT_TRUE(picture.pixels.empty());
-    EXPECT_EQ(JpegDecodeTooLarge, DecodePictureFileInFull(FixturePath("jpeg/bomb_50000.jpg"), picture));
-    EXPECT_TRUE(picture.pixels.empty());
+    DecodedBgrPicture full;
+    EXPECT_EQ(JpegDecodeTooLarge, DecodePictureFileInFull(FixturePath("jpeg/bomb_50000.jpg"), full));
+    EXPECT_TRUE(full.bytes.empty());
 
     // 20000x20000 fits at 1/8; its few bytes give the top rows and the decode stops there.
     ASSERT_EQ(JpegDecodeOk, DecodePictureFile(FixturePath("jpeg/bomb_20000.jpg"), AreaOf(1920, 1080, 0), picture));
@@ -214,7 +269,8 @@ TEST(JpegDecode, WhatIsNoJpegOrBrokenIsToldApart) {
     }
     DecodedPicture picture;
     EXPECT_EQ(JpegDecodeUnreadable, DecodePictureFile(FixturePath("jpeg/none.jpg"), AreaOf(640, 480, 0), picture));
-    EXPECT_EQ(JpegDecodeUnreadable, DecodePictureFileInFull(FixturePath("jpeg/none.jpg"), picture));
+    DecodedBgrPicture full;
+    EXPECT_EQ(JpegDecodeUnreadable, DecodePictureFileInFull(FixturePath("jpeg/none.jpg"), full));
 }
 
 TEST(JpegDecode, ScaleIsTheSmallestThatCoversTheDrawnSize) {

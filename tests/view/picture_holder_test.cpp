@@ -238,13 +238,15 @@ TEST_F(PictureHolderTest, TakesAPictureDecodedElsewhereAndKeepsItWhileTheFileIsU
 }
 
 TEST_F(PictureHolderTest, PartsAreDrawnFromTheFullPictureOnceItIsPrepared) {
+    // An odd width: the full picture's rows of three bytes a pixel end in padding.
+    ASSERT_TRUE(WriteQuadrantJpeg(picturePath, 401, 301, DistinctQuadrants));
     PictureHolder picture;
-    // Shown small, the picture is decoded at an eighth: 50x38 pixels.
+    // Shown small, the picture is decoded at an eighth: 51x38 pixels.
     picture.SetShownArea(AreaOf(40, 40, 0));
     ASSERT_TRUE(picture.LoadIfChanged(picturePath));
     ASSERT_EQ(picture.Decoded()->scaleEighths, 1);
     // The 16x16 picture pixels around the centre, where the four quarters meet, drawn ten times larger.
-    const RECT source{Himetric(192), Himetric(300 - 142), Himetric(208), Himetric(300 - 158)};
+    const RECT source{Himetric(192), Himetric(301 - 142), Himetric(208), Himetric(301 - 158)};
     const RECT dest{0, 0, 160, 160};
     const struct {
         int x, y;

@@ -37,6 +37,15 @@ convert "$work/q.ppm" -quality 90 -colorspace CMYK magick_ycck.jpg
 from PIL import Image
 Image.open('$work/q.ppm').convert('CMYK').save('pillow_cmyk.jpg', quality=90)"
 
+# Rows of an odd width, 101 pixels, end between two DIB row boundaries when packed three bytes a pixel.
+convert "$work/q.ppm" -resize '101x75!' -depth 8 "$work/odd.ppm"
+cjpeg -sample 2x2 "$work/odd.ppm" >cjpeg_101x75.jpg
+cjpeg -grayscale "$work/odd.ppm" >cjpeg_gray_101x75.jpg
+convert "$work/odd.ppm" -quality 90 -colorspace CMYK magick_ycck_101x75.jpg
+/usr/bin/python3 -c "
+from PIL import Image
+Image.open('$work/odd.ppm').convert('CMYK').save('pillow_cmyk_101x75.jpg', quality=90)"
+
 # 8000x6000, the size of the biggest camera pictures.
 quarters 8000 6000 "$work/big.ppm"
 cjpeg -optimize -sample 2x2 "$work/big.ppm" >cjpeg_8000x6000.jpg
