@@ -17,7 +17,7 @@ void MainDialog::ShowCurrentPicture(const Rect& area, bool samePicture) {
         // Emptied through a load of no file, so that the holder also forgets which file it held:
         // coming back to that file must load it again, not keep the emptied holder.
         if (ready)
-            picture.TakeDecoded(request.path, std::move(ready));
+            picture.TakeDecoded(request, std::move(ready));
         else
             picture.LoadIfChanged(std::string());
         pictureDeferred = true;
@@ -29,7 +29,7 @@ void MainDialog::ShowCurrentPicture(const Rect& area, bool samePicture) {
     // and the scale still serve; a picture shown from what was ready is decoded now.
     if ((!samePicture || deferred) && requested) {
         if (auto decoded = pictureReader.Take(request))
-            picture.TakeDecoded(request.path, std::move(decoded));
+            picture.TakeDecoded(request, std::move(decoded));
     }
     picture.LoadIfChanged(shownPath);
     pictureReader.ReadAhead(NeighbourRequests(catalogue, showSelectedOnly != 0, area));

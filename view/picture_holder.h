@@ -8,6 +8,7 @@
 
 #include "decode/decoded_picture.h"
 #include "decode/picture_file_decode.h"
+#include "decode/picture_request.h"
 
 struct IPicture;
 
@@ -42,8 +43,9 @@ public:
     // covers the shown area; otherwise releases and loads path (an empty path leaves the holder empty).
     // True when a picture is held afterwards.
     bool LoadIfChanged(const std::string& path);
-    // Holds a picture decoded elsewhere from the file at path, as if it had been loaded from there.
-    void TakeDecoded(const std::string& path, std::shared_ptr<const DecodedPicture> picture);
+    // Holds a picture decoded elsewhere for request, as if it had been loaded from its file as the
+    // request found it.
+    void TakeDecoded(const PictureRequest& request, std::shared_ptr<const DecodedPicture> picture);
     void Release();
     bool IsLoaded() const { return decoded || olePicture; }
     // The decoded JPEG held; null when nothing is held or the platform decoded the file.

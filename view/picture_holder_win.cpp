@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "decode/jpeg_decode.h"
+#include "platform/file_system.h"
 #include "platform/text.h"
 
 namespace {
@@ -164,29 +165,18 @@ bool PictureHolder::LoadIfChanged(const std::string& path) {
     return loaded;
 }
 
-void PictureHolder::TakeDecoded(const std::string& path, std::shared_ptr<const DecodedPicture> picture) {
+void PictureHolder::TakeDecoded(const PictureRequest& request, std::shared_ptr<const DecodedPicture> picture) {
     Release();
     ++generation;
-    loadedFrom = FileStamp();
-    FileStamp stamp;
-    stamp.path = path;
-    if (ReadStamp(path, stamp))
-        loadedFrom = stamp;
+    // The stamp the picture was decoded for, not the file's stamp now: a file replaced since then must
+    // be decoded again by the next LoadIfChanged instead of being taken for these pixels.
+    loadedFrom = FileStamp{request.path, request.fileSize, request.writeTime};
     decoded = std::move(picture);
-    heldPath = path;
+    heldPath = request.path;
 }
 
 bool PictureHolder::ReadStamp(const std::string& path, FileStamp& stamp) {
-    std::wstring widePath;
-    if (!platform::WidenExact(path, widePath))
-        return false;
-    WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!GetFileAttributesExW(widePath.c_str(), GetFileExInfoStandard, &data))
-        return false;
-    stamp.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-    stamp.writeTime =
-        (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
-    return true;
+    return platform::ReadFileStamp(path, stamp.size, stamp.writeTime);
 }
 
 void PictureHolder::Release() {
@@ -248,6 +238,6 @@ bool PictureHolder::RenderPart(HDC dc, const RECT& dest, const RECT& source) {
     const int right = std::clamp(MulDiv(source.right, picture.width, width), left + 1, picture.width);
     const int top = std::clamp(MulDiv(height - source.top, picture.height, height), 0, picture.height - 1);
     const int bottom = std::clamp(MulDiv(height - source.bottom, picture.height, height), top + 1, picture.height);
-    return DrawPixels(dc, fullResolution ? RowsOf(*fullResolution) : RowsOf(*decoded), left, top, right - left, bottom - top, dest.left, dest.top, dest.right - dest.left,
-                      dest.bottom - dest.top);
+    return DrawPixels(dc, fullResolution ? RowsOf(*fullResolution) : RowsOf(*decoded), left, top, right - left,
+                      bottom - top, dest.left, dest.top, dest.right - dest.left, dest.bottom - dest.top);
 }

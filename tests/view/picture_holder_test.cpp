@@ -8,6 +8,7 @@
 #include "../catalogue/catalogue_fixture.h"
 #include "decode/jpeg_decode.h"
 #include "decode/picture_file_decode.h"
+#include "platform/file_system.h"
 #include "platform/text.h"
 #include "tests/support/picture_fixture.h"
 #include "view/gdi_objects.h"
@@ -33,6 +34,14 @@ protected:
     std::string picturePath;
     HDC screen = nullptr;
 };
+
+// The request a caller had when it decoded the file as it is on the disk now.
+PictureRequest RequestFor(const std::string& path) {
+    PictureRequest request;
+    request.path = path;
+    EXPECT_TRUE(platform::ReadFileStamp(path, request.fileSize, request.writeTime));
+    return request;
+}
 
 ShownArea AreaOf(int width, int height, int rotation) {
     ShownArea area;
@@ -221,7 +230,7 @@ TEST_F(PictureHolderTest, TakesAPictureDecodedElsewhereAndKeepsItWhileTheFileIsU
     PictureHolder picture;
     picture.SetShownArea(AreaOf(400, 300, 0));
     const auto before = picture.Generation();
-    picture.TakeDecoded(picturePath, decoded);
+    picture.TakeDecoded(RequestFor(picturePath), decoded);
     EXPECT_GT(picture.Generation(), before);
     EXPECT_TRUE(picture.IsLoaded());
     EXPECT_EQ(picture.Decoded(), decoded);
@@ -232,6 +241,21 @@ TEST_F(PictureHolderTest, TakesAPictureDecodedElsewhereAndKeepsItWhileTheFileIsU
     // Rewritten on disk: decoded afresh.
     ASSERT_TRUE(WriteQuadrantJpeg(picturePath, 200, 100, DistinctQuadrants));
     fixture::SetMinuteOffset(picturePath, 0);
+    EXPECT_TRUE(picture.LoadIfChanged(picturePath));
+    EXPECT_NE(picture.Decoded(), decoded);
+    EXPECT_EQ(picture.WidthPixels(screen), 200);
+}
+
+TEST_F(PictureHolderTest, APictureDecodedBeforeItsFileWasReplacedIsDecodedAgain) {
+    const PictureRequest request = RequestFor(picturePath);
+    auto decoded = std::make_shared<DecodedPicture>();
+    ASSERT_EQ(DecodePictureFile(picturePath, AreaOf(400, 300, 0), *decoded), JpegDecodeOk);
+    // Replaced between the decode and its handing over, as a worker's answer can be.
+    ASSERT_TRUE(WriteQuadrantJpeg(picturePath, 200, 100, DistinctQuadrants));
+    fixture::SetMinuteOffset(picturePath, 0);
+    PictureHolder picture;
+    picture.SetShownArea(AreaOf(400, 300, 0));
+    picture.TakeDecoded(request, decoded);
     EXPECT_TRUE(picture.LoadIfChanged(picturePath));
     EXPECT_NE(picture.Decoded(), decoded);
     EXPECT_EQ(picture.WidthPixels(screen), 200);
