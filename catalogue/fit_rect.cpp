@@ -24,3 +24,30 @@ Rect FitRectToAspect(const Rect& source, int aspectX, int aspectY) {
     }
     return box;
 }
+
+bool TurnsSideways(int rotation) {
+    const int reduced = ((rotation % 360) + 360) % 360;
+    return reduced == 90 || reduced == 270;
+}
+
+namespace {
+
+Rect SquareBox(const Rect& box) {
+    const int width = box.right - box.left;
+    const int height = box.bottom - box.top;
+    Rect square = box;
+    if (height <= width) {
+        square.left = (box.left + box.right - height) / 2;
+        square.right = (box.left + box.right + height) / 2;
+    } else {
+        square.top = (box.top + box.bottom - width) / 2;
+        square.bottom = (box.top + box.bottom + width) / 2;
+    }
+    return square;
+}
+
+} // namespace
+
+Rect FitTurnedPicture(const Rect& box, int width, int height, int rotation) {
+    return FitRectToAspect(TurnsSideways(rotation) ? SquareBox(box) : box, width, height);
+}

@@ -4,7 +4,6 @@
 
 #include "decode/jpeg_decode.h"
 #include "platform/file_stream.h"
-#include "view/picture_layout.h"
 
 namespace {
 
@@ -13,7 +12,7 @@ const std::uint8_t* Bytes(const std::string& bytes) { return reinterpret_cast<co
 } // namespace
 
 int ShownScaleEighths(int fullWidth, int fullHeight, const ShownArea& area) {
-    const Rect drawn = LayOutPicture(area.box, fullWidth, fullHeight, area.rotation).drawRect;
+    const Rect drawn = FitTurnedPicture(area.box, fullWidth, fullHeight, area.rotation);
     return ChooseScaleEighths(fullWidth, fullHeight, drawn.right - drawn.left, drawn.bottom - drawn.top);
 }
 

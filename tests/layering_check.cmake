@@ -1,7 +1,8 @@
 # Fails when the program's folders reach past their layer:
 # - only app/ includes app/ headers and names MainDialog's members (tests aside; fuzz targets included);
 # - platform/ includes nothing of the program but platform/;
-# - framework/ includes nothing of the program but framework/ and platform/.
+# - framework/ includes nothing of the program but framework/ and platform/;
+# - decode/ includes nothing of the floors above it: only decode/, exif/, catalogue/, text/ and platform/.
 # Run as: cmake -DSOURCE_DIR=<root> -P layering_check.cmake
 if(NOT SOURCE_DIR)
     message(FATAL_ERROR "SOURCE_DIR is not set")
@@ -22,6 +23,8 @@ foreach(folder IN LISTS program_folders)
                 list(APPEND violations "${source}: platform/ includes the program: ${line}")
             elseif(folder STREQUAL "framework" AND NOT included MATCHES "^(framework|platform)$")
                 list(APPEND violations "${source}: framework/ includes the program: ${line}")
+            elseif(folder STREQUAL "decode" AND NOT included MATCHES "^(decode|exif|catalogue|text|platform)$")
+                list(APPEND violations "${source}: decode/ includes a floor above it: ${line}")
             endif()
         endforeach()
         if(NOT folder STREQUAL "app")

@@ -10,11 +10,6 @@ PictureBand BandFor(int count, int current) {
     return BandNone;
 }
 
-bool TurnsSideways(int rotation) {
-    const int reduced = ((rotation % 360) + 360) % 360;
-    return reduced == 90 || reduced == 270;
-}
-
 bool IsQuarterTurn(int rotation) { return rotation % 90 == 0; }
 
 int QuarterTurns(int rotation) { return ((rotation / 90) % 4 + 4) % 4; }
@@ -23,27 +18,11 @@ namespace {
 
 int FloorHalf(int value) { return value >= 0 ? value / 2 : -((1 - value) / 2); }
 
-// A sideways picture is fitted into a square, so that it keeps inside the box once turned. The
-// square's side is the box's shorter side: the height in a wide box, the width in a tall one.
-Rect SquareBox(const Rect& box) {
-    const int width = box.right - box.left;
-    const int height = box.bottom - box.top;
-    Rect square = box;
-    if (height <= width) {
-        square.left = (box.left + box.right - height) / 2;
-        square.right = (box.left + box.right + height) / 2;
-    } else {
-        square.top = (box.top + box.bottom - width) / 2;
-        square.bottom = (box.top + box.bottom + width) / 2;
-    }
-    return square;
-}
-
 } // namespace
 
 PictureLayout LayOutPicture(const Rect& box, int width, int height, int rotation) {
     PictureLayout layout;
-    layout.drawRect = FitRectToAspect(TurnsSideways(rotation) ? SquareBox(box) : box, width, height);
+    layout.drawRect = FitTurnedPicture(box, width, height, rotation);
     layout.hitRect = layout.drawRect;
     layout.shownRect = layout.drawRect;
     if (rotation == 0)
@@ -63,15 +42,22 @@ PictureLayout LayOutPicture(const Rect& box, int width, int height, int rotation
     layout.hitRect.right = static_cast<int>(corner1[0] < corner2[0] ? corner2[0] : corner1[0]);
     layout.hitRect.bottom = static_cast<int>(corner1[1] < corner2[1] ? corner2[1] : corner1[1]);
 
-    if (IsQuarterTurn(rotation) && QuarterTurns(rotation) % 2 == 1) {
-        const int shownWidth = dst.bottom - dst.top;
-        const int shownHeight = dst.right - dst.left;
-        layout.shownRect.left = FloorHalf(dst.left + dst.right - shownWidth);
-        layout.shownRect.top = FloorHalf(dst.top + dst.bottom - shownHeight);
-        layout.shownRect.right = layout.shownRect.left + shownWidth;
-        layout.shownRect.bottom = layout.shownRect.top + shownHeight;
-    }
+    if (IsQuarterTurn(rotation))
+        layout.shownRect = QuarterTurnedRect(dst, QuarterTurns(rotation));
     return layout;
+}
+
+Rect QuarterTurnedRect(const Rect& drawRect, int quarterTurns) {
+    if (quarterTurns % 2 == 0)
+        return drawRect;
+    const int shownWidth = drawRect.bottom - drawRect.top;
+    const int shownHeight = drawRect.right - drawRect.left;
+    Rect shown;
+    shown.left = FloorHalf(drawRect.left + drawRect.right - shownWidth);
+    shown.top = FloorHalf(drawRect.top + drawRect.bottom - shownHeight);
+    shown.right = shown.left + shownWidth;
+    shown.bottom = shown.top + shownHeight;
+    return shown;
 }
 
 void TurnPixels(const std::uint32_t* source, int width, int height, int quarterTurns, std::uint32_t* target) {

@@ -11,8 +11,6 @@
 enum PictureBand { BandNone, BandFirst, BandLast };
 PictureBand BandFor(int count, int current);
 
-// A rotation whose value modulo 360 is 90 or 270 stands the picture on its side.
-bool TurnsSideways(int rotation);
 // A multiple of 90 degrees can be drawn by moving pixels, exact on every platform.
 bool IsQuarterTurn(int rotation);
 // Anticlockwise quarter turns, 0 to 3, of a rotation that is a multiple of 90.
@@ -32,6 +30,10 @@ struct PictureLayout {
 
 // width and height are the picture's size in device pixels.
 PictureLayout LayOutPicture(const Rect& box, int width, int height, int rotation);
+
+// drawRect turned by quarterTurns about its centre, exact in integers: where the pixels of a picture
+// fitted into drawRect go when it is turned.
+Rect QuarterTurnedRect(const Rect& drawRect, int quarterTurns);
 
 // Turns a block of top-down rows of pixels anticlockwise by quarterTurns; target has room for
 // width * height pixels and gets height-wide rows when the turn is odd.
