@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-PictureReader::PictureReader(DecodeFunction decodeFunction)
-    : decode(std::move(decodeFunction)), worker([this] { Work(); }) {}
+PictureReader::PictureReader(DecodeFunction decodeFunction, FullDecodeFunction fullDecodeFunction)
+    : decode(std::move(decodeFunction)), decodeInFull(std::move(fullDecodeFunction)), worker([this] { Work(); }) {}
 
 PictureReader::~PictureReader() {
     {
@@ -18,6 +18,7 @@ std::shared_ptr<const DecodedPicture> PictureReader::Take(const PictureRequest& 
     std::unique_lock<std::mutex> lock(mutex);
     wanted.clear();
     kept = {request};
+    KeepFullSizeOnlyFor(request);
     if (auto picture = cache.Find(request))
         return picture;
     if (inFlight && *inFlight == request) {
@@ -41,7 +42,47 @@ std::shared_ptr<const DecodedPicture> PictureReader::Ready(const PictureRequest&
     std::lock_guard<std::mutex> lock(mutex);
     wanted.clear();
     kept = {request};
+    KeepFullSizeOnlyFor(request);
     return cache.Find(request);
+}
+
+void PictureReader::KeepFullSizeOnlyFor(const PictureRequest& request) {
+    if (fullSize && !fullSize->request.SameFile(request))
+        fullSize.reset();
+}
+
+void PictureReader::ReadInFull(const PictureRequest& request) {
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (fullSize && fullSize->request.SameFile(request))
+            return;
+        fullSize = FullSize{request, FullSize::Asked, nullptr};
+    }
+    workToDo.notify_one();
+}
+
+std::shared_ptr<const DecodedBgrPicture> PictureReader::TakeInFull(const PictureRequest& request) {
+    std::unique_lock<std::mutex> lock(mutex);
+    KeepFullSizeOnlyFor(request);
+    if (fullSize && fullSize->state == FullSize::InWorker) {
+        ++counts.waitedForFullSize;
+        workerDone.wait(lock, [&] { return !fullSize || fullSize->state != FullSize::InWorker; });
+    }
+    if (fullSize && fullSize->state == FullSize::Decoded) {
+        auto picture = std::move(fullSize->picture);
+        fullSize.reset();
+        return picture;
+    }
+    // Not begun: the worker may be in a neighbour's decode, and the caller waits for this one.
+    fullSize.reset();
+    ++counts.decodedInFullHere;
+    lock.unlock();
+    return decodeInFull(request);
+}
+
+void PictureReader::DropInFull() {
+    std::lock_guard<std::mutex> lock(mutex);
+    fullSize.reset();
 }
 
 void PictureReader::ReadAhead(const std::vector<PictureRequest>& neighbours) {
@@ -74,9 +115,14 @@ bool PictureReader::IsKept(const PictureRequest& request) const {
 void PictureReader::Work() {
     std::unique_lock<std::mutex> lock(mutex);
     for (;;) {
-        workToDo.wait(lock, [&] { return stopping || !wanted.empty(); });
+        workToDo.wait(lock,
+                      [&] { return stopping || !wanted.empty() || (fullSize && fullSize->state == FullSize::Asked); });
         if (stopping)
             return;
+        if (fullSize && fullSize->state == FullSize::Asked) {
+            WorkInFull(lock);
+            continue;
+        }
         const PictureRequest request = wanted.front();
         wanted.erase(wanted.begin());
         inFlight = request;
@@ -92,4 +138,21 @@ void PictureReader::Work() {
         finished = request;
         workerDone.notify_all();
     }
+}
+
+void PictureReader::WorkInFull(std::unique_lock<std::mutex>& lock) {
+    fullSize->state = FullSize::InWorker;
+    const PictureRequest request = fullSize->request;
+    lock.unlock();
+    auto picture = decodeInFull(request);
+    lock.lock();
+    ++counts.decodedInFullByWorker;
+    // Dropped meanwhile (another picture became current), or asked for afresh after a drop.
+    if (fullSize && fullSize->state == FullSize::InWorker && fullSize->request.SameFile(request)) {
+        fullSize->picture = std::move(picture);
+        fullSize->state = FullSize::Decoded;
+    } else if (picture) {
+        ++counts.droppedLate;
+    }
+    workerDone.notify_all();
 }

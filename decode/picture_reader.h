@@ -16,9 +16,13 @@
 // The worker sees only requests and the decode function, never a window; its answers go into the
 // cache only while their request is still wanted, so a late answer for a picture left behind (a
 // jump, a deleted file, another folder) is dropped.
+//
+// The current picture's full size, for zooming in on it, is decoded by the worker before anything it
+// reads ahead when asked for; it is kept only until it is taken or another picture becomes current,
+// so that the full size is held once, by whoever took it.
 class PictureReader {
 public:
-    explicit PictureReader(DecodeFunction decode);
+    PictureReader(DecodeFunction decode, FullDecodeFunction decodeInFull);
     // Asks the worker to stop and waits for the decode it is in, so nothing it uses goes first.
     ~PictureReader();
     PictureReader(const PictureReader&) = delete;
@@ -34,20 +38,45 @@ public:
     // cached.
     void ReadAhead(const std::vector<PictureRequest>& neighbours);
 
+    // Has the worker decode the current picture's file at its full size next.
+    void ReadInFull(const PictureRequest& request);
+    // The full size of request's file, handed over: what the worker decoded, waited for while it
+    // decodes it, or decoded here when the worker has not started on it. Null when it cannot be decoded.
+    std::shared_ptr<const DecodedBgrPicture> TakeInFull(const PictureRequest& request);
+    // No picture is current any more: a full size asked for or decoded is dropped.
+    void DropInFull();
+
     // What the reader did so far, for tests and benchmarks.
     struct Counts {
         int decodedHere = 0;
         int waitedForWorker = 0;
         int decodedByWorker = 0;
         int droppedLate = 0;
+        int decodedInFullHere = 0;
+        int decodedInFullByWorker = 0;
+        int waitedForFullSize = 0;
     };
     Counts GetCounts() const;
 
 private:
     void Work();
+    // Decodes the full size asked for; the lock is held on entry and on return, not meanwhile.
+    void WorkInFull(std::unique_lock<std::mutex>& lock);
     bool IsKept(const PictureRequest& request) const;
 
+    // The current picture's full size: asked for, being decoded by the worker, or decoded and not yet
+    // taken.
+    struct FullSize {
+        enum State { Asked, InWorker, Decoded };
+        PictureRequest request;
+        State state = Asked;
+        std::shared_ptr<const DecodedBgrPicture> picture;
+    };
+    // Drops the full size unless it belongs to request's file.
+    void KeepFullSizeOnlyFor(const PictureRequest& request);
+
     const DecodeFunction decode;
+    const FullDecodeFunction decodeInFull;
     mutable std::mutex mutex;
     std::condition_variable workToDo;
     std::condition_variable workerDone;
@@ -57,6 +86,7 @@ private:
     std::optional<PictureRequest> inFlight;
     // The request the worker answered last, for a Take waiting on exactly that one.
     std::optional<PictureRequest> finished;
+    std::optional<FullSize> fullSize;
     Counts counts;
     bool stopping = false;
     // Started last and joined first: everything above outlives the thread.

@@ -25,8 +25,15 @@ struct PictureRequest {
                boxWidth == other.boxWidth && boxHeight == other.boxHeight && rotation == other.rotation;
     }
     bool operator!=(const PictureRequest& other) const { return !(*this == other); }
+    // The same file as it was: the full size does not depend on where the picture is shown.
+    bool SameFile(const PictureRequest& other) const {
+        return path == other.path && fileSize == other.fileSize && writeTime == other.writeTime;
+    }
 };
 
 // Decodes the picture a request names; null when it cannot. It is called on the window thread and
 // on the read-ahead worker alike, so it reads only what the request holds.
 using DecodeFunction = std::function<std::shared_ptr<const DecodedPicture>(const PictureRequest&)>;
+
+// Decodes the picture a request names at its full size, three bytes a pixel; null when it cannot.
+using FullDecodeFunction = std::function<std::shared_ptr<const DecodedBgrPicture>(const PictureRequest&)>;

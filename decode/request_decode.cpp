@@ -12,3 +12,10 @@ std::shared_ptr<const DecodedPicture> DecodeRequestedPicture(const PictureReques
         return nullptr;
     return picture;
 }
+
+std::shared_ptr<const DecodedBgrPicture> DecodeRequestedPictureInFull(const PictureRequest& request) {
+    auto picture = std::make_shared<DecodedBgrPicture>();
+    if (DecodePictureFileInFull(request.path, *picture) != JpegDecodeOk)
+        return nullptr;
+    return picture;
+}

@@ -69,7 +69,7 @@ double MegabytesOf(const DecodedBgrPicture& picture) { return picture.bytes.size
 template <typename PathOf> void MeasureCharge(const PathOf& path, const RECT& box) {
     PrintCharge("start");
     {
-        PictureReader reader(DecodeRequestedPicture);
+        PictureReader reader(DecodeRequestedPicture, DecodeRequestedPictureInFull);
         const auto current = reader.Take(RequestFor(path(1), box));
         reader.ReadAhead({RequestFor(path(2), box), RequestFor(path(0), box)});
         AwaitWorker(reader, 2);
@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
     std::vector<double> readAhead;
     std::vector<double> notReadAhead;
     {
-        PictureReader reader(DecodeRequestedPicture);
+        PictureReader reader(DecodeRequestedPicture, DecodeRequestedPictureInFull);
         int decoded = 0;
         for (int round = 0; round < 5; ++round) {
             const int at = round * 4;

@@ -36,6 +36,17 @@ std::string PathOf(const std::shared_ptr<const DecodedPicture>& picture) {
     return picture ? std::string(picture->pixels.begin(), picture->pixels.end()) : std::string("(none)");
 }
 
+std::shared_ptr<const DecodedBgrPicture> FullPictureFor(const PictureRequest& request) {
+    auto picture = std::make_shared<DecodedBgrPicture>();
+    picture->fullWidth = static_cast<int>(request.writeTime);
+    picture->bytes.assign(request.path.begin(), request.path.end());
+    return picture;
+}
+
+std::string PathOf(const std::shared_ptr<const DecodedBgrPicture>& picture) {
+    return picture ? std::string(picture->bytes.begin(), picture->bytes.end()) : std::string("(none)");
+}
+
 // A decoder the test steps through: each decode is recorded and then waits until the test lets that
 // path finish, so what the worker does and in which order is up to the test, not to the machine.
 class SteppedDecoder {
@@ -48,6 +59,15 @@ public:
         if (failing.count(request.path))
             return nullptr;
         return PictureFor(request);
+    }
+    // The full size of a picture, recorded and let go as "full:" and its path.
+    std::shared_ptr<const DecodedBgrPicture> DecodeInFull(const PictureRequest& request) {
+        const std::string name = "full:" + request.path;
+        std::unique_lock<std::mutex> lock(mutex);
+        calls.push_back(name);
+        changed.notify_all();
+        changed.wait(lock, [&] { return everything || open.count(name) > 0; });
+        return FullPictureFor(request);
     }
 
     void Let(const std::string& path, bool fail = false) {
@@ -103,7 +123,8 @@ protected:
     }
 
     SteppedDecoder decoder;
-    PictureReader reader{[this](const PictureRequest& request) { return decoder.Decode(request); }};
+    PictureReader reader{[this](const PictureRequest& request) { return decoder.Decode(request); },
+                         [this](const PictureRequest& request) { return decoder.DecodeInFull(request); }};
 };
 
 TEST_F(ReaderWithSteppedDecoder, ReadsTheNextPictureFirstAndServesItWithoutDecodingAgain) {
@@ -206,7 +227,8 @@ TEST(PictureReader, ClosingWhileTheWorkerDecodesWaitsForThatDecode) {
     SteppedDecoder decoder;
     std::thread letGo;
     {
-        PictureReader reader([&](const PictureRequest& request) { return decoder.Decode(request); });
+        PictureReader reader([&](const PictureRequest& request) { return decoder.Decode(request); },
+                             [&](const PictureRequest& request) { return decoder.DecodeInFull(request); });
         reader.ReadAhead({Request("2"), Request("0")});
         decoder.AwaitCall("2");
         // Let go only while the reader is being destroyed: its worker is then still in the decode.
@@ -221,7 +243,7 @@ TEST(PictureReader, ClosingWhileTheWorkerDecodesWaitsForThatDecode) {
 // The real thread at full speed against a window thread stepping back and forth and jumping: every
 // picture handed out is the one asked for, whoever decoded it.
 TEST(PictureReader, EveryPictureTakenIsTheOneAskedForWhileTheWorkerRuns) {
-    PictureReader reader(PictureFor);
+    PictureReader reader(PictureFor, FullPictureFor);
     const int count = 40;
     int current = 0;
     unsigned step = 12345;
@@ -235,6 +257,75 @@ TEST(PictureReader, EveryPictureTakenIsTheOneAskedForWhileTheWorkerRuns) {
         ASSERT_EQ(picture->fullWidth, static_cast<int>(writeTime));
         reader.ReadAhead({Request(std::to_string((current + 1) % count), writeTime),
                           Request(std::to_string((current + count - 1) % count), writeTime)});
+    }
+}
+
+TEST_F(ReaderWithSteppedDecoder, TheFullSizeGoesBeforeTheReadAheadAndIsHandedOverOnce) {
+    decoder.Let("1");
+    reader.Take(Request("1"));
+    reader.ReadInFull(Request("1"));
+    reader.ReadAhead({Request("2"), Request("0")});
+    decoder.AwaitCall("full:1");
+    // Taken while the worker decodes it: the taker waits for that decode instead of starting its own.
+    auto taken = std::async(std::launch::async, [&] { return reader.TakeInFull(Request("1")); });
+    while (reader.GetCounts().waitedForFullSize < 1)
+        std::this_thread::yield();
+    decoder.Let("full:1");
+    EXPECT_EQ(PathOf(taken.get()), "1");
+    decoder.Let("2");
+    decoder.Let("0");
+    AwaitWorker(2);
+    EXPECT_EQ(decoder.Calls(), (std::vector<std::string>{"1", "full:1", "2", "0"}));
+    EXPECT_EQ(reader.GetCounts().decodedInFullByWorker, 1);
+    // Handed over, the reader holds it no more: the full size is held once, by the taker.
+    auto again = std::async(std::launch::async, [&] { return reader.TakeInFull(Request("1")); });
+    decoder.AwaitCall("full:1", 2);
+    EXPECT_EQ(PathOf(again.get()), "1");
+    EXPECT_EQ(reader.GetCounts().decodedInFullHere, 1);
+}
+
+TEST_F(ReaderWithSteppedDecoder, AFullSizeNotBegunIsDecodedByTheTakerAndNotAgainByTheWorker) {
+    // The worker is in a neighbour's decode when the full size is asked for and wanted at once.
+    reader.ReadAhead({Request("2")});
+    decoder.AwaitCall("2");
+    reader.ReadInFull(Request("1"));
+    auto taken = std::async(std::launch::async, [&] { return reader.TakeInFull(Request("1")); });
+    decoder.AwaitCall("full:1");
+    decoder.Let("full:1");
+    EXPECT_EQ(PathOf(taken.get()), "1");
+    decoder.Let("2");
+    AwaitWorker(1);
+    EXPECT_EQ(decoder.Calls(), (std::vector<std::string>{"2", "full:1"}));
+    EXPECT_EQ(reader.GetCounts().decodedInFullHere, 1);
+    EXPECT_EQ(reader.GetCounts().decodedInFullByWorker, 0);
+}
+
+TEST_F(ReaderWithSteppedDecoder, AnotherCurrentPictureOrNoneDropsTheFullSize) {
+    const struct {
+        const char* path;
+        void (*leave)(PictureReader& reader);
+    } cases[] = {
+        {"step", [](PictureReader& current) { current.Take(Request("2")); }},
+        {"quick step", [](PictureReader& current) { current.Ready(Request("2")); }},
+        {"no picture", [](PictureReader& current) { current.DropInFull(); }},
+    };
+    decoder.Let("2");
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        ++round;
+        const std::string full = std::string("full:") + c.path;
+        reader.ReadInFull(Request(c.path));
+        decoder.AwaitCall(full);
+        c.leave(reader);
+        decoder.Let(full);
+        while (reader.GetCounts().decodedInFullByWorker < round)
+            std::this_thread::yield();
+        // Come too late, it was not kept: taking it decodes it again.
+        EXPECT_EQ(reader.GetCounts().droppedLate, round);
+        EXPECT_EQ(PathOf(reader.TakeInFull(Request(c.path))), c.path);
+        EXPECT_EQ(reader.GetCounts().decodedInFullHere, round);
+        EXPECT_EQ(decoder.CountOf(full), 2);
     }
 }
 
