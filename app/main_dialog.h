@@ -38,7 +38,7 @@ public:
     PictureHolder picture;
     // Decodes the pictures a step reaches while the user looks at the current one. It refers to
     // nothing of the dialog, so it may stop last.
-    PictureReader pictureReader{DecodeRequestedPicture};
+    PictureReader pictureReader{DecodeRequestedPicture, DecodeRequestedPictureInFull};
     ImageCatalogue catalogue;
     // Where the last paint of a picture put it: turned (clicks inside select) and unturned.
     Rect hitRect;
@@ -98,6 +98,11 @@ private:
 
     // A left click handed to the active tracker, and what the dialog does with its answer.
     void OnTrackerLButtonDown(const framework::WindowMessage& message);
+    // The wheel while a tracker is active: marking zooms with it.
+    void OnTrackerMouseWheel(const framework::WindowMessage& message);
+    // Gives the holder the current picture's full size, from the read-ahead worker when it was asked
+    // for (waiting for it if need be), else decoded here.
+    void HoldFullResolution();
 
     // Shows or hides every control (SW_SHOW or SW_HIDE).
     void ShowControls(int command);

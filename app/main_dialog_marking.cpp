@@ -2,15 +2,28 @@
 #include <windowsx.h>
 
 #include "app/main_dialog.h"
+#include <algorithm>
+
 #include "view/gdi_objects.h"
-#include "view/image_geometry.h"
 #include "view/magnifier_tracker.h"
+#include "view/picture_requests.h"
 #include "view/pupil_tracker.h"
 
 void MainDialog::OnMarkPupils() {
     StoreDistance();
     SetCapture(Window());
-    tracker = std::make_unique<PupilTracker>(hitRect);
+    tracker = std::make_unique<PupilTracker>(hitRect, drawRect, catalogue.CurrentEntry().rotation, picture);
+    // The zoom draws from the picture's full size: its decode starts now, so that a user who looks
+    // for a moment before turning the wheel does not wait for it.
+    PictureRequest request;
+    if (picture.NeedsFullResolution() && RequestForPicture(catalogue, catalogue.current, ImageArea(), request))
+        pictureReader.ReadInFull(request);
+}
+
+void MainDialog::HoldFullResolution() {
+    PictureRequest request;
+    if (picture.NeedsFullResolution() && RequestForPicture(catalogue, catalogue.current, ImageArea(), request))
+        picture.TakeFullResolution(pictureReader.TakeInFull(request));
 }
 
 void MainDialog::OnMagnifier() {
@@ -22,6 +35,8 @@ void MainDialog::OnMagnifier() {
         if (picture.WidthPixels(dc.Get()) <= 0 || picture.HeightPixels(dc.Get()) <= 0)
             return;
     }
+    // The picture's own pixels, decoded once while it stays the current picture.
+    HoldFullResolution();
     SetCapture(Window());
     tracker = std::make_unique<MagnifierTracker>(drawRect, picture);
 }
@@ -34,9 +49,8 @@ void MainDialog::OnTrackerLButtonDown(const framework::WindowMessage& message) {
     ImageEntry& entry = catalogue.CurrentEntry();
     const auto* pupils = dynamic_cast<const PupilTracker*>(tracker.get());
     if (catalogue.count > 0 && result == TrackingPointsPlaced && pupils) {
-        const POINT& first = pupils->FirstPoint();
-        const POINT& second = pupils->SecondPoint();
-        ClientToImage(drawRect, entry.rotation, first.x, first.y, second.x, second.y, entry.pupil1, entry.pupil2);
+        std::copy(pupils->FirstPupil(), pupils->FirstPupil() + 2, entry.pupil1);
+        std::copy(pupils->SecondPupil(), pupils->SecondPupil() + 2, entry.pupil2);
         // Marking a picture selects it.
         entry.selected = 1;
     } else if (catalogue.count > 0 && result == TrackingCancelled) {
@@ -61,4 +75,14 @@ void MainDialog::OnMouseMove(framework::WindowMessage& message) {
         tracker->OnMouseMove(static_cast<UINT>(message.wParam), GET_X_LPARAM(message.lParam),
                              GET_Y_LPARAM(message.lParam), Window());
     message.result = DefaultProcessing(message);
+}
+
+void MainDialog::OnTrackerMouseWheel(const framework::WindowMessage& message) {
+    // A zoom before the full size is ready waits for it, then shows.
+    HoldFullResolution();
+    // The wheel's position comes in screen coordinates.
+    POINT at{GET_X_LPARAM(message.lParam), GET_Y_LPARAM(message.lParam)};
+    ScreenToClient(Window(), &at);
+    tracker->OnMouseWheel(GET_KEYSTATE_WPARAM(message.wParam), GET_WHEEL_DELTA_WPARAM(message.wParam), at.x, at.y,
+                          Window());
 }

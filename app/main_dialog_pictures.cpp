@@ -9,6 +9,9 @@ void MainDialog::ShowCurrentPicture(const Rect& area, bool samePicture) {
     picture.SetShownArea(ShownArea{area, catalogue.CurrentEntry().rotation});
     PictureRequest request;
     const bool requested = RequestForPicture(catalogue, catalogue.current, area, request);
+    // Without a current picture no full size may stay behind; with one, the reader keeps only its own.
+    if (!requested)
+        pictureReader.DropInFull();
     if (quickStep && !samePicture) {
         // The step must show at once; the picture itself waits until the steps stop.
         auto ready = requested ? pictureReader.Ready(request) : nullptr;

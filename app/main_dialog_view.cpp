@@ -56,6 +56,8 @@ void MainDialog::OnPaint() {
     if (pictureView.Paint(paint.Dc(), picture, state, layout)) {
         drawRect = layout.drawRect;
         hitRect = layout.hitRect;
+        if (tracker)
+            tracker->OnPaint(paint.Dc(), drawRect, state.rotation);
     }
     PaintGrip(paint.Dc());
 }
@@ -85,8 +87,9 @@ void MainDialog::OnLast() {
 }
 
 void MainDialog::OnMouseWheel(framework::WindowMessage& message) {
-    // The pictures stay put while the pupils are marked or the magnifier is out.
+    // The pictures stay put while the pupils are marked (the wheel zooms) or the magnifier is out.
     if (tracker) {
+        OnTrackerMouseWheel(message);
         message.result = DefaultProcessing(message);
         return;
     }

@@ -11,10 +11,7 @@ RECT ToRECT(const Rect& rect) { return {rect.left, rect.top, rect.right, rect.bo
 } // namespace
 
 MagnifierTracker::MagnifierTracker(const Rect& pictureArea, PictureHolder& shownPicture)
-    : area(pictureArea), picture(shownPicture) {
-    // The picture's own pixels, decoded once while it stays the current picture.
-    picture.PrepareFullResolution();
-}
+    : area(pictureArea), picture(shownPicture) {}
 
 int MagnifierTracker::OnLButtonDown(UINT, int, int, HWND) {
     ReleaseCapture();

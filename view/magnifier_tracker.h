@@ -11,7 +11,8 @@
 // The magnified view is drawn without the turn, the selection frame and the crosses.
 class MagnifierTracker : public MouseTracker {
 public:
-    // area: the unrotated rectangle the picture was painted into; picture: the dialog's, not owned.
+    // area: the unrotated rectangle the picture was painted into; picture: the dialog's, not owned,
+    // given its full size before when it has one.
     MagnifierTracker(const Rect& area, PictureHolder& picture);
 
     int OnLButtonDown(UINT keys, int x, int y, HWND dialog) override;

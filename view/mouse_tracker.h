@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "catalogue/fit_rect.h"
+
 // A tool that has the mouse captured and is handed the dialog's mouse messages while it exists. Each
 // handler takes the message's key flags, the cursor in client pixels and the dialog window.
 class MouseTracker {
@@ -13,6 +15,11 @@ public:
     // Non-zero: tracking has ended.
     virtual int OnRButtonDown(UINT keys, int x, int y, HWND dialog) = 0;
     virtual void OnMouseMove(UINT keys, int x, int y, HWND dialog) = 0;
+    // The wheel turned by delta with the cursor at (x, y); nothing unless the tracker uses it.
+    virtual void OnMouseWheel(UINT, int, int, int, HWND) {}
+    // A paint of the picture fitted into drawRect, turned by rotation, has just been drawn on dc; the
+    // tracker draws what it shows over it.
+    virtual void OnPaint(HDC, const Rect&, int) {}
 };
 
 // Tracking goes on.

@@ -9,6 +9,7 @@
 #include "decode/decoded_picture.h"
 #include "decode/picture_file_decode.h"
 #include "decode/picture_request.h"
+#include "view/zoomed_pixels.h"
 
 struct IPicture;
 
@@ -51,9 +52,15 @@ public:
     // The decoded JPEG held; null when nothing is held or the platform decoded the file.
     std::shared_ptr<const DecodedPicture> Decoded() const { return decoded; }
 
-    // Decodes the held JPEG at full size once, for as long as it is held, so that RenderPart shows the
-    // picture's own pixels; when the full size is refused, RenderPart keeps to what is decoded.
-    void PrepareFullResolution();
+    // The held JPEG is decoded at less than its full size, and no full size was offered for it yet.
+    bool NeedsFullResolution() const;
+    // The held JPEG's full size, decoded elsewhere, kept for as long as the picture is held, so that
+    // RenderPart and zoomed views show the picture's own pixels. A full size of another size (a file
+    // replaced since it was shown) or none is refused: they keep to what is decoded.
+    void TakeFullResolution(std::shared_ptr<const DecodedBgrPicture> full);
+    // The finest pixels held: the full size when there is one, else the decoded picture; false when
+    // nothing is held or the platform decoded the file.
+    bool FinestPixels(PicturePixels& pixels) const;
 
     // The size in the device's pixels, -1 when the picture cannot say.
     int WidthPixels(HDC dc);
@@ -84,8 +91,8 @@ private:
 
     ShownArea shownArea;
     std::shared_ptr<const DecodedPicture> decoded;
-    // The full size of decoded for the magnifier, three bytes a pixel to spare memory; null when
-    // decoded is already full size or no more can be had.
+    // The full size of decoded for the magnifier and zoomed views, three bytes a pixel to spare
+    // memory; null when decoded is already full size or no more can be had.
     std::shared_ptr<const DecodedBgrPicture> fullResolution;
     bool fullResolutionTried = false;
     IPicture* olePicture = nullptr;
@@ -94,6 +101,4 @@ private:
     std::uint64_t generation = 0;
     // The file the held picture (or the failed attempt) came from; path empty when none.
     FileStamp loadedFrom;
-    // The file of the held picture, for its full decode.
-    std::string heldPath;
 };

@@ -104,10 +104,7 @@ bool PictureHolder::LoadFromFile(const std::string& path) {
     const long long size = ReadFileToGlobalMemory(path, &block);
     if (size < 0)
         return false;
-    if (!LoadFromMemory(block, size))
-        return false;
-    heldPath = path;
-    return true;
+    return LoadFromMemory(block, size);
 }
 
 bool PictureHolder::LoadFromMemory(HGLOBAL block, long long size) {
@@ -172,7 +169,6 @@ void PictureHolder::TakeDecoded(const PictureRequest& request, std::shared_ptr<c
     // be decoded again by the next LoadIfChanged instead of being taken for these pixels.
     loadedFrom = FileStamp{request.path, request.fileSize, request.writeTime};
     decoded = std::move(picture);
-    heldPath = request.path;
 }
 
 bool PictureHolder::ReadStamp(const std::string& path, FileStamp& stamp) {
@@ -186,20 +182,33 @@ void PictureHolder::Release() {
     decoded.reset();
     fullResolution.reset();
     fullResolutionTried = false;
-    heldPath.clear();
 }
 
-void PictureHolder::PrepareFullResolution() {
-    if (!decoded || fullResolutionTried)
+bool PictureHolder::NeedsFullResolution() const {
+    return decoded && decoded->scaleEighths != 8 && !fullResolution && !fullResolutionTried;
+}
+
+void PictureHolder::TakeFullResolution(std::shared_ptr<const DecodedBgrPicture> full) {
+    if (!decoded)
         return;
     fullResolutionTried = true;
-    if (decoded->scaleEighths == 8)
-        return;
-    auto full = std::make_shared<DecodedBgrPicture>();
-    // A file replaced since it was shown could have another size; the magnifier keeps to what is shown.
-    if (DecodePictureFileInFull(heldPath, *full) == JpegDecodeOk && full->fullWidth == decoded->fullWidth &&
-        full->fullHeight == decoded->fullHeight)
+    if (full && full->fullWidth == decoded->fullWidth && full->fullHeight == decoded->fullHeight)
         fullResolution = std::move(full);
+}
+
+bool PictureHolder::FinestPixels(PicturePixels& pixels) const {
+    if (!decoded)
+        return false;
+    const PixelRows rows = fullResolution ? RowsOf(*fullResolution) : RowsOf(*decoded);
+    const DecodedSize& size = fullResolution ? static_cast<const DecodedSize&>(*fullResolution) : *decoded;
+    pixels.first = rows.first;
+    pixels.rowBytes = rows.rowBytes;
+    pixels.bytesPerPixel = rows.bitCount / 8;
+    pixels.width = size.width;
+    pixels.height = size.height;
+    pixels.fullWidth = size.fullWidth;
+    pixels.fullHeight = size.fullHeight;
+    return true;
 }
 
 int PictureHolder::WidthPixels(HDC dc) {

@@ -1,9 +1,12 @@
 #include "view/pupil_tracker.h"
 
+#include <vector>
+
 #include "view/gdi_objects.h"
 #include "view/image_geometry.h"
 #include "view/picture_view.h"
 #include "view/tracker_geometry.h"
+#include "view/zoomed_pixels.h"
 
 namespace {
 
@@ -23,9 +26,50 @@ void DrawGuideLines(HDC dc, const Rect& area, POINT at) {
     SetROP2(dc, previousMode);
 }
 
+FittedPicture FittedOf(const PictureHolder& picture, const Rect& drawRect, int rotation) {
+    FittedPicture fitted;
+    fitted.drawRect = drawRect;
+    fitted.rotation = rotation;
+    PicturePixels pixels;
+    if (picture.FinestPixels(pixels)) {
+        fitted.width = pixels.fullWidth;
+        fitted.height = pixels.fullHeight;
+    }
+    return fitted;
+}
+
+// The zoomed view's pixels, drawn one to one into its place.
+void DrawZoomedPixels(HDC dc, const MarkingZoom& zoom, const PicturePixels& pixels) {
+    const Rect& view = zoom.View();
+    const int width = view.right - view.left;
+    const int height = view.bottom - view.top;
+    std::vector<std::uint32_t> shown(static_cast<size_t>(width) * height);
+    DrawZoomedView(zoom, pixels, shown.data());
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    StretchDIBits(dc, view.left, view.top, width, height, 0, 0, width, height, shown.data(), &info, DIB_RGB_COLORS,
+                  SRCCOPY);
+}
+
 } // namespace
 
-PupilTracker::PupilTracker(const Rect& shownArea) : area(shownArea) {}
+PupilTracker::PupilTracker(const Rect& shownArea, const Rect& drawRect, int rotation, PictureHolder& shownPicture)
+    : area(shownArea), picture(shownPicture) {
+    Follow(drawRect, rotation);
+}
+
+void PupilTracker::Follow(const Rect& drawRect, int rotation) {
+    const FittedPicture fitted = FittedOf(picture, drawRect, rotation);
+    if (fitted == zoom.Fitted() && zoomedGeneration == picture.Generation())
+        return;
+    zoom = MarkingZoom(fitted);
+    zoomedGeneration = picture.Generation();
+}
 
 void PupilTracker::RemoveGuideLines(HDC dc) {
     if (!guideDrawn)
@@ -34,14 +78,18 @@ void PupilTracker::RemoveGuideLines(HDC dc) {
     guideDrawn = false;
 }
 
+void PupilTracker::DrawGuideLinesAt(HDC dc, POINT at) {
+    guide = at;
+    DrawGuideLines(dc, area, guide);
+    guideDrawn = true;
+}
+
 void PupilTracker::OnMouseMove(UINT, int x, int y, HWND dialog) {
     if (!ContainsPoint(area, x, y))
         return;
     ClientDc dc(dialog);
     RemoveGuideLines(dc.Get());
-    guide = {x, y};
-    DrawGuideLines(dc.Get(), area, guide);
-    guideDrawn = true;
+    DrawGuideLinesAt(dc.Get(), {x, y});
 }
 
 int PupilTracker::OnLButtonDown(UINT keys, int x, int y, HWND dialog) {
@@ -50,7 +98,8 @@ int PupilTracker::OnLButtonDown(UINT keys, int x, int y, HWND dialog) {
     // Both points are placed already; the dialog ends a tracker once it said so.
     if (count == 2)
         return TrackingPointsPlaced;
-    points[count++] = {x, y};
+    // Placed through the view the click was made in, at the precision it shows.
+    zoom.ClientToImage(x, y, pupils[count++]);
     {
         ClientDc dc(dialog);
         RemoveGuideLines(dc.Get());
@@ -69,4 +118,54 @@ int PupilTracker::OnRButtonDown(UINT, int, int, HWND dialog) {
     }
     ReleaseCapture();
     return TrackingCancelled;
+}
+
+void PupilTracker::OnMouseWheel(UINT, int delta, int x, int y, HWND dialog) {
+    wheelRest += delta;
+    const int notches = wheelRest / WHEEL_DELTA;
+    wheelRest -= notches * WHEEL_DELTA;
+    if (notches == 0 || !zoom.Turn(notches, x, y))
+        return;
+    {
+        ClientDc dc(dialog);
+        RemoveGuideLines(dc.Get());
+        if (!zoom.IsFitted())
+            DrawView(dc.Get());
+    }
+    // The fitted view is the dialog's own paint, over which OnPaint draws the placed pupil.
+    if (zoom.IsFitted()) {
+        const Rect& view = zoom.View();
+        const RECT repainted{view.left, view.top, view.right, view.bottom};
+        InvalidateRect(dialog, &repainted, FALSE);
+        UpdateWindow(dialog);
+    }
+    if (ContainsPoint(area, x, y)) {
+        ClientDc dc(dialog);
+        DrawGuideLinesAt(dc.Get(), {x, y});
+    }
+}
+
+void PupilTracker::OnPaint(HDC dc, const Rect& drawRect, int rotation) {
+    Follow(drawRect, rotation);
+    DrawView(dc);
+    // The paint took the guide lines away where it painted, and left them where it did not: drawn
+    // again on the paint's own device context, they stand whole again.
+    if (guideDrawn)
+        DrawGuideLines(dc, area, guide);
+}
+
+void PupilTracker::DrawView(HDC dc) {
+    const int saved = SaveDC(dc);
+    PicturePixels pixels;
+    if (!zoom.IsFitted() && picture.FinestPixels(pixels)) {
+        DrawZoomedPixels(dc, zoom, pixels);
+        // The first point's cross shows only where the zoomed view does.
+        const Rect& view = zoom.View();
+        IntersectClipRect(dc, view.left, view.top, view.right, view.bottom);
+    }
+    if (count == 1) {
+        const PixelPoint at = zoom.ImageToClient(pupils[0]);
+        DrawPupilCross(dc, at.x, at.y);
+    }
+    RestoreDC(dc, saved);
 }

@@ -2,27 +2,43 @@
 
 #include <windows.h>
 
+#include <cstdint>
+
 #include "catalogue/fit_rect.h"
+#include "view/marking_zoom.h"
 #include "view/mouse_tracker.h"
+#include "view/picture_holder.h"
 
 // Places the two pupils with two left clicks inside the picture as shown, drawing cross-hair guide
 // lines that follow the cursor. A click outside the picture ends the marking as cancelled, a right
-// click ends it without touching the picture's marks. Drawing goes straight to the dialog's window.
+// click ends it without touching the picture's marks. The wheel zooms the view in and out about the
+// cursor, and each click is placed through the view it was made in. Drawing goes straight to the
+// dialog's window.
 class PupilTracker : public MouseTracker {
 public:
-    // area: the picture as shown, rotation included, in client pixels.
-    explicit PupilTracker(const Rect& area);
+    // area: the picture as shown, rotation included, in client pixels; drawRect and rotation: where
+    // the last paint fitted it; picture: the dialog's, not owned, the source of the zoomed views.
+    PupilTracker(const Rect& area, const Rect& drawRect, int rotation, PictureHolder& picture);
 
     int OnLButtonDown(UINT keys, int x, int y, HWND dialog) override;
     int OnRButtonDown(UINT keys, int x, int y, HWND dialog) override;
     void OnMouseMove(UINT keys, int x, int y, HWND dialog) override;
+    void OnMouseWheel(UINT keys, int delta, int x, int y, HWND dialog) override;
+    void OnPaint(HDC dc, const Rect& drawRect, int rotation) override;
 
-    // The clicked places in client pixels, in the order of the clicks; valid once both are placed.
-    const POINT& FirstPoint() const { return points[0]; }
-    const POINT& SecondPoint() const { return points[1]; }
+    // The placed pupils in image coordinates, in the order of the clicks; valid once both are placed.
+    const double* FirstPupil() const { return pupils[0]; }
+    const double* SecondPupil() const { return pupils[1]; }
+    const MarkingZoom& Zoom() const { return zoom; }
 
 private:
     void RemoveGuideLines(HDC dc);
+    void DrawGuideLinesAt(HDC dc, POINT at);
+    // The view as the zoom has it now, with the placed pupil on it.
+    void DrawView(HDC dc);
+    // A paint or a zoom shows this picture fitted into drawRect: the zoom starts from it, fitted,
+    // unless it is the one the zoom already has.
+    void Follow(const Rect& drawRect, int rotation);
 
     int count = 0;
     Rect area;
@@ -31,5 +47,11 @@ private:
     // since an area that touches the window's edge has guide lines at 0.
     bool guideDrawn = false;
     POINT guide{};
-    POINT points[2]{};
+    double pupils[2][2]{};
+    PictureHolder& picture;
+    MarkingZoom zoom;
+    // The picture the zoom was made for: a picture loaded since is another one.
+    std::uint64_t zoomedGeneration = 0;
+    // Wheel turns smaller than a notch (fine-grained wheels) add up until they make one.
+    int wheelRest = 0;
 };

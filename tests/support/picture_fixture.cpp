@@ -2,6 +2,7 @@
 
 #include <wincodec.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -28,24 +29,9 @@ private:
     T* pointer = nullptr;
 };
 
-} // namespace
-
-bool WriteQuadrantJpeg(const std::string& path, int width, int height, const Quadrants& colours) {
+// Encodes width x height pixels of three bytes (blue, green, red), rows top down, as a JPEG file.
+bool WriteJpeg(const std::string& path, int width, int height, std::vector<BYTE>& pixels) {
     const OleForTest ole;
-    std::vector<BYTE> pixels(static_cast<size_t>(width) * height * 3);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const bool right = x >= width / 2;
-            const bool bottom = y >= height / 2;
-            const COLORREF colour = bottom ? (right ? colours.bottomRight : colours.bottomLeft)
-                                           : (right ? colours.topRight : colours.topLeft);
-            BYTE* pixel = &pixels[(static_cast<size_t>(y) * width + x) * 3];
-            pixel[0] = GetBValue(colour);
-            pixel[1] = GetGValue(colour);
-            pixel[2] = GetRValue(colour);
-        }
-    }
-
     ComPointer<IWICImagingFactory> factory;
     if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
                                 reinterpret_cast<void**>(factory.Out()))))
@@ -70,6 +56,36 @@ bool WriteQuadrantJpeg(const std::string& path, int width, int height, const Qua
     return SUCCEEDED(frame->WritePixels(static_cast<UINT>(height), stride, static_cast<UINT>(pixels.size()),
                                         pixels.data())) &&
            SUCCEEDED(frame->Commit()) && SUCCEEDED(encoder->Commit());
+}
+
+} // namespace
+
+bool WriteQuadrantJpeg(const std::string& path, int width, int height, const Quadrants& colours) {
+    std::vector<BYTE> pixels(static_cast<size_t>(width) * height * 3);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool right = x >= width / 2;
+            const bool bottom = y >= height / 2;
+            const COLORREF colour = bottom ? (right ? colours.bottomRight : colours.bottomLeft)
+                                           : (right ? colours.topRight : colours.topLeft);
+            BYTE* pixel = &pixels[(static_cast<size_t>(y) * width + x) * 3];
+            pixel[0] = GetBValue(colour);
+            pixel[1] = GetGValue(colour);
+            pixel[2] = GetRValue(colour);
+        }
+    }
+    return WriteJpeg(path, width, height, pixels);
+}
+
+bool WriteMarkedJpeg(const std::string& path, int width, int height, const std::vector<POINT>& blocks) {
+    std::vector<BYTE> pixels(static_cast<size_t>(width) * height * 3, MarkBackground);
+    for (const POINT& block : blocks) {
+        for (int y = block.y * 8; y < block.y * 8 + 8 && y < height; ++y) {
+            BYTE* row = &pixels[(static_cast<size_t>(y) * width + block.x * 8) * 3];
+            std::fill(row, row + 8 * 3, MarkInk);
+        }
+    }
+    return WriteJpeg(path, width, height, pixels);
 }
 
 bool SameColour(COLORREF actual, COLORREF expected, int tolerance) {

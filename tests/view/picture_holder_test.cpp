@@ -288,7 +288,11 @@ TEST_F(PictureHolderTest, PartsAreDrawnFromTheFullPictureOnceItIsPrepared) {
     EXPECT_LT(distinct, 4);
 
     const auto shown = picture.Decoded();
-    picture.PrepareFullResolution();
+    EXPECT_TRUE(picture.NeedsFullResolution());
+    auto fullSize = std::make_shared<DecodedBgrPicture>();
+    ASSERT_EQ(DecodePictureFileInFull(picturePath, *fullSize), JpegDecodeOk);
+    picture.TakeFullResolution(fullSize);
+    EXPECT_FALSE(picture.NeedsFullResolution());
     Canvas full(160, 160);
     ASSERT_TRUE(picture.RenderPart(full.Dc(), dest, source));
     for (const auto& probe : probes)

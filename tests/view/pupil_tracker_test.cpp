@@ -99,10 +99,12 @@ void ExpectVerticalGuide(const WhiteWindow& window, int x, int y) {
 class PupilTrackerTest : public ::testing::Test {
 protected:
     WhiteWindow window;
+    // No picture is held: the view stays fitted, and clicks map through the area as the picture's.
+    PictureHolder picture;
 };
 
 TEST_F(PupilTrackerTest, GuideLinesFollowTheCursorInsideTheAreaOnly) {
-    PupilTracker tracker(Rect{20, 10, 180, 140});
+    PupilTracker tracker(Rect{20, 10, 180, 140}, Rect{20, 10, 180, 140}, 0, picture);
     tracker.OnMouseMove(0, 60, 50, window.Window());
     ExpectVerticalGuide(window, 60, 100);
     EXPECT_EQ(window.Pixel(100, 50), GuideOnWhite);
@@ -126,15 +128,16 @@ TEST_F(PupilTrackerTest, GuideLinesFollowTheCursorInsideTheAreaOnly) {
 }
 
 TEST_F(PupilTrackerTest, TwoClicksPlaceTwoCrossesAndLeaveNoGuideLines) {
-    PupilTracker tracker(Rect{20, 10, 180, 140});
+    PupilTracker tracker(Rect{20, 10, 180, 140}, Rect{20, 10, 180, 140}, 0, picture);
     tracker.OnMouseMove(0, 60, 50, window.Window());
     EXPECT_EQ(tracker.OnLButtonDown(0, 60, 50, window.Window()), TrackingContinues);
     tracker.OnMouseMove(0, 130, 70, window.Window());
     EXPECT_EQ(tracker.OnLButtonDown(0, 130, 70, window.Window()), TrackingPointsPlaced);
-    EXPECT_EQ(tracker.FirstPoint().x, 60);
-    EXPECT_EQ(tracker.FirstPoint().y, 50);
-    EXPECT_EQ(tracker.SecondPoint().x, 130);
-    EXPECT_EQ(tracker.SecondPoint().y, 70);
+    // In image coordinates of the area's 160x130 picture, whose centre is (100, 75).
+    EXPECT_DOUBLE_EQ(tracker.FirstPupil()[0], -40.0 / 160);
+    EXPECT_DOUBLE_EQ(tracker.FirstPupil()[1], 25.0 / 130);
+    EXPECT_DOUBLE_EQ(tracker.SecondPupil()[0], 30.0 / 160);
+    EXPECT_DOUBLE_EQ(tracker.SecondPupil()[1], 5.0 / 130);
 
     // Each cross reaches 5 pixels out on every side of its point, and nothing else is drawn.
     for (const POINT point : {POINT{60, 50}, POINT{130, 70}}) {
@@ -154,7 +157,7 @@ TEST_F(PupilTrackerTest, TwoClicksPlaceTwoCrossesAndLeaveNoGuideLines) {
 // An area at the window's corner has guide lines on the window's first row and column; they must go
 // again like any others, also when both clicks fall at one place without a move between them.
 TEST_F(PupilTrackerTest, GuideLinesAtTheWindowsEdgeGoAwayAsWell) {
-    PupilTracker tracker(Rect{0, 0, 200, 150});
+    PupilTracker tracker(Rect{0, 0, 200, 150}, Rect{0, 0, 200, 150}, 0, picture);
     tracker.OnMouseMove(0, 0, 0, window.Window());
     EXPECT_EQ(window.Pixel(0, 100), GuideOnWhite);
     EXPECT_EQ(window.Pixel(100, 0), GuideOnWhite);
@@ -184,7 +187,7 @@ TEST_F(PupilTrackerTest, AClickOutsideOrARightClickEndsTheMarkingAndTakesTheGuid
     for (const EndCase& c : cases) {
         InvalidateRect(window.Window(), nullptr, TRUE);
         UpdateWindow(window.Window());
-        PupilTracker tracker(Rect{20, 10, 180, 140});
+        PupilTracker tracker(Rect{20, 10, 180, 140}, Rect{20, 10, 180, 140}, 0, picture);
         EXPECT_EQ(tracker.OnLButtonDown(0, 100, 100, window.Window()), TrackingContinues) << c.name;
         tracker.OnMouseMove(0, 60, 50, window.Window());
         SetCapture(window.Window());
