@@ -87,6 +87,40 @@ Span CentresIn(double from, double to, int count) {
     return span;
 }
 
+// Each target pixel (outer, inner) is the average of the picture pixels of its outer and inner spans.
+// The picture rows are the outer spans' pixels, walked one after the other, each along its inner spans.
+void AverageSpans(const std::uint8_t* first, const std::vector<Span>& outerSpans,
+                  const std::vector<std::size_t>& outerOffsets, const std::vector<Span>& innerSpans,
+                  const std::vector<std::size_t>& innerOffsets, std::uint32_t* target, std::size_t outerStride,
+                  std::size_t innerStride) {
+    std::vector<unsigned> sums(innerSpans.size() * 3);
+    for (std::size_t outer = 0; outer < outerSpans.size(); ++outer) {
+        std::fill(sums.begin(), sums.end(), 0u);
+        for (int to = outerSpans[outer].first; to < outerSpans[outer].end; ++to) {
+            const std::uint8_t* row = first + outerOffsets[static_cast<std::size_t>(to)];
+            unsigned* sum = sums.data();
+            for (const Span& span : innerSpans) {
+                for (int ti = span.first; ti < span.end; ++ti) {
+                    const std::uint8_t* pixel = row + innerOffsets[static_cast<std::size_t>(ti)];
+                    sum[0] += pixel[0];
+                    sum[1] += pixel[1];
+                    sum[2] += pixel[2];
+                }
+                sum += 3;
+            }
+        }
+        const unsigned* sum = sums.data();
+        const int outerCount = outerSpans[outer].end - outerSpans[outer].first;
+        for (std::size_t inner = 0; inner < innerSpans.size(); ++inner, sum += 3) {
+            const unsigned count =
+                static_cast<unsigned>(outerCount * (innerSpans[inner].end - innerSpans[inner].first));
+            target[outer * outerStride + inner * innerStride] = (sum[0] + count / 2) / count |
+                                                                ((sum[1] + count / 2) / count) << 8 |
+                                                                ((sum[2] + count / 2) / count) << 16;
+        }
+    }
+}
+
 } // namespace
 
 void DrawZoomedView(const MarkingZoom& zoom, const PicturePixels& pixels, std::uint32_t* target) {
@@ -120,31 +154,19 @@ void DrawZoomedView(const MarkingZoom& zoom, const PicturePixels& pixels, std::u
                         : CentresIn(from[1], to[1], zoom.TurnedHeight());
     }
 
-    for (int j = 0; j < viewHeight; ++j) {
-        std::uint32_t* out = target + static_cast<std::size_t>(j) * viewWidth;
-        if (sharp) {
+    if (sharp) {
+        for (int j = 0; j < viewHeight; ++j) {
+            std::uint32_t* out = target + static_cast<std::size_t>(j) * viewWidth;
             const std::uint8_t* row = pixels.first + offsets.row[rows[j].first];
             for (int i = 0; i < viewWidth; ++i)
                 out[i] = ColourOf(row + offsets.column[columns[i].first]);
-            continue;
         }
-        for (int i = 0; i < viewWidth; ++i) {
-            unsigned blue = 0;
-            unsigned green = 0;
-            unsigned red = 0;
-            for (int tj = rows[j].first; tj < rows[j].end; ++tj) {
-                const std::uint8_t* row = pixels.first + offsets.row[tj];
-                for (int ti = columns[i].first; ti < columns[i].end; ++ti) {
-                    const std::uint8_t* pixel = row + offsets.column[ti];
-                    blue += pixel[0];
-                    green += pixel[1];
-                    red += pixel[2];
-                }
-            }
-            const unsigned count =
-                static_cast<unsigned>((rows[j].end - rows[j].first) * (columns[i].end - columns[i].first));
-            out[i] =
-                (blue + count / 2) / count | ((green + count / 2) / count) << 8 | ((red + count / 2) / count) << 16;
-        }
+        return;
     }
+    // Below one screen pixel per picture pixel, the sums run along the picture's own rows, the way its
+    // bytes lie: a turn by a quarter makes the view's columns the picture's rows.
+    if (turns % 2 == 0)
+        AverageSpans(pixels.first, rows, offsets.row, columns, offsets.column, target, viewWidth, 1);
+    else
+        AverageSpans(pixels.first, columns, offsets.column, rows, offsets.row, target, 1, viewWidth);
 }
