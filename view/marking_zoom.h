@@ -61,7 +61,6 @@ public:
     // point stays under it as far as the picture's edges allow; a cursor beside the view zooms about
     // the nearest point of it. False when the view stays as it was.
     bool Turn(int notches, int x, int y);
-    void ShowFitted() { step = 0; }
 
     // Image coordinates (u, v) of the client pixel (x, y): in the fitted view exactly as ClientToImage
     // has always given them, in a zoomed view those of the pixel's centre.
