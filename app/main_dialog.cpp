@@ -138,7 +138,7 @@ void MainDialog::RefreshCurrentImage() {
 
     positionText = PositionText(catalogue);
     selectionText = SelectionText(catalogue, showSelectedOnly);
-    platform::WriteWindowText(Window(), shownPath);
+    platform::WriteWindowText(Window(), CaptionText(catalogue));
     if (!samePicture)
         pdText = entry.pd == 0.0 ? SettingPd() : DistanceText(entry.pd);
     UpdateData(false);
@@ -150,7 +150,9 @@ void MainDialog::RefreshCurrentImage() {
 void MainDialog::LoadCameraCard() {
     StoreDistance();
     SaveInfoFile(catalogue);
-    ::LoadCameraCard(catalogue, SettingShowLast(), SettingSearchFloppy(), SettingAutoRotate());
+    const std::string cardRoot =
+        ::LoadCameraCard(catalogue, SettingShowLast(), SettingSearchFloppy(), SettingAutoRotate());
+    pictureOrigin = cardRoot.empty() ? PictureOrigin{} : PictureOrigin{PictureSource::Card, cardRoot, false};
     RefreshCurrentImage();
 }
 
@@ -179,6 +181,9 @@ bool MainDialog::OnMessage(framework::WindowMessage& message) {
         return true;
     case WM_ENDSESSION:
         OnEndSession(message.wParam != 0);
+        return true;
+    case WM_DEVICECHANGE:
+        OnDeviceChange(message);
         return true;
     case WM_SIZE:
         OnSize(message);
@@ -246,8 +251,12 @@ LRESULT MainDialog::OnQueryDragIcon() { return reinterpret_cast<LRESULT>(icon); 
 
 void MainDialog::OnSize(const framework::WindowMessage& message) {
     ResizableDialog::OnSize(message);
-    if (catalogue.count > 0)
+    if (catalogue.count > 0) {
         RefreshCurrentImage();
+        return;
+    }
+    // The empty view's text stays centred in the frame as the frame changes.
+    InvalidateRect(Window(), nullptr, TRUE);
 }
 
 void MainDialog::OnShootingInfo() {

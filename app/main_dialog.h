@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "catalogue/card_presence.h"
 #include "catalogue/fit_rect.h"
 #include "catalogue/image_catalogue.h"
 #include "catalogue/sibling_folders.h"
@@ -35,11 +36,17 @@ public:
     // camera card and shown.
     void LoadCameraCard();
 
+    // The text the picture frame shows instead of a picture: why there is none and what to do; empty
+    // while a picture is shown.
+    std::string EmptyViewShown() const;
+
     PictureHolder picture;
     // Decodes the pictures a step reaches while the user looks at the current one. It refers to
     // nothing of the dialog, so it may stop last.
     PictureReader pictureReader{DecodeRequestedPicture, DecodeRequestedPictureInFull};
     ImageCatalogue catalogue;
+    // The card or folder the pictures came from, and whether that card was pulled out.
+    PictureOrigin pictureOrigin;
     // Where the last paint of a picture put it: turned (clicks inside select) and unturned.
     Rect hitRect;
     Rect drawRect;
@@ -91,6 +98,10 @@ private:
     void OnShootingInfo();
     void OnMagnifier();
     void OnEndSession(bool ending);
+    // A volume came or went (WM_DEVICECHANGE): a card put in shows up, a card pulled out is said.
+    void OnDeviceChange(framework::WindowMessage& message);
+    void OnVolumeArrival(const std::string& driveLetters);
+    void OnVolumeRemoval(const std::string& driveLetters);
     // Keys of the key map without a control of their own.
     void OnDelete();
     void OnToggleCurrent();

@@ -18,6 +18,7 @@ void MainDialog::OnPickFolder() {
     StoreDistance();
     SaveInfoFile(catalogue);
     LoadFolder(catalogue, folder, SettingAutoRotate());
+    pictureOrigin = PictureOrigin{PictureSource::Folder, {}, false};
     PlacePickedFolder(folder, folderNavigation);
     ReadSiblingFolders(folderNavigation);
     RefreshCurrentImage();
@@ -30,5 +31,6 @@ void MainDialog::OnStepFolder(FolderStep step) {
     if (folder.empty())
         return;
     LoadFolder(catalogue, folder, SettingAutoRotate());
+    pictureOrigin = PictureOrigin{PictureSource::Folder, {}, false};
     RefreshCurrentImage();
 }

@@ -7,6 +7,7 @@
 #include "framework/paint_context.h"
 #include "platform/file_system.h"
 #include "res/resource.h"
+#include "view/empty_view_paint.h"
 #include "view/navigation.h"
 #include "view/selection.h"
 
@@ -52,8 +53,12 @@ void MainDialog::OnPaint() {
     state.pupil1[1] = entry.pupil1[1];
     state.pupil2[0] = entry.pupil2[0];
     state.pupil2[1] = entry.pupil2[1];
+    const std::string emptyText = EmptyViewShown();
     PictureLayout layout;
-    if (pictureView.Paint(paint.Dc(), picture, state, layout)) {
+    if (!emptyText.empty()) {
+        PaintEmptyView(paint.Dc(), state.box, emptyText,
+                       reinterpret_cast<HFONT>(SendMessageW(Window(), WM_GETFONT, 0, 0)));
+    } else if (pictureView.Paint(paint.Dc(), picture, state, layout)) {
         drawRect = layout.drawRect;
         hitRect = layout.hitRect;
         if (tracker)

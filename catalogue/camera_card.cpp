@@ -17,27 +17,40 @@ bool IsPictureFolderName(const std::string& name) {
 
 } // namespace
 
-int FindCameraFolders(FileList& folders, int searchFloppy) {
-    const std::vector<std::string> roots = platform::LogicalDriveRoots();
-    for (const std::string& root : roots) {
-        if (searchFloppy == 0 && IsFloppyLetter(root[0]))
-            continue;
-        if (!platform::IsRemovableDriveRoot(root))
-            continue;
-        // The platform's names compare without regard to case, so this finds "DCIM" as well; a drive
-        // without a medium fails here too.
-        const std::string dcim = root + "dcim";
-        if (!FilePath(dcim).Exists())
-            continue;
-        DirectoryScan scan(dcim + "\\*.*", DirectoriesOnly);
-        while (const std::string* folder = scan.Next()) {
-            if (IsPictureFolderName(folder->substr(dcim.size() + 1)))
-                folders.Add(*folder);
-        }
+bool IsCameraCardRoot(const std::string& root, int searchFloppy) {
+    if (root.empty() || (searchFloppy == 0 && IsFloppyLetter(root[0])))
+        return false;
+    if (!platform::IsRemovableDriveRoot(root))
+        return false;
+    // The platform's names compare without regard to case, so this finds "DCIM" as well; a drive
+    // without a medium fails here too.
+    return FilePath(root + "dcim").Exists();
+}
+
+std::string FindCameraCard(int searchFloppy) {
+    for (const std::string& root : platform::LogicalDriveRoots()) {
         // The first card decides, even when none of its folders holds pictures.
-        return 0;
+        if (IsCameraCardRoot(root, searchFloppy))
+            return root;
     }
-    return -1;
+    return {};
+}
+
+void AddCardPictureFolders(const std::string& root, FileList& folders) {
+    const std::string dcim = root + "dcim";
+    DirectoryScan scan(dcim + "\\*.*", DirectoriesOnly);
+    while (const std::string* folder = scan.Next()) {
+        if (IsPictureFolderName(folder->substr(dcim.size() + 1)))
+            folders.Add(*folder);
+    }
+}
+
+int FindCameraFolders(FileList& folders, int searchFloppy) {
+    const std::string root = FindCameraCard(searchFloppy);
+    if (root.empty())
+        return -1;
+    AddCardPictureFolders(root, folders);
+    return 0;
 }
 
 bool IsOnRemovableDrive(const std::string& path) {

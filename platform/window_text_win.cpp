@@ -16,4 +16,9 @@ std::string ReadWindowText(HWND window) {
     return Narrow(buffer);
 }
 
+int DrawTextInBox(HDC dc, RECT& box, const std::string& text, UINT format) {
+    std::wstring wide = Widen(text);
+    return DrawTextW(dc, wide.data(), static_cast<int>(wide.size()), &box, format);
+}
+
 } // namespace platform

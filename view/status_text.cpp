@@ -18,6 +18,11 @@ std::string SelectionText(const ImageCatalogue& catalogue, int showSelectedOnly)
     return text;
 }
 
+std::string CaptionText(const ImageCatalogue& catalogue) {
+    const std::string* path = catalogue.CurrentPath();
+    return path ? *path : std::string("画像ローダー");
+}
+
 std::string DistanceText(double pd) {
     char text[64];
     std::snprintf(text, sizeof(text), "%.1f", pd);

@@ -13,5 +13,8 @@ std::string PositionText(const ImageCatalogue& catalogue);
 // "選択: k/m" with k the current picture's place among them (counted from 1).
 std::string SelectionText(const ImageCatalogue& catalogue, int showSelectedOnly);
 
+// The window's caption: the current picture's path, or the program's name while there is none.
+std::string CaptionText(const ImageCatalogue& catalogue);
+
 // A picture's own distance in millimetres, to one decimal.
 std::string DistanceText(double pd);

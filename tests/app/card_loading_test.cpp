@@ -59,7 +59,7 @@ TEST_F(CardLoading, OpensOnTheNewestPictureAndEmptiesWhenTheCardIsGone) {
 
     fixture::EmptyCardDrives();
     ClickReload(dialog);
-    EXPECT_EQ(Caption(dialog), "");
+    EXPECT_EQ(Caption(dialog), "画像ローダー");
     EXPECT_EQ(Position(dialog), "0/0");
     EXPECT_EQ(dialog.catalogue.count, 0);
     EXPECT_EQ(dialog.catalogue.current, 0);
@@ -77,7 +77,7 @@ TEST_F(CardLoading, ShowsTheNewestOrTheOldestPictureAsTheSettingSays) {
         {{}, true, "M:\\dcim\\100ABCDE\\IMG_0002.JPG", "3/3"},
         {{"bShowLast=1"}, true, "M:\\dcim\\100ABCDE\\IMG_0002.JPG", "3/3"},
         {{"bShowLast=0"}, true, "M:\\dcim\\100ABCDE\\IMG_0001.JPG", "1/3"},
-        {{"bShowLast=1"}, false, "", "0/0"},
+        {{"bShowLast=1"}, false, "画像ローダー", "0/0"},
     };
     for (const auto& c : cases) {
         fixture::EmptyCardDrives();

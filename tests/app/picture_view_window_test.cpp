@@ -530,7 +530,7 @@ TEST_F(PictureWindow, DeletingInAnEmptyCatalogueAsksAndChangesNothing) {
     }
     EXPECT_EQ(dialog->catalogue.count, 0);
     EXPECT_EQ(Text(IDC_POSITION), "0/0");
-    EXPECT_EQ(Caption(), "");
+    EXPECT_EQ(Caption(), "画像ローダー");
 }
 
 } // namespace

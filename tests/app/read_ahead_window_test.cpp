@@ -228,7 +228,7 @@ TEST_F(ReadAheadWindow, ReloadingDuringReadAheadShowsTheCardAndNothingOfTheFolde
     UpdateWindow(Window());
     // No card: an empty catalogue and no picture, whatever the worker finished meanwhile.
     EXPECT_EQ(Position(), "0/0");
-    EXPECT_EQ(Caption(), "");
+    EXPECT_EQ(Caption(), "画像ローダー");
     EXPECT_FALSE(dialog->picture.IsLoaded());
     Load(4);
     EXPECT_TRUE(Shows(4, Path(4)));

@@ -110,4 +110,22 @@ TEST(IsOnRemovableDrive, AsksForTheDriveOfThePath) {
         EXPECT_EQ(IsOnRemovableDrive(c.path), c.removable) << c.path;
 }
 
+// A volume that arrives counts as a card by the rules of the card search, drive by drive.
+TEST(IsCameraCardRoot, TakesARemovableDriveWithDcimThatTheSearchLooksAt) {
+    fixture::EmptyCardDrives();
+    for (const char* folder : {"M:\\Dcim", "N:\\other", "B:\\DCIM", "C:\\dcim"})
+        fixture::MakeFolder(folder);
+    const struct {
+        const char* root;
+        int searchFloppy;
+        bool card;
+    } cases[] = {
+        {"M:\\", 0, true}, {"N:\\", 0, false}, {"B:\\", 0, false},
+        {"B:\\", 1, true}, {"C:\\", 1, false}, {"", 1, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsCameraCardRoot(c.root, c.searchFloppy), c.card) << c.root << " " << c.searchFloppy;
+    fixture::EmptyCardDrives();
+}
+
 } // namespace

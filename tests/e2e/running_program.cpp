@@ -1,6 +1,9 @@
 #include "running_program.h"
 
+#include <dbt.h>
 #include <gtest/gtest.h>
+
+#include <cstdint>
 
 #include "../catalogue/catalogue_fixture.h"
 #include "platform/text.h"
@@ -161,6 +164,17 @@ void RunningProgram::WheelWithCtrl(int delta) {
     wheel.mi.mouseData = static_cast<DWORD>(delta);
     wheel.mi.dwFlags = MOUSEEVENTF_WHEEL;
     Send({wheel}, true);
+}
+
+void RunningProgram::VolumeArrived(char letter) {
+    DEV_BROADCAST_VOLUME volume{};
+    volume.dbcv_size = sizeof(volume);
+    volume.dbcv_devicetype = DBT_DEVTYP_VOLUME;
+    volume.dbcv_unitmask = std::uint32_t{1} << (letter - 'A');
+    volume.dbcv_flags = DBTF_MEDIA;
+    DWORD_PTR result = 0;
+    EXPECT_TRUE(SendMessageTimeoutW(window, WM_DEVICECHANGE, DBT_DEVICEARRIVAL, reinterpret_cast<LPARAM>(&volume),
+                                    SMTO_ABORTIFHUNG, WaitLimit, &result));
 }
 
 void RunningProgram::TypeDistance(const std::string& text) {

@@ -36,6 +36,10 @@ public:
     // would change it sees the effect of a key sent without Ctrl: that one came after Ctrl was let go.
     void SendKey(UINT key, bool withCtrl);
     void WheelWithCtrl(int delta);
+    // The system's word that a volume arrived in drive letter (WM_DEVICECHANGE with a
+    // DEV_BROADCAST_VOLUME carrying the drive's unit bit), sent to the window as the system sends it to
+    // every top-level window; the system carries the volume's record across to the program.
+    void VolumeArrived(char letter);
     // Clicks into the distance box, clears it with Backspace and types text.
     void TypeDistance(const std::string& text);
     // The close box of the title bar.
