@@ -252,7 +252,7 @@ TEST_F(PictureWindow, CommandsKeysAndTheWheelMoveAsTheirRulesSay) {
         EXPECT_EQ(dialog->catalogue.current, c.expectedCurrent);
         EXPECT_EQ(Text(IDC_POSITION), c.position);
         EXPECT_EQ(Text(IDC_SELECTION), platform::Narrow(c.selection));
-        EXPECT_EQ(Caption(), c.count > 0 ? Path(c.expectedCurrent) : "");
+        EXPECT_EQ(Caption(), c.count > 0 ? Path(c.expectedCurrent) : "画像ローダー");
         // Escape and Enter on a button never end the dialog.
         EXPECT_TRUE(IsWindow(Window()));
     }
