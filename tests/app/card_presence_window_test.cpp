@@ -156,17 +156,16 @@ TEST_F(CardPresence, AnEmptyViewSaysWhyAndWhatToDo) {
         void (*prepare)();
         const char* pick;
         EmptyView view;
-        const char* position;
     } cases[] = {
-        {"no card", [] {}, nullptr, EmptyView::NoCard, "0/0"},
-        {"a removable drive without dcim", [] { fixture::MakeFolder("M:\\other"); }, nullptr, EmptyView::NoCard, "0/0"},
+        {"no card", [] {}, nullptr, EmptyView::NoCard},
+        {"a removable drive without dcim", [] { fixture::MakeFolder("M:\\other"); }, nullptr, EmptyView::NoCard},
         {"a card without pictures",
          [] {
              fixture::MakeFolder("M:\\DCIM");
              fixture::MakeFolder("M:\\DCIM\\100EMPTY");
          },
-         nullptr, EmptyView::CardWithoutPictures, "0/0"},
-        {"a folder without pictures", [] {}, "notes.txt", EmptyView::FolderWithoutPictures, "0/0"},
+         nullptr, EmptyView::CardWithoutPictures},
+        {"a folder without pictures", [] {}, "notes.txt", EmptyView::FolderWithoutPictures},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -179,7 +178,7 @@ TEST_F(CardPresence, AnEmptyViewSaysWhyAndWhatToDo) {
         }
         EXPECT_EQ(dialog->EmptyViewShown(), EmptyViewText(c.view, ""));
         EXPECT_EQ(Caption(), ProgramName);
-        EXPECT_EQ(Text(IDC_POSITION), c.position);
+        EXPECT_EQ(Text(IDC_POSITION), "0/0");
         EXPECT_EQ(Text(IDC_SELECTION), "選択: 0");
         EXPECT_TRUE(CentredIn(Frame()));
         dialog.reset();
