@@ -74,7 +74,7 @@ INT_PTR Dialog::DoModal() {
             EnableWindow(owner, TRUE);
         return -1;
     }
-    if (modalLoopRunning && !IsWindowVisible(window))
+    if (modalLoopRunning && !IsWindowVisible(window) && !ShowsItselfLater())
         ShowWindow(window, SW_SHOWNORMAL);
     const HWND outerModalDialog = innermostModalDialog;
     innermostModalDialog = window;

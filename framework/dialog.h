@@ -53,6 +53,9 @@ protected:
     virtual bool OnMessage(WindowMessage& message);
     virtual bool OnCommand(int id, int notifyCode);
 
+    // DoModal shows the window once it is made, unless the dialog shows it itself when it sees fit.
+    virtual bool ShowsItselfLater() const { return false; }
+
     // What the window class does for a message when nobody handles it.
     LRESULT DefaultProcessing(const WindowMessage& message);
 

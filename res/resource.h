@@ -8,6 +8,7 @@
 #define IDD_MAIN 102
 #define IDD_DESTINATION 129
 #define IDD_SHOOTING_INFO 130
+#define IDD_FINISH_PROGRESS 131
 
 // Main window
 #define IDC_PREVIOUS 1000
@@ -42,3 +43,7 @@
 // Shooting conditions dialog
 #define IDC_INFO_LABELS 1020
 #define IDC_INFO_VALUES 1021
+
+// Progress of a finish
+#define IDC_PROGRESS_TEXT 1030
+#define IDC_PROGRESS_BAR 1031
