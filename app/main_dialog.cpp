@@ -149,7 +149,7 @@ void MainDialog::RefreshCurrentImage() {
 
 void MainDialog::LoadCameraCard() {
     StoreDistance();
-    SaveInfoFile(catalogue);
+    SaveInfoFileOrTell(Leaving::Folder);
     const std::string cardRoot =
         ::LoadCameraCard(catalogue, SettingShowLast(), SettingSearchFloppy(), SettingAutoRotate());
     pictureOrigin = cardRoot.empty() ? PictureOrigin{} : PictureOrigin{PictureSource::Card, cardRoot, false};

@@ -115,6 +115,11 @@ private:
     // for (waiting for it if need be), else decoded here.
     void HoldFullResolution();
 
+    // Writes the information file of the pictures being left. When it cannot be written the user is
+    // told; leaving the program, they choose whether to close all the same: false keeps the window.
+    enum class Leaving { Folder, Program };
+    bool SaveInfoFileOrTell(Leaving leaving);
+
     // Shows or hides every control (SW_SHOW or SW_HIDE).
     void ShowControls(int command);
     // The picture frame, or the whole client area while the controls are hidden.

@@ -3,7 +3,9 @@
 #include "app/settings.h"
 #include "catalogue/folder_loading.h"
 #include "catalogue/info_file.h"
+#include "catalogue/path_string.h"
 #include "framework/file_dialog.h"
+#include "framework/message_box.h"
 #include "view/picture_folders.h"
 
 void MainDialog::OnPickFolder() {
@@ -16,7 +18,7 @@ void MainDialog::OnPickFolder() {
     if (folder.empty())
         return;
     StoreDistance();
-    SaveInfoFile(catalogue);
+    SaveInfoFileOrTell(Leaving::Folder);
     LoadFolder(catalogue, folder, SettingAutoRotate());
     pictureOrigin = PictureOrigin{PictureSource::Folder, {}, false};
     PlacePickedFolder(folder, folderNavigation);
@@ -26,11 +28,25 @@ void MainDialog::OnPickFolder() {
 
 void MainDialog::OnStepFolder(FolderStep step) {
     StoreDistance();
-    SaveInfoFile(catalogue);
+    SaveInfoFileOrTell(Leaving::Folder);
     const std::string folder = FindFolderToLoad(folderNavigation, step, DiskPictureFolders());
     if (folder.empty())
         return;
     LoadFolder(catalogue, folder, SettingAutoRotate());
     pictureOrigin = PictureOrigin{PictureSource::Folder, {}, false};
     RefreshCurrentImage();
+}
+
+bool MainDialog::SaveInfoFileOrTell(Leaving leaving) {
+    if (SaveInfoFile(catalogue) != InfoFileNotSaved)
+        return true;
+    std::string folder = catalogue.CurrentEntry().path;
+    ReplaceLastComponent(folder, nullptr, '\\');
+    const std::string notSaved = "[" + folder + "]に_imageloader.txtを保存できませんでした。\n" +
+                                 "このフォルダーの画像の選択と回転は、次に開いたときには戻りません。";
+    if (leaving == Leaving::Folder) {
+        framework::ShowMessageBox(Window(), notSaved, MB_OK);
+        return true;
+    }
+    return framework::ShowMessageBox(Window(), notSaved + "\n終了しますか？", MB_OKCANCEL) == IDOK;
 }

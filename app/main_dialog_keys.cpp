@@ -101,6 +101,7 @@ void MainDialog::OnCancel() {
     if (SettingImageLibrary().empty() && catalogue.AnySelected())
         return;
     StoreDistance();
-    SaveInfoFile(catalogue);
+    if (!SaveInfoFileOrTell(Leaving::Program))
+        return;
     EndDialog(IDCANCEL);
 }

@@ -21,6 +21,8 @@ bool WriteInfoFile(const std::string& filePath, int entryCount, const std::funct
 // Writes the catalogue's pictures into the information file of the current picture's folder, so that
 // their state comes back on the next visit. Nothing without a current picture or when it lies on a
 // removable drive. The pictures still waiting for their upright turn take it first, so that a folder
-// saved and opened again shows them as they were shown. Always 0: a file that cannot be written is
-// skipped like any other.
+// saved and opened again shows them as they were shown. 0 when the file was written or nothing was
+// to be written; InfoFileNotSaved when it could not be written (the old file, if any, is left as it
+// was), which the caller tells the user.
 int SaveInfoFile(ImageCatalogue& catalogue);
+constexpr int InfoFileNotSaved = -1;

@@ -14,9 +14,9 @@ int SaveInfoFile(ImageCatalogue& catalogue) {
         return 0;
     ReplaceLastComponent(filePath, info_file::FileName, '\\');
     ApplyUprightTurns(catalogue.Pictures());
-    WriteInfoFile(filePath, catalogue.count, [&catalogue](std::FILE* file) {
+    const bool written = WriteInfoFile(filePath, catalogue.count, [&catalogue](std::FILE* file) {
         for (int i = 0; i < catalogue.count; ++i)
             catalogue.entries[static_cast<size_t>(i)].WriteEntryLine(file);
     });
-    return 0;
+    return written ? 0 : InfoFileNotSaved;
 }

@@ -12,6 +12,7 @@
 #include "catalogue/folder_loading.h"
 #include "catalogue/info_file.h"
 #include "catalogue_fixture.h"
+#include "platform/file_system.h"
 #include "platform/text.h"
 
 namespace {
@@ -76,6 +77,34 @@ TEST_F(InfoFile, WritesEachPictureAsNameRotationSelectionNoteAndReadsItBack) {
     EXPECT_EQ(b.note, "memo");
     EXPECT_NE(a.fileTime, 0u);
     EXPECT_TRUE(reader.entries[2].path.empty());
+}
+
+struct SaveFault {
+    const char* name;
+    // Spoils the folder of the pictures, given the information file's path.
+    void (*spoil)(const std::string& folder, const std::string& infoPath);
+};
+
+const SaveFault SaveFaults[] = {
+    {"folder_removed", [](const std::string& folder, const std::string&) { fixture::RemoveTree(folder); }},
+    {"name_taken_by_a_folder", [](const std::string&, const std::string& infoPath) { fixture::MakeFolder(infoPath); }},
+};
+
+TEST_F(InfoFile, AFileThatCannotBeWrittenIsToldToTheCaller) {
+    // The replacing rename tries again for a while before it gives up; here it gives up at once.
+    platform::SetReplaceRetryWait([](unsigned) {});
+    for (const SaveFault& fault : SaveFaults) {
+        SCOPED_TRACE(fault.name);
+        fixture::RemoveTree(folder);
+        fixture::MakeFolder(folder);
+        ImageCatalogue catalogue;
+        Pictures(catalogue, {"a.jpg"});
+        catalogue.entries[0].selected = 1;
+        fault.spoil(folder, infoPath);
+        EXPECT_EQ(SaveInfoFile(catalogue), InfoFileNotSaved);
+        EXPECT_FALSE(fixture::Exists(infoPath + ".new"));
+    }
+    platform::SetReplaceRetryWait(nullptr);
 }
 
 TEST_F(InfoFile, CommentLinesStayWithTheirPictureThroughTheSort) {
@@ -413,8 +442,8 @@ TEST_F(DateInfoFile, APictureCopiedAgainKeepsItsOneLine) {
     catalogue.entries[1].dateFolder = 20240501;
 
     catalogue.WriteDateInfoFile(infoPath, 20240501);
-    EXPECT_EQ(fixture::ReadBytes(infoPath), fixture::JoinLines({Header, "4", "x.jpg,0,1,", "/about p", "p.jpg,90,1,",
-                                                                "z.jpg,0,0,", "q.jpg,0,0,"}));
+    EXPECT_EQ(fixture::ReadBytes(infoPath),
+              fixture::JoinLines({Header, "4", "x.jpg,0,1,", "/about p", "p.jpg,90,1,", "z.jpg,0,0,", "q.jpg,0,0,"}));
 }
 
 TEST_F(DateInfoFile, ReadsFormerEntriesByNameWithoutLookingForTheFiles) {

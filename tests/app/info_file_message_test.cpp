@@ -1,0 +1,198 @@
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/main_dialog.h"
+#include "platform/file_system.h"
+#include "platform/text.h"
+#include "platform/window_text.h"
+#include "res/resource.h"
+#include "tests/catalogue/catalogue_fixture.h"
+#include "tests/support/modal_script.h"
+
+namespace {
+
+const std::string Header = "// image loader information file";
+
+std::wstring NotSaved(const std::string& folder) {
+    return L"[" + platform::Widen(folder) +
+           L"]に_imageloader."
+           L"txtを保存できませんでした。\nこのフォルダーの画像の選択と回転は、次に開いたときには戻りません。";
+}
+
+std::vector<std::string> Paths(const MainDialog& dialog) {
+    std::vector<std::string> paths;
+    for (int i = 0; i < dialog.catalogue.count; ++i)
+        paths.push_back(dialog.catalogue.entries[static_cast<size_t>(i)].path);
+    return paths;
+}
+
+// Holds a file open as another program may (reading, letting others read and write, but not delete
+// or rename it), so that the information file cannot be replaced.
+class FileHold {
+public:
+    explicit FileHold(const std::string& path)
+        : handle(CreateFileW(platform::Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+    ~FileHold() { Release(); }
+    FileHold(const FileHold&) = delete;
+    FileHold& operator=(const FileHold&) = delete;
+
+    bool Holding() const { return handle != INVALID_HANDLE_VALUE; }
+    void Release() {
+        if (Holding())
+            CloseHandle(handle);
+        handle = INVALID_HANDLE_VALUE;
+    }
+
+private:
+    HANDLE handle;
+};
+
+// The main window on folder "first" (a.jpg, b.jpg) of a parent that also holds folder "second" (c.jpg),
+// picked as a user picks it, with b.jpg turned and a distance typed.
+class InfoFileMessage : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fixture::EmptyCardDrives();
+        fixture::UseSettings({"bMaxScreen=0"});
+        // The replacing rename tries again for a while before it gives up; here it gives up at once.
+        platform::SetReplaceRetryWait([](unsigned) {});
+        OpenOnFirst();
+    }
+    void TearDown() override {
+        Leave();
+        platform::SetReplaceRetryWait(nullptr);
+        fixture::EmptyCardDrives();
+    }
+
+    void OpenOnFirst() {
+        root = fixture::FreshFolder("info_file_message_test");
+        first = root + "\\first";
+        fixture::MakeFolder(first);
+        fixture::MakeFile(first + "\\a.jpg", 1);
+        fixture::MakeFile(first + "\\b.jpg", 2);
+        fixture::MakeFolder(root + "\\second");
+        fixture::MakeFile(root + "\\second\\c.jpg", 3);
+
+        dialog = std::make_unique<MainDialog>();
+        ASSERT_TRUE(dialog->Create());
+        ModalScript script({{ModalScript::FileDialog(), TypeName(first + "\\b.jpg")}});
+        SendMessageW(dialog->Item(IDC_PICK_FOLDER), BM_CLICK, 0, 0);
+        ASSERT_TRUE(script.Finished());
+        ASSERT_EQ(Paths(*dialog), (std::vector<std::string>{first + "\\a.jpg", first + "\\b.jpg"}));
+        dialog->catalogue.current = 1;
+        dialog->catalogue.entries[1].rotation = 90;
+        dialog->RefreshCurrentImage();
+        platform::WriteWindowText(dialog->Item(IDC_DISTANCE), "63.5");
+    }
+    void Leave() {
+        dialog.reset();
+        // The file dialog may leave the process inside a folder it picked, which then cannot be removed.
+        SetCurrentDirectoryW(platform::Widen(fixture::TempFolder()).c_str());
+        fixture::RemoveTree(root);
+    }
+
+    static std::function<void(HWND)> TypeName(const std::string& path) {
+        return [path](HWND window) {
+            SetDlgItemTextW(window, ModalScript::FileNameBox, platform::Widen(path).c_str());
+            PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        };
+    }
+
+    // The close box: the dialog manager answers it with a cancel command, which may ask first.
+    void Close() {
+        SendMessageW(dialog->Window(), WM_CLOSE, 0, 0);
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&message);
+    }
+
+    std::string root;
+    std::string first;
+    std::unique_ptr<MainDialog> dialog;
+};
+
+struct LeavingCase {
+    const char* name;
+    // The command that leaves folder "first", and the answers to the dialogs it opens before it goes.
+    std::function<void(MainDialog&)> leave;
+    std::vector<ModalScript::Step> dialogsBefore;
+    std::vector<std::string> loaded;
+};
+
+TEST_F(InfoFileMessage, LeavingAFolderWhoseFileCannotBeWrittenSaysSoOnceAndGoesOn) {
+    const std::string second = root + "\\second\\c.jpg";
+    const LeavingCase cases[] = {
+        {"reload", [](MainDialog& window) { SendMessageW(window.Item(IDC_RELOAD), BM_CLICK, 0, 0); }, {}, {}},
+        {"pick_folder",
+         [](MainDialog& window) { SendMessageW(window.Item(IDC_PICK_FOLDER), BM_CLICK, 0, 0); },
+         {{ModalScript::FileDialog(), TypeName(second)}},
+         {second}},
+        {"step_folder",
+         [](MainDialog& window) { SendMessageW(window.Window(), WM_KEYDOWN, VK_RIGHT, 1); },
+         {},
+         {second}},
+    };
+    for (const LeavingCase& leaving : cases) {
+        SCOPED_TRACE(leaving.name);
+        Leave();
+        OpenOnFirst();
+        // The folder goes while its pictures are shown, as a network folder or a pulled drive does.
+        fixture::RemoveTree(first);
+        std::vector<ModalScript::Step> steps = leaving.dialogsBefore;
+        steps.push_back({ModalScript::WithText(NotSaved(first)), ModalScript::Press(IDOK)});
+        {
+            ModalScript script(steps);
+            leaving.leave(*dialog);
+            EXPECT_TRUE(script.Finished());
+            EXPECT_TRUE(script.unexpected.empty());
+        }
+        EXPECT_EQ(Paths(*dialog), leaving.loaded);
+    }
+}
+
+TEST_F(InfoFileMessage, ClosingWhenTheFileCannotBeWrittenAsksAndCancelKeepsTheWindowAsItWas) {
+    const std::string infoPath = first + "\\_imageloader.txt";
+    const std::string old = fixture::JoinLines({Header, "1", "a.jpg,0,1,old"});
+    fixture::WriteBytes(infoPath, old);
+    FileHold hold(infoPath);
+    ASSERT_TRUE(hold.Holding());
+    {
+        ModalScript script(
+            {{ModalScript::WithText(NotSaved(first) + L"\n終了しますか？"), ModalScript::Press(IDCANCEL)}});
+        Close();
+        EXPECT_TRUE(script.Finished());
+        EXPECT_TRUE(script.unexpected.empty());
+    }
+    ASSERT_NE(dialog->Window(), nullptr);
+    EXPECT_EQ(Paths(*dialog), (std::vector<std::string>{first + "\\a.jpg", first + "\\b.jpg"}));
+    EXPECT_EQ(dialog->catalogue.current, 1);
+    EXPECT_EQ(dialog->catalogue.entries[1].rotation, 90);
+    EXPECT_EQ(platform::ReadWindowText(dialog->Item(IDC_DISTANCE)), "63.5");
+    EXPECT_EQ(fixture::ReadBytes(infoPath), old);
+
+    // Once the other program lets go, closing writes the state kept and asks nothing.
+    hold.Release();
+    ModalScript none({});
+    Close();
+    EXPECT_TRUE(none.unexpected.empty());
+    EXPECT_EQ(dialog->Window(), nullptr);
+    EXPECT_EQ(fixture::ReadBytes(infoPath), fixture::JoinLines({Header, "2", "a.jpg,0,0,", "b.jpg,90,0,"}));
+}
+
+TEST_F(InfoFileMessage, ClosingWhenTheFileCannotBeWrittenClosesOnOk) {
+    fixture::RemoveTree(first);
+    ModalScript script({{ModalScript::WithText(NotSaved(first) + L"\n終了しますか？"), ModalScript::Press(IDOK)}});
+    Close();
+    EXPECT_TRUE(script.Finished());
+    EXPECT_TRUE(script.unexpected.empty());
+    EXPECT_EQ(dialog->Window(), nullptr);
+}
+
+} // namespace
