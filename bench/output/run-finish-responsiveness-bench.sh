@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Makes a folder of 60 pictures of 5 MB each (random bytes under a picture's name: the finish copies
+# bytes, it does not decode them), once, and runs the finish responsiveness benchmark under Wine in the
+# test prefix (made by the test suite's first test when it is missing) into a fresh destination.
+#   bench/output/run-finish-responsiveness-bench.sh [BUILD_DIR]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=${1:-${BUILD_DIR:-$root/build}}
+pictures=$build/bench-finish/pictures
+destination=$build/bench-finish/destination
+mkdir -p "$pictures"
+for i in $(seq 0 59); do
+    picture=$pictures/$(printf 'IMG_%04d.JPG' "$i")
+    if [ ! -f "$picture" ]; then
+        head -c 5000000 /dev/urandom >"$picture"
+    fi
+done
+rm -rf "$destination"
+mkdir -p "$destination"
+prefix=$build/wine-prefix
+if [ ! -f "$prefix/system.reg" ]; then
+    (cd "$build" && ctest -R wine_prefix >/dev/null)
+fi
+WINEPREFIX=$prefix WINEDEBUG=-all nice -n 10 "$root/tools/wine-run.sh" \
+    "$build/bench/output/finish_responsiveness_bench.exe" "Z:${pictures//\//\\}" "Z:${destination//\//\\}"
+rm -rf "$destination"
