@@ -1,8 +1,9 @@
-// How long the main window takes to answer a message while "コピー＆終了" copies pictures: a thread of
-// its own sends the window WM_NULL every 100 ms and times each answer, from the press of the button to
-// the end of the window. The reference, in the same run, is the same probing while the window thread
-// copies the same files with CopyFileW itself, as the finish once did. Prints the number of probes,
-// the median and the largest answer of each, and how long each copied; asserts nothing.
+// How long a window takes to answer a message while the finish's steps copy pictures: a thread of its
+// own sends the window WM_NULL every 100 ms and times each answer. The steps copy the pictures of a
+// folder through the finish's runner (a worker under the progress window, over the window); the
+// reference, in the same run, is the same probing while the window thread copies the same files with
+// CopyFileW itself, as the finish once did. Prints the number of probes, the median and the largest
+// answer of each, and how long each copied; asserts nothing.
 //
 //   bench/output/run-finish-responsiveness-bench.sh [BUILD_DIR]
 // makes a folder of a few hundred MB of pictures once and runs this under Wine in the test prefix.
@@ -16,14 +17,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/main_dialog.h"
-#include "app/settings.h"
-#include "catalogue/folder_loading.h"
-#include "platform/file_system.h"
+#include "output/finish_steps.h"
 #include "platform/text.h"
-#include "platform/window_text.h"
-#include "res/resource.h"
-#include "tests/support/modal_script.h"
 
 namespace {
 
@@ -41,8 +36,14 @@ public:
     Prober& operator=(const Prober&) = delete;
     ~Prober() { Stop(); }
 
+    // Called on the window thread, which answers the probe still waiting for it meanwhile.
     std::vector<double> Stop() {
         stopping = true;
+        while (!ended) {
+            MSG message;
+            PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
+            Sleep(1);
+        }
         if (thread.joinable())
             thread.join();
         return answers;
@@ -56,16 +57,18 @@ private:
             DWORD_PTR result = 0;
             // A window that is gone answers at once with a failure: the run is over.
             if (!SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 600000, &result))
-                return;
+                break;
             answers.push_back(MillisecondsSince(start));
             next += std::chrono::milliseconds(100);
             if (next < Clock::now())
                 next = Clock::now();
             std::this_thread::sleep_until(next);
         }
+        ended = true;
     }
 
     std::atomic<bool> stopping{false};
+    std::atomic<bool> ended{false};
     std::vector<double> answers;
     std::thread thread;
 };
@@ -81,11 +84,46 @@ void Print(const char* what, std::vector<double> answers, double seconds) {
                 answers.size(), answers[answers.size() / 2], answers.back(), static_cast<long>(late), seconds);
 }
 
-std::vector<std::string> PicturesOf(const MainDialog& dialog) {
-    std::vector<std::string> paths;
-    for (int i = 0; i < dialog.catalogue.count; ++i)
-        paths.push_back(dialog.catalogue.entries[static_cast<size_t>(i)].path);
-    return paths;
+// The files of a folder, by name.
+std::vector<std::wstring> FilesOf(const std::wstring& folder) {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW data{};
+    HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            names.push_back(data.cFileName);
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A window that paints itself, as the main window stands over a finish.
+class PaintedWindow {
+public:
+    PaintedWindow() {
+        WNDCLASSW windowClass{};
+        windowClass.lpfnWndProc = DefWindowProcW;
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+        windowClass.lpszClassName = L"FinishResponsivenessBench";
+        RegisterClassW(&windowClass);
+        window =
+            CreateWindowW(windowClass.lpszClassName, L"finish responsiveness bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                          CW_USEDEFAULT, CW_USEDEFAULT, 800, 600, nullptr, nullptr, windowClass.hInstance, nullptr);
+        UpdateWindow(window);
+    }
+    ~PaintedWindow() { DestroyWindow(window); }
+    PaintedWindow(const PaintedWindow&) = delete;
+    PaintedWindow& operator=(const PaintedWindow&) = delete;
+
+    HWND window = nullptr;
+};
+
+bool CopyPicture(const std::wstring& from, const std::wstring& to) {
+    return CopyFileW(from.c_str(), to.c_str(), FALSE) != 0;
 }
 
 } // namespace
@@ -95,65 +133,32 @@ int wmain(int argc, wchar_t** argv) {
         std::fprintf(stderr, "usage: finish_responsiveness_bench SOURCE_FOLDER DESTINATION_FOLDER\n");
         return 2;
     }
-    const std::string source = platform::Narrow(argv[1]);
-    const std::string destination = platform::Narrow(argv[2]);
-    const std::string reference = destination + "\\reference";
-    const std::string finished = destination + "\\finish";
-    CreateDirectoryW(platform::Widen(reference).c_str(), nullptr);
-    CreateDirectoryW(platform::Widen(finished).c_str(), nullptr);
-
-    wchar_t temp[MAX_PATH] = {};
-    GetTempPathW(MAX_PATH, temp);
-    const std::wstring settings = std::wstring(temp) + L"finish_responsiveness_bench.ini";
-    const std::string settingsText = "[data]\r\nbMaxScreen=0\r\ndes=" + finished + "\r\n";
-    platform::WriteFileWhole(platform::Narrow(settings),
-                             [&](std::FILE* file) { std::fwrite(settingsText.data(), 1, settingsText.size(), file); });
-    settingsPath = platform::SystemPath(settings);
-
-    MainDialog dialog;
-    if (!dialog.Create()) {
-        std::fprintf(stderr, "the main window could not be made\n");
-        return 1;
-    }
-    LoadFolder(dialog.catalogue, source, 1);
-    // Every picture selected and marked, so that the finish copies all of them with their point files.
-    for (ImageEntry& entry : dialog.catalogue.Pictures()) {
-        entry.selected = 1;
-        entry.pupil1[0] = -0.15;
-        entry.pupil1[1] = 0.1;
-        entry.pupil2[0] = 0.15;
-        entry.pupil2[1] = 0.1;
-    }
-    dialog.RefreshCurrentImage();
-    UpdateWindow(dialog.Window());
-    const std::vector<std::string> pictures = PicturesOf(dialog);
-    std::printf("%zu pictures in %s\n", pictures.size(), source.c_str());
+    const std::wstring source = argv[1];
+    const std::wstring reference = std::wstring(argv[2]) + L"\\reference";
+    const std::wstring finished = std::wstring(argv[2]) + L"\\finish";
+    CreateDirectoryW(reference.c_str(), nullptr);
+    CreateDirectoryW(finished.c_str(), nullptr);
+    const std::vector<std::wstring> pictures = FilesOf(source);
+    std::printf("%zu pictures in %s\n", pictures.size(), platform::Narrow(source).c_str());
+    PaintedWindow owner;
 
     {
-        Prober prober(dialog.Window());
+        Prober prober(owner.window);
         const Clock::time_point start = Clock::now();
-        for (const std::string& picture : pictures) {
-            const std::string name = picture.substr(picture.find_last_of('\\') + 1);
-            CopyFileW(platform::Widen(picture).c_str(), platform::Widen(reference + "\\" + name).c_str(), FALSE);
-        }
+        for (const std::wstring& name : pictures)
+            CopyPicture(source + L"\\" + name, reference + L"\\" + name);
         const double seconds = MillisecondsSince(start) / 1000.0;
         Print("reference, CopyFileW on the window thread", prober.Stop(), seconds);
     }
 
-    ModalScript script({
-        {ModalScript::WithText(L"コピー先フォルダーの指定"),
-         [&](HWND window) {
-             platform::WriteWindowText(GetDlgItem(window, IDC_DESTINATION_FOLDER), finished);
-             PostMessageW(GetDlgItem(window, IDOK), BM_CLICK, 0, 0);
-         }},
-        {ModalScript::WithText(L"処理を実行します"), ModalScript::Press(IDOK)},
-    });
-    Prober prober(dialog.Window());
+    Prober prober(owner.window);
     const Clock::time_point start = Clock::now();
-    SendMessageW(dialog.Window(), WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    const int ran = RunFinishSteps(owner.window, static_cast<int>(pictures.size()), [&](int index) {
+        const std::wstring& name = pictures[static_cast<size_t>(index)];
+        CopyPicture(source + L"\\" + name, finished + L"\\" + name);
+    });
     const double seconds = MillisecondsSince(start) / 1000.0;
-    Print("finish (コピー＆終了, add mode)", prober.Stop(), seconds);
-    if (!script.Finished() || !script.unexpected.empty())
-        std::printf("the finish did not run as expected: %zu windows nobody expected\n", script.unexpected.size());
+    Print("the finish's runner, CopyFileW on its worker", prober.Stop(), seconds);
+    std::printf("%d of %zu steps ran\n", ran, pictures.size());
     return 0;
 }

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Makes a folder of 60 pictures of 5 MB each (random bytes under a picture's name: the finish copies
+# Makes a folder of 60 pictures of 5 MB each (random bytes under a picture's name: a finish copies
 # bytes, it does not decode them), once, and runs the finish responsiveness benchmark under Wine in the
 # test prefix (made by the test suite's first test when it is missing) into a fresh destination.
 #   bench/output/run-finish-responsiveness-bench.sh [BUILD_DIR]
