@@ -201,9 +201,15 @@ protected:
             fixture::RemoveTree(folder);
             break;
         }
-        // A turn to save, and the close box, which saves on the way out.
+        // A turn to save, and the close box, which saves on the way out. The program says that it
+        // could not, and closes only when told to: Cancel keeps it, OK closes it.
         program->Key('H');
         program->CloseBox();
+        EXPECT_NE(program->AnswerMessageBox(IDCANCEL).find(L"保存できませんでした"), std::wstring::npos);
+        EXPECT_TRUE(program->Settle());
+        EXPECT_TRUE(program->Running());
+        program->CloseBox();
+        EXPECT_NE(program->AnswerMessageBox(IDOK).find(L"終了しますか？"), std::wstring::npos);
         EXPECT_TRUE(program->WaitForExit());
         program.reset();
         held.reset();
