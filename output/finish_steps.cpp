@@ -73,6 +73,10 @@ protected:
                 EndDialog(IDOK);
             return true;
         }
+        // A window that goes before the run has ended (the loop quit) stops the run after the step in
+        // hand.
+        if (message.id == WM_DESTROY && worker)
+            worker->RequestStop();
         if (message.id == WM_TIMER && message.wParam == AppearTimer) {
             KillTimer(Window(), AppearTimer);
             Appear();
