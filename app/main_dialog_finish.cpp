@@ -6,10 +6,36 @@
 #include "catalogue/camera_card.h"
 #include "catalogue/info_file.h"
 #include "framework/message_box.h"
-#include "output/date_folders.h"
 #include "output/destination_dialog.h"
-#include "output/finish_copy.h"
 #include "output/finish_plan.h"
+#include "output/finish_report.h"
+#include "output/finish_steps.h"
+#include "output/replace_backup.h"
+#include "platform/file_operations.h"
+
+namespace {
+
+FinishMode ModeOf(int copyMode) {
+    if (copyMode == CopyModeReplace)
+        return FinishMode::Replace;
+    return copyMode == CopyModeNone ? FinishMode::NoCopy : FinishMode::Add;
+}
+
+// Does the plan's pictures and says what was not done. true when every picture was done: only then
+// may the main window end, since the pictures' marks and selections live only in it.
+bool FinishPictures(HWND owner, ImageCatalogue& catalogue, const FinishPlan& plan) {
+    platform::SystemFileOperations files;
+    std::vector<PictureOutcome> outcomes(plan.pictures.size());
+    RunFinishSteps(owner, static_cast<int>(outcomes.size()),
+                   [&](int index) { outcomes[static_cast<size_t>(index)] = FinishOnePicture(files, plan, index); });
+    const FinishSummary summary = ApplyFinishOutcomes(catalogue, files, plan, outcomes);
+    const std::string report = FinishReportText(summary);
+    if (!report.empty())
+        framework::ShowMessageBox(owner, report, MB_OK);
+    return summary.AllDone();
+}
+
+} // namespace
 
 // "コピー＆終了": how the pictures of this run leave the program, and the end of the main window.
 void MainDialog::OnOK() {
@@ -18,10 +44,15 @@ void MainDialog::OnOK() {
     if (!library.empty()) {
         const std::string* current = catalogue.CurrentPath();
         // Pictures from a card are filed by date; a folder on a fixed drive keeps them where they are.
-        if (current && IsOnRemovableDrive(*current))
-            CopyToDateFolders(Window(), catalogue, library);
-        else
+        if (current && IsOnRemovableDrive(*current)) {
+            const std::string question = "[" + library + "]に撮影日時毎にフォルダーを作成して画像をコピーします";
+            if (framework::ShowMessageBox(Window(), question, MB_OKCANCEL) != IDOK)
+                return;
+            if (!FinishPictures(Window(), catalogue, PlanLibraryFiling(catalogue, library)))
+                return;
+        } else {
             SaveInfoFile(catalogue);
+        }
         ResizableDialog::OnOK();
         return;
     }
@@ -46,6 +77,11 @@ void MainDialog::OnOK() {
         return;
     if (framework::ShowMessageBox(Window(), "処理を実行します", MB_OKCANCEL) != IDOK)
         return;
-    CopyMarkedPictures(catalogue, destination.folder, destination.copyMode, SettingPd(), std::time(nullptr));
+    if (destination.copyMode == CopyModeReplace)
+        FollowMovedPictures(catalogue, BackUpDestinationFolder(destination.folder, std::time(nullptr)));
+    const FinishPlan plan =
+        PlanMarkedPictures(catalogue, ModeOf(destination.copyMode), destination.folder, SettingPd());
+    if (!FinishPictures(Window(), catalogue, plan))
+        return;
     ResizableDialog::OnOK();
 }

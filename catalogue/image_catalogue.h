@@ -25,8 +25,6 @@ struct ImageEntry {
     std::string note;
     // Local last-write time: DOS date in the high half, DOS time in the low half.
     std::uint32_t fileTime = 0;
-    // Date folder (YYYYMMDD as a number) the picture was filed into; 0 = none.
-    int dateFolder = 0;
     // Lines beginning with "/" that stood before the picture's line in its information file.
     StringArray comments;
 
@@ -40,8 +38,7 @@ struct ImageEntry {
 };
 
 // A run of entries for range-for loops.
-template <typename Entry>
-struct EntryRange {
+template <typename Entry> struct EntryRange {
     Entry* first;
     Entry* last;
     Entry* begin() const { return first; }
@@ -64,9 +61,6 @@ public:
     // Orders the pictures by fileTime with the exchange sort whose order of equal times users see.
     // current keeps its index.
     void SortByFileTime();
-    // Rewrites the information file of date folder number dateFolder: the entries it listed, then
-    // the catalogue's pictures filed into that folder, whose dateFolder then goes back to 0.
-    void WriteDateInfoFile(const std::string& filePath, int dateFolder);
 
     // The entry at current (the blank entry of an empty catalogue).
     ImageEntry& CurrentEntry();

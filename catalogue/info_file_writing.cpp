@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "catalogue/info_file_format.h"
-#include "catalogue/path_string.h"
+#include "catalogue/info_file_text.h"
 #include "platform/file_system.h"
 
 namespace {
@@ -17,14 +17,7 @@ void WriteLine(std::FILE* file, const std::string& text) {
 
 } // namespace
 
-void ImageEntry::WriteEntryLine(std::FILE* file) const {
-    for (const std::string& comment : comments)
-        WriteLine(file, comment);
-    const std::string name = LastComponent(path, '\\');
-    WriteText(file, name);
-    std::fprintf(file, ",%d,%d,", rotation, selected);
-    WriteLine(file, note);
-}
+void ImageEntry::WriteEntryLine(std::FILE* file) const { WriteText(file, EntryLineText(*this)); }
 
 bool WriteInfoFile(const std::string& filePath, int entryCount, const std::function<void(std::FILE*)>& writeEntries) {
     return platform::WriteFileWhole(filePath, [&](std::FILE* file) {

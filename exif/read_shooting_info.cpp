@@ -5,11 +5,8 @@
 namespace {
 const char* const FileErrorTexts[] = {"Fail to open file.", "Invalid header.", "has no Exif data."};
 const char* const InternalErrorText = "Internal error. [Could not set parameter(s)]";
-} // namespace
 
-int ReadShootingInfo(ShootingInfo& info, const std::string& path) {
-    std::vector<std::uint8_t> payload;
-    const int segment = ReadExifSegment(path, payload);
+int ShootingInfoOfSegment(ShootingInfo& info, int segment, const std::vector<std::uint8_t>& payload) {
     if (segment < 0) {
         info.errorText = FileErrorTexts[-segment - 1];
         return segment;
@@ -33,4 +30,18 @@ int ReadShootingInfo(ShootingInfo& info, const std::string& path) {
         return 1;
     }
     return 0;
+}
+
+} // namespace
+
+int ReadShootingInfo(ShootingInfo& info, const std::string& path) {
+    std::vector<std::uint8_t> payload;
+    const int segment = ReadExifSegment(path, payload);
+    return ShootingInfoOfSegment(info, segment, payload);
+}
+
+int ShootingInfoOfBytes(ShootingInfo& info, std::string_view file) {
+    std::vector<std::uint8_t> payload;
+    const int segment = ExifSegmentOfBytes(file, payload);
+    return ShootingInfoOfSegment(info, segment, payload);
 }

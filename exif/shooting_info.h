@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class ExifData;
 
@@ -39,6 +40,8 @@ struct ShootingInfo {
 // that segment is not usable Exif data or IFD1 does not describe its thumbnail. errorText holds the
 // matching text after every result but 0.
 int ReadShootingInfo(ShootingInfo& info, const std::string& path);
+// The same from a picture file's bytes already read.
+int ShootingInfoOfBytes(ShootingInfo& info, std::string_view file);
 
 // Sets the value fields from the main tag table of loaded Exif data.
 void FillShootingInfo(ShootingInfo& info, const ExifData& exifData);

@@ -1,5 +1,7 @@
 #include "output/finish_plan.h"
 
+#include "view/point_file.h"
+
 int CountedPictures(const ImageCatalogue& catalogue) {
     int counted = 0;
     for (int i = 0; i < catalogue.count; ++i) {
@@ -14,4 +16,26 @@ void FollowMovedPictures(ImageCatalogue& catalogue, const std::vector<FileMove>&
         if (const FileMove* move = MoveOfFile(moves, entry.path))
             entry.path = move->to;
     }
+}
+
+FinishPlan PlanMarkedPictures(const ImageCatalogue& catalogue, FinishMode mode, const std::string& folder,
+                              const std::string& pdSetting) {
+    FinishPlan plan{mode, folder, {}};
+    for (int i = 0; i < catalogue.count; ++i) {
+        const ImageEntry& entry = catalogue.entries[static_cast<size_t>(i)];
+        if (!entry.selected || !catalogue.HasPupilMarks(i))
+            continue;
+        plan.pictures.push_back({i, entry.path, PointFileText(entry.pupil1, entry.pupil2, entry.pd, pdSetting)});
+    }
+    return plan;
+}
+
+FinishPlan PlanLibraryFiling(const ImageCatalogue& catalogue, const std::string& library) {
+    FinishPlan plan{FinishMode::Library, library, {}};
+    for (int i = 0; i < catalogue.count; ++i) {
+        const ImageEntry& entry = catalogue.entries[static_cast<size_t>(i)];
+        if (entry.selected)
+            plan.pictures.push_back({i, entry.path, {}});
+    }
+    return plan;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "catalogue/image_catalogue.h"
@@ -11,3 +12,39 @@ int CountedPictures(const ImageCatalogue& catalogue);
 // After the backup of replace mode: a picture whose file the backup took (the destination was the
 // picture's own folder) is found where the backup put it, so that it is copied from there.
 void FollowMovedPictures(ImageCatalogue& catalogue, const std::vector<FileMove>& moves);
+
+// Where the pictures of a finish go.
+enum class FinishMode {
+    // Into the destination folder, each with its point file beside it.
+    Add,
+    // The same, after the destination's earlier files went into a backup folder.
+    Replace,
+    // Nowhere: only the point files, beside the pictures.
+    NoCopy,
+    // Into the image library's date folders, without point files.
+    Library,
+};
+
+// One picture of a finish, as plain values taken from the catalogue, so that the work on it needs
+// neither the catalogue nor a window.
+struct FinishPicture {
+    // The picture's place in the catalogue.
+    int index = 0;
+    std::string path;
+    // The point file's text; empty in library mode, which writes none.
+    std::string pointFileText;
+};
+
+struct FinishPlan {
+    FinishMode mode = FinishMode::Add;
+    // The destination folder, or the image library.
+    std::string folder;
+    std::vector<FinishPicture> pictures;
+};
+
+// The counted pictures in catalogue order, each with the text of its point file (pdSetting stands in
+// for a distance of 0, as the "pd" setting holds it).
+FinishPlan PlanMarkedPictures(const ImageCatalogue& catalogue, FinishMode mode, const std::string& folder,
+                              const std::string& pdSetting);
+// Every selected picture in catalogue order, marked or not, to be filed under library.
+FinishPlan PlanLibraryFiling(const ImageCatalogue& catalogue, const std::string& library);

@@ -100,6 +100,8 @@ bool MoveFileTo(const std::string& from, const std::string& to);
 // Puts replacement in target's place in one step; the old target is gone only once this succeeds.
 // While another program holds either file it tries again a few times, waiting in between.
 bool ReplaceFileWith(const std::string& replacement, const std::string& target);
+// The same, with 0 or the system's error code of the last attempt.
+std::uint32_t ReplaceFileWithResult(const std::string& replacement, const std::string& target);
 // How ReplaceFileWith waits between its attempts: Sleep, unless a test puts a wait of its own in
 // place, so that a file it holds is let go exactly when an attempt has failed, not after a guessed
 // time that a loaded machine may outrun. An empty function puts Sleep back.
@@ -112,9 +114,5 @@ bool WriteFileWhole(const std::string& path, const std::function<void(std::FILE*
 // Writes the file at path, replacing one of that name, and checks every byte reached the disk; false,
 // with no file left at path, on any failure.
 bool WriteNewFile(const std::string& path, const std::function<void(std::FILE*)>& write);
-// Copies source over target, replacing a file of that name.
-bool CopyFileReplacing(const std::string& source, const std::string& target);
-// Both paths name one existing file, whatever way they spell it.
-bool IsSameFile(const std::string& path1, const std::string& path2);
 
 } // namespace platform

@@ -74,8 +74,8 @@ bool FindFile::TakeEntry(const void* findData) {
     if (!NarrowExact(data->cFileName, name))
         return false;
     attributes = data->dwFileAttributes;
-    lastWrite = (static_cast<std::uint64_t>(data->ftLastWriteTime.dwHighDateTime) << 32) |
-                data->ftLastWriteTime.dwLowDateTime;
+    lastWrite =
+        (static_cast<std::uint64_t>(data->ftLastWriteTime.dwHighDateTime) << 32) | data->ftLastWriteTime.dwLowDateTime;
     return true;
 }
 
@@ -128,8 +128,9 @@ bool ReadLastWriteDosTime(const std::string& path, std::uint32_t& dosDateTime) {
         return false;
     // Only the attributes are read, and every share mode is granted: a picture that another program
     // still writes, or that a scanner holds, keeps its time.
-    HANDLE file = CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file =
+        CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
     FILETIME written{};
@@ -201,61 +202,31 @@ std::function<void(unsigned)> replaceRetryWait;
 void SetReplaceRetryWait(std::function<void(unsigned milliseconds)> wait) { replaceRetryWait = std::move(wait); }
 
 bool ReplaceFileWith(const std::string& replacement, const std::string& target) {
+    return ReplaceFileWithResult(replacement, target) == 0;
+}
+
+std::uint32_t ReplaceFileWithResult(const std::string& replacement, const std::string& target) {
     const std::wstring from = WidePath(replacement);
     const std::wstring to = WidePath(target);
     if (from.empty() || to.empty())
-        return false;
+        return ERROR_INVALID_NAME;
     // A virus scanner or the search indexer opens a freshly written file for a moment, and the rename
     // fails while it holds either file. Waiting a little and trying again rides that out; the waits
     // add up to 450 ms, so a file that stays locked costs the user no more than that.
     constexpr DWORD Waits[] = {10, 20, 40, 80, 100, 100, 100};
     for (size_t attempt = 0;; ++attempt) {
         if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-            return true;
+            return 0;
         const DWORD error = GetLastError();
         const bool locked =
             error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED || error == ERROR_LOCK_VIOLATION;
         if (!locked || attempt == sizeof(Waits) / sizeof(Waits[0]))
-            return false;
+            return error;
         if (replaceRetryWait)
             replaceRetryWait(Waits[attempt]);
         else
             Sleep(Waits[attempt]);
     }
-}
-
-bool CopyFileReplacing(const std::string& source, const std::string& target) {
-    const std::wstring from = WidePath(source);
-    const std::wstring to = WidePath(target);
-    return !from.empty() && !to.empty() && CopyFileW(from.c_str(), to.c_str(), FALSE) != 0;
-}
-
-namespace {
-
-// The volume and the file index identify a file whatever path names it (case, short names, "..").
-bool ReadFileIdentity(const std::string& path, BY_HANDLE_FILE_INFORMATION& identity) {
-    const std::wstring wide = WidePath(path);
-    if (wide.empty())
-        return false;
-    // No access rights are needed to read the identity, so an open or locked picture still answers.
-    HANDLE file = CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    const bool read = GetFileInformationByHandle(file, &identity) != 0;
-    CloseHandle(file);
-    return read;
-}
-
-} // namespace
-
-bool IsSameFile(const std::string& path1, const std::string& path2) {
-    BY_HANDLE_FILE_INFORMATION first{};
-    BY_HANDLE_FILE_INFORMATION second{};
-    if (!ReadFileIdentity(path1, first) || !ReadFileIdentity(path2, second))
-        return false;
-    return first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
-           first.nFileIndexHigh == second.nFileIndexHigh && first.nFileIndexLow == second.nFileIndexLow;
 }
 
 } // namespace platform

@@ -5,7 +5,8 @@
 #
 # headless: windows are created without a display (tests). display: windows go to $DISPLAY inside a
 # virtual desktop, so that maximizing and title bars work without a window manager.
-# Each LETTER=FOLDER maps a removable drive (a memory card reader) to a folder.
+# Each LETTER=FOLDER maps a removable drive (a memory card reader) to a folder; LETTER:hd=FOLDER maps
+# a fixed drive.
 set -euo pipefail
 
 prefix=$1
@@ -54,8 +55,10 @@ write_registry() {
     echo
     echo '[HKEY_LOCAL_MACHINE\Software\Wine\Drives]'
     for mapping in "$@"; do
-        letter=${mapping%%=*}
-        echo "\"${letter,,}:\"=\"floppy\""
+        local drive=${mapping%%=*}
+        local type=floppy
+        [[ $drive == *:* ]] && type=${drive#*:}
+        echo "\"${drive%%:*}:\"=\"$type\"" | tr '[:upper:]' '[:lower:]'
     done
 }
 
@@ -68,7 +71,8 @@ prepare() {
     wine regedit /S "$(winepath -w "$reg")"
 
     for mapping in "$@"; do
-        local letter=${mapping%%=*}
+        local drive=${mapping%%=*}
+        local letter=${drive%%:*}
         local folder=${mapping#*=}
         mkdir -p "$folder"
         ln -sfn "$(realpath "$folder")" "$prefix/dosdevices/${letter,,}:"

@@ -104,15 +104,16 @@ protected:
         return added;
     }
 
-    const std::string pointFileOfB =
-        JoinLines({"Standard Point Information File", "-0.150000000000000", "0.100000000000000", "0.150000000000000",
-                   "0.100000000000000", "63.5"});
+    const std::string pointFileOfB = JoinLines({"Standard Point Information File", "-0.150000000000000",
+                                                "0.100000000000000", "0.150000000000000", "0.100000000000000", "63.5"});
     std::string source;
     std::string destination;
     std::vector<std::string> sourceBefore;
     std::unique_ptr<MainDialog> dialog;
 };
 
+// A different picture of the marked picture's name in the destination stays; the marked one goes in
+// under a free name, and the report says so before the window ends.
 TEST_F(Finish, TypicalRunAddsTheMarkedPictureWithItsPointFileAndEnds) {
     fixture::WriteBytes(destination + "\\x.jpg", "earlier x");
     fixture::WriteBytes(destination + "\\b.jpg", "earlier b");
@@ -120,15 +121,18 @@ TEST_F(Finish, TypicalRunAddsTheMarkedPictureWithItsPointFileAndEnds) {
     Open({"bMaxScreen=0", "des=" + destination});
     LoadSourceWithMarkedB();
     std::string shown;
-    EXPECT_TRUE(PressFinish({OnDestination([&](HWND window) {
-                                 shown = platform::ReadWindowText(GetDlgItem(window, IDC_DESTINATION_FOLDER));
-                                 PostMessageW(GetDlgItem(window, IDOK), BM_CLICK, 0, 0);
-                             }),
-                             Answer(Execute, IDOK)}));
+    EXPECT_TRUE(PressFinish(
+        {OnDestination([&](HWND window) {
+             shown = platform::ReadWindowText(GetDlgItem(window, IDC_DESTINATION_FOLDER));
+             PostMessageW(GetDlgItem(window, IDOK), BM_CLICK, 0, 0);
+         }),
+         Answer(Execute, IDOK),
+         Answer(L"同じ名前の別の画像があったため、次の画像は新しい名前でコピーしました。\r\n　b.jpg → b_2.jpg",
+                IDOK)}));
     EXPECT_EQ(shown, destination);
-    // Only what a copied picture or its point file replaces by name has changed.
-    EXPECT_EQ(Snapshot(destination), (std::vector<std::string>{"b.jpg=picture b.jpg", "b.jpg.pos=" + pointFileOfB,
-                                                               "x.jpg=earlier x"}));
+    EXPECT_EQ(Snapshot(destination),
+              (std::vector<std::string>{"b.jpg=earlier b", "b.jpg.pos=earlier b pos", "b_2.jpg=picture b.jpg",
+                                        "b_2.jpg.pos=" + pointFileOfB, "x.jpg=earlier x"}));
     EXPECT_EQ(Snapshot(source), sourceBefore);
 }
 
@@ -242,9 +246,8 @@ TEST_F(Finish, EndingOrGoingBackCopiesNothing) {
     } cases[] = {
         {"force end", {ChooseMode(IDC_MODE_REPLACE, IDCANCEL)}, true},
         {"escape",
-         {OnDestination([](HWND window) {
-             PostMessageW(GetDlgItem(window, IDC_DESTINATION_FOLDER), WM_KEYDOWN, VK_ESCAPE, 0);
-         })},
+         {OnDestination(
+             [](HWND window) { PostMessageW(GetDlgItem(window, IDC_DESTINATION_FOLDER), WM_KEYDOWN, VK_ESCAPE, 0); })},
          true},
         {"close box", {OnDestination([](HWND window) { PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0); })}, true},
         {"back", {ChooseMode(IDC_MODE_REPLACE, IDC_BACK)}, false},
@@ -268,6 +271,34 @@ TEST_F(Finish, EndingOrGoingBackCopiesNothing) {
         EXPECT_EQ(catalogue.entries[1].pd, 63.5) << c.what;
         EXPECT_EQ(platform::ReadWindowText(dialog->Item(IDC_DISTANCE)), "63.5") << c.what;
     }
+}
+
+// A picture that cannot be copied keeps the window open with everything the user decided, and says
+// why; once the cause is gone, finishing again copies it and ends.
+TEST_F(Finish, APictureNotDoneKeepsTheWindowAndASecondFinishCompletesIt) {
+    Open({"bMaxScreen=0", "des=" + destination});
+    LoadSourceWithMarkedB();
+    dialog->catalogue.entries[1].rotation = 90;
+    const std::wstring report =
+        L"1 枚の画像を処理できませんでした。\r\n　b.jpg（他のプログラムが使用中）\r\n\r\n"
+        L"選択、回転、瞳孔の指定と距離はそのままです。原因を取り除いてから、もう一度「コピー＆終了」を押"
+        L"してください。コピーできた画像はそのまま残ります。";
+    HANDLE held = CreateFileW(platform::Widen(source + "\\b.jpg").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(PressFinish({ChooseMode(IDC_MODE_ADD, IDOK), Answer(Execute, IDOK), Answer(report, IDOK)}));
+    CloseHandle(held);
+    EXPECT_TRUE(FolderListing(destination).empty());
+    const ImageCatalogue& catalogue = dialog->catalogue;
+    EXPECT_EQ(catalogue.SelectedCount(), 2);
+    EXPECT_EQ(catalogue.current, 1);
+    EXPECT_EQ(catalogue.entries[1].rotation, 90);
+    EXPECT_EQ(catalogue.entries[1].pupil1[0], -0.15);
+    EXPECT_EQ(catalogue.entries[1].pd, 63.5);
+    EXPECT_EQ(platform::ReadWindowText(dialog->Item(IDC_DISTANCE)), "63.5");
+
+    EXPECT_TRUE(PressFinish({ChooseMode(IDC_MODE_ADD, IDOK), Answer(Execute, IDOK)}));
+    EXPECT_EQ(Snapshot(destination), (std::vector<std::string>{"b.jpg=picture b.jpg", "b.jpg.pos=" + pointFileOfB}));
 }
 
 TEST_F(Finish, TheDefaultFolderComesFromTheSettingsDefault) {
@@ -356,11 +387,37 @@ TEST_F(LibraryFinish, FilesCardPicturesByDateAndASecondRunExtendsTheFolders) {
               (std::vector<std::string>{"IMG_0001.JPG", "IMG_0003.JPG", "_imageloader.txt"}));
 }
 
-TEST_F(LibraryFinish, CancelEndsWithoutCopying) {
+TEST_F(LibraryFinish, CancelReturnsToTheWindowWithoutCopying) {
     Open({"bMaxScreen=0", "imageLibrary=" + library});
     dialog->catalogue.entries[0].selected = 1;
-    EXPECT_TRUE(PressFinish({Answer(Question(), IDCANCEL)}));
+    EXPECT_FALSE(PressFinish({Answer(Question(), IDCANCEL)}));
     EXPECT_TRUE(FolderListing(library).empty());
+    EXPECT_EQ(dialog->catalogue.SelectedCount(), 1);
+}
+
+// A selected picture without a shooting date is not filed: the window stays, the others are filed,
+// and once it is unselected a second finish ends the window, filing nothing twice.
+TEST_F(LibraryFinish, APictureWithoutAShootingDateKeepsTheWindow) {
+    fixture::WriteBytes(card + "\\IMG_0004.JPG", fixture::CameraPicture("", "IMG_0004.JPG"));
+    fixture::SetMinuteOffset(card + "\\IMG_0004.JPG", 3);
+    Open({"bMaxScreen=0", "imageLibrary=" + library});
+    ASSERT_EQ(dialog->catalogue.count, 4);
+    for (ImageEntry& entry : dialog->catalogue.Pictures())
+        entry.selected = 1;
+    const std::wstring report =
+        L"1 枚の画像を処理できませんでした。\r\n　IMG_0004.JPG（撮影日時がない）\r\n\r\n"
+        L"選択、回転、瞳孔の指定と距離はそのままです。原因を取り除いてから、もう一度「コピー＆終了」を押"
+        L"してください。コピーできた画像はそのまま残ります。";
+    EXPECT_FALSE(PressFinish({Answer(Question(), IDOK), Answer(report, IDOK)}));
+    EXPECT_EQ(dialog->catalogue.SelectedCount(), 4);
+    const std::string june13 = JoinLines({Header, "2", "IMG_0001.JPG,0,1,", "IMG_0003.JPG,0,1,"});
+    EXPECT_EQ(ReadBytes(library + "\\20130613\\_imageloader.txt"), june13);
+
+    dialog->catalogue.entries[3].selected = 0;
+    EXPECT_TRUE(PressFinish({Answer(Question(), IDOK)}));
+    EXPECT_EQ(ReadBytes(library + "\\20130613\\_imageloader.txt"), june13);
+    EXPECT_EQ(FolderListing(library + "\\20130613"),
+              (std::vector<std::string>{"IMG_0001.JPG", "IMG_0003.JPG", "_imageloader.txt"}));
 }
 
 TEST_F(LibraryFinish, AFolderOnAFixedDriveIsOnlySavedAndAnEmptyCatalogueLeavesNothing) {

@@ -559,8 +559,7 @@ TEST_F(PortraitWindow, MarksAfterTheAutomaticTurnEqualThoseAfterATurnByHand) {
         marked.rotation = entry.rotation;
         std::copy(entry.pupil1, entry.pupil1 + 2, marked.pupil1);
         std::copy(entry.pupil2, entry.pupil2 + 2, marked.pupil2);
-        ExportMarkedImages(dialog->catalogue, "", true, "50.0");
-        marked.pointFile = fixture::ReadBytes(CardPicture() + ".pos");
+        marked.pointFile = PointFileText(entry.pupil1, entry.pupil2, entry.pd, "50.0");
     };
     const PortraitCase portrait = Portrait(6, DistinctQuadrants);
     Marked automatic{};

@@ -402,50 +402,6 @@ TEST_F(InfoFile, AHandEditedFileKeepsItsLinesThroughLoadingAndSaving) {
 
 class DateInfoFile : public InfoFile {};
 
-TEST_F(DateInfoFile, ListsTheFormerEntriesFirstAndThenThePicturesOfThatDate) {
-    WriteInfo({Header, "3", "/kept", "x.jpg,0,1,one", "y.jpg,90,0,", "z.jpg,0,0,three"});
-    ImageCatalogue catalogue;
-    std::vector<ImageEntry> pictures;
-    for (const char* path : {"C:\\card\\p.jpg", "C:\\card\\q.jpg", "C:\\card\\r.jpg"})
-        pictures.emplace_back().SetPath(path);
-    catalogue.Fill(std::move(pictures));
-    catalogue.entries[0].dateFolder = 20240501;
-    catalogue.entries[1].dateFolder = 20240502;
-    catalogue.entries[2].dateFolder = 20240501;
-    catalogue.entries[2].rotation = 180;
-
-    catalogue.WriteDateInfoFile(infoPath, 20240501);
-    EXPECT_EQ(fixture::ReadBytes(infoPath), fixture::JoinLines({Header, "5", "/kept", "x.jpg,0,1,one", "y.jpg,90,0,",
-                                                                "z.jpg,0,0,three", "p.jpg,0,0,", "r.jpg,180,0,"}));
-    EXPECT_EQ(catalogue.entries[0].dateFolder, 0);
-    EXPECT_EQ(catalogue.entries[1].dateFolder, 20240502);
-    EXPECT_EQ(catalogue.entries[2].dateFolder, 0);
-
-    const std::string otherDay = folder + "\\other.txt";
-    catalogue.WriteDateInfoFile(otherDay, 20240502);
-    EXPECT_EQ(fixture::ReadBytes(otherDay), fixture::JoinLines({Header, "1", "q.jpg,0,0,"}));
-    // Listed once: a second call for the same date finds nothing new to add.
-    catalogue.WriteDateInfoFile(otherDay, 20240502);
-    EXPECT_EQ(fixture::ReadBytes(otherDay), fixture::JoinLines({Header, "1", "q.jpg,0,0,"}));
-}
-
-TEST_F(DateInfoFile, APictureCopiedAgainKeepsItsOneLine) {
-    WriteInfo({Header, "3", "x.jpg,0,1,", "/about p", "p.jpg,0,0,old", "z.jpg,0,0,"});
-    ImageCatalogue catalogue;
-    std::vector<ImageEntry> pictures;
-    for (const char* path : {"E:\\dcim\\100ABCDE\\p.jpg", "E:\\dcim\\100ABCDE\\q.jpg"})
-        pictures.emplace_back().SetPath(path);
-    catalogue.Fill(std::move(pictures));
-    catalogue.entries[0].dateFolder = 20240501;
-    catalogue.entries[0].rotation = 90;
-    catalogue.entries[0].selected = 1;
-    catalogue.entries[1].dateFolder = 20240501;
-
-    catalogue.WriteDateInfoFile(infoPath, 20240501);
-    EXPECT_EQ(fixture::ReadBytes(infoPath),
-              fixture::JoinLines({Header, "4", "x.jpg,0,1,", "/about p", "p.jpg,90,1,", "z.jpg,0,0,", "q.jpg,0,0,"}));
-}
-
 TEST_F(DateInfoFile, ReadsFormerEntriesByNameWithoutLookingForTheFiles) {
     WriteInfo({Header, "2", "missing.jpg,0,1,", "..\\escape.jpg,0,1,"});
     const std::vector<ImageEntry> former = ReadInfoFile(infoPath, nullptr);

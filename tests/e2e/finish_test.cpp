@@ -116,7 +116,8 @@ TEST_F(Finishing, EndingWithoutCopyingAsksAndLeavesTheDestinationEmpty) {
 }
 
 // With an image library the card's selected pictures are filed by shooting date, marked or not, and
-// each date folder's information file lists them after the entries it held.
+// each date folder's information file lists them after the entries it held. Pictures without a
+// shooting date are named in the report, and the program stays.
 TEST_F(ProgramOnCard, LibraryModeFilesTheSelectedCardPicturesIntoDateFolders) {
     const std::string library = fixture::FreshFolder("e2e_library");
     fixture::MakeFolder(library + "\\20240501");
@@ -135,7 +136,11 @@ TEST_F(ProgramOnCard, LibraryModeFilesTheSelectedCardPicturesIntoDateFolders) {
     program->Click(IDOK);
     EXPECT_EQ(program->AnswerMessageBox(IDOK),
               L"[" + platform::Widen(library) + L"]に撮影日時毎にフォルダーを作成して画像をコピーします");
-    EXPECT_TRUE(program->WaitForExit());
+    EXPECT_EQ(program->AnswerMessageBox(IDOK),
+              NotDoneReport({{L"IMG_0003.JPG", L"撮影日時がない"}, {L"IMG_0004.JPG", L"撮影日時がない"}}));
+    ASSERT_TRUE(program->Settle());
+    EXPECT_TRUE(program->Running());
+    EXPECT_EQ(program->Text(IDC_SELECTION), L"選択: 5");
     program.reset();
 
     EXPECT_EQ(Sorted(Names(library)), Sorted({"20240501\\", "20240501\\EARLIER.JPG", "20240501\\IMG_0001.JPG",

@@ -9,6 +9,15 @@
 
 const std::wstring DestinationCaption = L"コピー先フォルダーの指定";
 
+std::wstring NotDoneReport(const std::vector<std::pair<std::wstring, std::wstring>>& pictures) {
+    std::wstring text = std::to_wstring(pictures.size()) + L" 枚の画像を処理できませんでした。";
+    for (const auto& picture : pictures)
+        text += L"\r\n　" + picture.first + L"（" + picture.second + L"）";
+    return text +
+           L"\r\n\r\n選択、回転、瞳孔の指定と距離はそのままです。原因を取り除いてから、もう一度「コピー＆終了」を押"
+           L"してください。コピーできた画像はそのまま残ります。";
+}
+
 void Finishing::SetUp() {
     ProgramOnCard::SetUp();
     destination = fixture::FreshFolder("e2e_destination");

@@ -3,10 +3,15 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "program_fixture.h"
 
 extern const std::wstring DestinationCaption;
+
+// The message that ends a finish with pictures not done: each picture's name and the reason, in words.
+std::wstring NotDoneReport(const std::vector<std::pair<std::wstring, std::wstring>>& pictures);
 
 // The program on the card with a destination folder on a fixed drive, which the "des" setting offers.
 class Finishing : public ProgramOnCard {

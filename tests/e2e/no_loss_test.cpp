@@ -66,17 +66,26 @@ struct DestinationCase {
     // The files of the destination that are read-only or held open.
     std::vector<const char*> readOnly;
     std::vector<const char*> held;
+    // The earlier files are the marked picture itself and an earlier point file for it, as a finish
+    // done before leaves them; else a different picture of the same name.
+    bool samePicture;
+    // The reason the report gives, or empty when the finish completes and the program ends.
+    std::wstring reason;
+    std::vector<std::string> names;
 };
 
-// A copy that cannot be made, or a point file that cannot be written, leaves the earlier files of
-// the destination as they were, and no point file claims a picture that was not copied.
+// A picture that cannot be placed, or a point file that cannot be replaced, leaves the earlier files of
+// the destination as they were, no point file claims a picture that was not copied, the user is told,
+// and the program stays.
 class BlockedDestination : public Finishing {
 protected:
     void FinishAgainst(const DestinationCase& test) {
         SCOPED_TRACE(test.name);
         fixture::RemoveTree(destination);
         fixture::MakeFolder(destination);
-        fixture::WriteBytes(destination + "\\IMG_0005.JPG", EarlierPicture);
+        const std::string earlierPicture =
+            test.samePicture ? fixture::ReadBytes(CardFolder + "\\IMG_0005.JPG") : EarlierPicture;
+        fixture::WriteBytes(destination + "\\IMG_0005.JPG", earlierPicture);
         fixture::WriteBytes(destination + "\\IMG_0005.JPG.pos", EarlierPointFile);
         for (const char* name : test.readOnly)
             MakeReadOnly(destination + "\\" + name);
@@ -86,20 +95,39 @@ protected:
                 held.push_back(std::make_unique<HeldOpen>(destination + "\\" + name));
             Start({"des=" + destination});
             MarkThePortraitPicture();
-            FinishInto(IDC_MODE_ADD);
+            ChooseDestination(IDC_MODE_ADD);
+            EXPECT_EQ(program->AnswerMessageBox(IDOK), L"処理を実行します");
+            if (test.reason.empty()) {
+                EXPECT_TRUE(program->WaitForExit());
+            } else {
+                EXPECT_EQ(program->AnswerMessageBox(IDOK), NotDoneReport({{L"IMG_0005.JPG", test.reason}}));
+                ASSERT_TRUE(program->Settle());
+                EXPECT_TRUE(program->Running());
+                EXPECT_EQ(program->Text(IDC_SELECTION), L"選択: 1");
+            }
             program.reset();
         }
-        EXPECT_EQ(Names(destination), (std::vector<std::string>{"IMG_0005.JPG", "IMG_0005.JPG.pos"}));
-        EXPECT_EQ(fixture::ReadBytes(destination + "\\IMG_0005.JPG"), EarlierPicture);
+        for (const char* name : test.readOnly)
+            SetFileAttributesW(platform::Widen(destination + "\\" + name).c_str(), FILE_ATTRIBUTE_NORMAL);
+        EXPECT_EQ(Names(destination), test.names);
+        EXPECT_EQ(fixture::ReadBytes(destination + "\\IMG_0005.JPG"), earlierPicture);
         EXPECT_EQ(fixture::ReadBytes(destination + "\\IMG_0005.JPG.pos"), EarlierPointFile);
     }
 };
 
 TEST_F(BlockedDestination, FilesHeldOpenByAnotherProgramStayAsTheyWere) {
+    const std::vector<std::string> earlierPair = {"IMG_0005.JPG", "IMG_0005.JPG.pos"};
     const DestinationCase cases[] = {
-        {"the earlier picture held open", {}, {"IMG_0005.JPG"}},
-        // The picture and its point file are one pair: the picture is not replaced alone.
-        {"the earlier point file held open", {}, {"IMG_0005.JPG.pos"}},
+        {"the earlier picture held open", {}, {"IMG_0005.JPG"}, true, L"他のプログラムが使用中", earlierPair},
+        // The picture and its point file are one pair: the point file is not replaced alone.
+        {"the earlier point file held open", {}, {"IMG_0005.JPG.pos"}, true, L"他のプログラムが使用中", earlierPair},
+        // A different picture of the name is left alone anyway: the new one goes under a free name.
+        {"a different earlier picture held open",
+         {},
+         {"IMG_0005.JPG", "IMG_0005.JPG.pos"},
+         false,
+         L"",
+         {"IMG_0005.JPG", "IMG_0005.JPG.pos", "IMG_0005_2.JPG", "IMG_0005_2.JPG.pos"}},
     };
     for (const DestinationCase& test : cases)
         FinishAgainst(test);
@@ -108,11 +136,16 @@ TEST_F(BlockedDestination, FilesHeldOpenByAnotherProgramStayAsTheyWere) {
 TEST_F(BlockedDestination, ReadOnlyFilesStayAsTheyWere) {
     if (!ReadOnlyIsHonoured())
         GTEST_SKIP() << ReadOnlyNotHonoured;
-    FinishAgainst({"read-only earlier files", {"IMG_0005.JPG", "IMG_0005.JPG.pos"}, {}});
+    FinishAgainst({"read-only earlier files",
+                   {"IMG_0005.JPG", "IMG_0005.JPG.pos"},
+                   {},
+                   true,
+                   L"書き込み禁止",
+                   {"IMG_0005.JPG", "IMG_0005.JPG.pos"}});
 }
 
 // The earlier picture held open cannot go into the backup; it stays, unchanged, while the other
-// files are backed up, and no new point file stands beside it.
+// files are backed up, no new point file stands beside it, and the user is told.
 TEST_F(Finishing, ReplaceModeKeepsAHeldPictureAndBacksUpTheRest) {
     fixture::WriteBytes(destination + "\\IMG_0005.JPG", EarlierPicture);
     fixture::WriteBytes(destination + "\\IMG_0005.JPG.pos", EarlierPointFile);
@@ -121,7 +154,11 @@ TEST_F(Finishing, ReplaceModeKeepsAHeldPictureAndBacksUpTheRest) {
         HeldOpen held(destination + "\\IMG_0005.JPG");
         Start({"des=" + destination});
         MarkThePortraitPicture();
-        FinishInto(IDC_MODE_REPLACE);
+        ChooseDestination(IDC_MODE_REPLACE);
+        EXPECT_EQ(program->AnswerMessageBox(IDOK), L"処理を実行します");
+        EXPECT_EQ(program->AnswerMessageBox(IDOK), NotDoneReport({{L"IMG_0005.JPG", L"他のプログラムが使用中"}}));
+        ASSERT_TRUE(program->Settle());
+        EXPECT_TRUE(program->Running());
         program.reset();
     }
     const std::vector<std::string> names = Names(destination);
@@ -134,7 +171,8 @@ TEST_F(Finishing, ReplaceModeKeepsAHeldPictureAndBacksUpTheRest) {
     EXPECT_EQ(fixture::ReadBytes(destination + "\\" + backup + "\\_imageloader.txt"), EarlierInfo);
 }
 
-// A destination that disappears after it was accepted is not made again, in either copy mode.
+// A destination that disappears after it was accepted is not made again, in either copy mode, and the
+// user is told.
 TEST_F(Finishing, ADestinationThatVanishedIsNotMadeAgain) {
     for (int mode : {IDC_MODE_ADD, IDC_MODE_REPLACE}) {
         SCOPED_TRACE(mode == IDC_MODE_ADD ? "add" : "replace");
@@ -145,7 +183,9 @@ TEST_F(Finishing, ADestinationThatVanishedIsNotMadeAgain) {
         ASSERT_NE(program->WaitForDialog(RunningProgram::IsMessageBox), nullptr);
         fixture::RemoveTree(destination);
         EXPECT_EQ(program->AnswerMessageBox(IDOK), L"処理を実行します");
-        EXPECT_TRUE(program->WaitForExit());
+        EXPECT_EQ(program->AnswerMessageBox(IDOK), NotDoneReport({{L"IMG_0005.JPG", L"フォルダーがない"}}));
+        ASSERT_TRUE(program->Settle());
+        EXPECT_TRUE(program->Running());
         program.reset();
         EXPECT_FALSE(fixture::Exists(destination));
     }
@@ -159,7 +199,9 @@ TEST_F(ProgramOnCard, ALibraryThatVanishedIsNotMadeAgain) {
     ASSERT_NE(program->WaitForDialog(RunningProgram::IsMessageBox), nullptr);
     fixture::RemoveTree(library);
     EXPECT_NE(program->AnswerMessageBox(IDOK), L"");
-    EXPECT_TRUE(program->WaitForExit());
+    EXPECT_EQ(program->AnswerMessageBox(IDOK), NotDoneReport({{L"IMG_0006.JPG", L"フォルダーがない"}}));
+    ASSERT_TRUE(program->Settle());
+    EXPECT_TRUE(program->Running());
     program.reset();
     EXPECT_FALSE(fixture::Exists(library));
 }

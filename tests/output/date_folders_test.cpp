@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "catalogue/image_catalogue.h"
-#include "output/date_folders.h"
+#include "output/finish_plan.h"
+#include "output/finish_report.h"
+#include "output/finish_work.h"
 #include "output_fixture.h"
-#include "platform/text.h"
+#include "platform/file_operations.h"
 #include "tests/catalogue/catalogue_fixture.h"
-#include "tests/support/modal_script.h"
 
 namespace {
 
@@ -35,23 +36,27 @@ protected:
         fixture::WriteBytes(path, CameraPicture(date, name, jpegThumbnail));
         return path;
     }
-    std::wstring Question() const {
-        return platform::Widen("[" + library + "]に撮影日時毎にフォルダーを作成して画像をコピーします");
+    // Files the catalogue's selected pictures into libraryFolder on the system's files, as the main
+    // window does once the user agreed; the reasons of the pictures not done, in order.
+    static std::vector<NotDone> Copy(ImageCatalogue& catalogue, const std::string& libraryFolder) {
+        platform::SystemFileOperations files;
+        const FinishPlan plan = PlanLibraryFiling(catalogue, libraryFolder);
+        std::vector<PictureOutcome> outcomes;
+        for (size_t i = 0; i < plan.pictures.size(); ++i)
+            outcomes.push_back(FinishOnePicture(files, plan, static_cast<int>(i)));
+        std::vector<NotDone> reasons;
+        for (const NotDonePicture& picture : ApplyFinishOutcomes(catalogue, files, plan, outcomes).notDone)
+            reasons.push_back(picture.reason);
+        return reasons;
     }
-    // Runs the copy and answers its question with the given button.
-    void Copy(ImageCatalogue& catalogue, int answer) {
-        ModalScript script({{ModalScript::WithText(Question()), ModalScript::Press(answer)}});
-        CopyToDateFolders(nullptr, catalogue, library);
-        EXPECT_TRUE(script.Finished());
-        EXPECT_TRUE(script.unexpected.empty());
-    }
+    std::vector<NotDone> Copy(ImageCatalogue& catalogue) const { return Copy(catalogue, library); }
 
     std::string root;
     std::string library;
     std::string card;
 };
 
-TEST_F(DateFolders, PrepareGivesTheFolderOfTheShootingDateOrTellsWhyNot) {
+TEST_F(DateFolders, APictureGoesIntoTheFolderOfItsShootingDateOrIsReportedWithWhyNot) {
     const std::string file = root + "\\plain.txt";
     fixture::WriteBytes(file, "x");
     fixture::WriteBytes(library + "\\20200101", "a file where the folder should be");
@@ -59,43 +64,36 @@ TEST_F(DateFolders, PrepareGivesTheFolderOfTheShootingDateOrTellsWhyNot) {
         const char* what;
         std::string picture;
         std::string library;
-        int result;
-        std::string dateText;
-        std::string dateFolder;
+        NotDone reason;
+        std::string copy;
     } cases[] = {
-        {"a camera picture", Picture("a.jpg", "2013:06:13 09:05:00"), library, 0, "20130613",
-         library + "\\20130613"},
-        {"a library ending in a separator", Picture("b.jpg", "2013:06:14 09:05:00"), library + "\\", 0, "20130614",
-         library + "\\20130614"},
-        {"an existing date folder", Picture("c.jpg", "2013:06:13 10:00:00"), library, 0, "20130613",
-         library + "\\20130613"},
-        {"no library", Picture("d.jpg", "2013:06:13 09:05:00"), root + "\\none", -1, "", ""},
-        {"a library that is a file", Picture("e.jpg", "2013:06:13 09:05:00"), file, -1, "", ""},
-        {"no Exif data", file, library, -2, "", ""},
-        {"no JPEG thumbnail", Picture("f.jpg", "2013:06:13 09:05:00", false), library, -2, "", ""},
-        {"no date", Picture("g.jpg", ""), library, -2, "", ""},
-        {"year and month only", Picture("h.jpg", "2013:06"), library, -2, "", ""},
-        {"a date that climbs out", Picture("i.jpg", "../../x"), library, -2, "", ""},
-        {"a date with a separator", Picture("j.jpg", "2013/06/..\\..\\x"), library, -2, "", ""},
-        {"a file in the date folder's place", Picture("k.jpg", "2020:01:01 00:00:00"), library, -2, "", ""},
+        {"a camera picture", Picture("a.jpg", "2013:06:13 09:05:00"), library, NotDone::Done,
+         library + "\\20130613\\a.jpg"},
+        {"a library ending in a separator", Picture("b.jpg", "2013:06:14 09:05:00"), library + "\\", NotDone::Done,
+         library + "\\20130614\\b.jpg"},
+        {"an existing date folder", Picture("c.jpg", "2013:06:13 10:00:00"), library, NotDone::Done,
+         library + "\\20130613\\c.jpg"},
+        {"no library", Picture("d.jpg", "2013:06:13 09:05:00"), root + "\\none", NotDone::FolderMissing, ""},
+        {"a library that is a file", Picture("e.jpg", "2013:06:13 09:05:00"), file, NotDone::FolderMissing, ""},
+        {"no Exif data", file, library, NotDone::NoShootingDate, ""},
+        {"no JPEG thumbnail", Picture("f.jpg", "2013:06:13 09:05:00", false), library, NotDone::NoShootingDate, ""},
+        {"a date with a separator", Picture("j.jpg", "2013/06/..\\..\\x"), library, NotDone::NoShootingDate, ""},
+        {"a file in the date folder's place", Picture("k.jpg", "2020:01:01 00:00:00"), library,
+         NotDone::DateFolderBlocked, ""},
+        {"a picture gone from the card", card + "\\gone.jpg", library, NotDone::SourceUnreadable, ""},
     };
     for (const auto& c : cases) {
-        std::string dateText = "untouched";
-        std::string dateFolder = "untouched";
-        EXPECT_EQ(PrepareDateFolder(c.picture, c.library, dateText, dateFolder), c.result) << c.what;
-        EXPECT_EQ(dateText, c.result == 0 ? c.dateText : "untouched") << c.what;
-        EXPECT_EQ(dateFolder, c.result == 0 ? c.dateFolder : "untouched") << c.what;
+        ImageCatalogue catalogue;
+        fixture::FillCatalogue(catalogue, {c.picture}, {0});
+        const std::vector<NotDone> expected =
+            c.reason == NotDone::Done ? std::vector<NotDone>{} : std::vector<NotDone>{c.reason};
+        EXPECT_EQ(Copy(catalogue, c.library), expected) << c.what;
+        if (!c.copy.empty())
+            EXPECT_EQ(ReadBytes(c.copy), ReadBytes(c.picture)) << c.what;
     }
     // Nothing was made but the two date folders, and nothing beside the library.
     EXPECT_EQ(FolderListing(library), (std::vector<std::string>{"20130613/", "20130614/", "20200101"}));
     EXPECT_EQ(FolderListing(root), (std::vector<std::string>{"card/", "library/", "plain.txt"}));
-}
-
-TEST_F(DateFolders, CancelCopiesNothing) {
-    ImageCatalogue catalogue;
-    fixture::FillCatalogue(catalogue, {Picture("a.jpg", "2013:06:13 09:05:00")}, {0});
-    Copy(catalogue, IDCANCEL);
-    EXPECT_TRUE(FolderListing(library).empty());
 }
 
 TEST_F(DateFolders, FilesSelectedPicturesByDateWithAnInformationFileEach) {
@@ -107,26 +105,25 @@ TEST_F(DateFolders, FilesSelectedPicturesByDateWithAnInformationFileEach) {
                            {0, 1, 2, 4, 5});
     catalogue.entries[2].rotation = 90;
     catalogue.entries[2].note = "memo";
-    Copy(catalogue, IDOK);
+    catalogue.current = 1;
+    EXPECT_EQ(Copy(catalogue), (std::vector<NotDone>{NotDone::NoShootingDate, NotDone::NoShootingDate}));
 
     EXPECT_EQ(FolderListing(library), (std::vector<std::string>{"20130613/", "20130614/"}));
-    EXPECT_EQ(FolderListing(library + "\\20130613"),
-              (std::vector<std::string>{"_imageloader.txt", "a.jpg", "c.jpg"}));
+    EXPECT_EQ(FolderListing(library + "\\20130613"), (std::vector<std::string>{"_imageloader.txt", "a.jpg", "c.jpg"}));
     EXPECT_EQ(FolderListing(library + "\\20130614"), (std::vector<std::string>{"_imageloader.txt", "b.jpg"}));
     EXPECT_EQ(ReadBytes(library + "\\20130613\\a.jpg"), ReadBytes(card + "\\a.jpg"));
     EXPECT_EQ(ReadBytes(library + "\\20130613\\_imageloader.txt"),
               JoinLines({Header, "2", "a.jpg,0,1,", "c.jpg,90,1,memo"}));
     EXPECT_EQ(ReadBytes(library + "\\20130614\\_imageloader.txt"), JoinLines({Header, "1", "b.jpg,0,1,"}));
     EXPECT_EQ(FolderListing(root), (std::vector<std::string>{"card/", "library/"}));
-    // The copy walks the selected pictures and stops on the last.
-    EXPECT_EQ(catalogue.current, 5);
+    EXPECT_EQ(catalogue.current, 1);
 }
 
 TEST_F(DateFolders, ASecondRunExtendsTheFoldersAndListsEachPictureOnce) {
     ImageCatalogue first;
     fixture::FillCatalogue(first, {Picture("a.jpg", "2013:06:13 09:05:00"), Picture("b.jpg", "2013:06:13 10:00:00")},
                            {0, 1});
-    Copy(first, IDOK);
+    EXPECT_TRUE(Copy(first).empty());
     fixture::WriteBytes(library + "\\20130613\\_imageloader.txt",
                         JoinLines({Header, "3", "old.jpg,0,0,", "/about a", "a.jpg,0,1,", "b.jpg,0,1,"}));
 
@@ -136,10 +133,10 @@ TEST_F(DateFolders, ASecondRunExtendsTheFoldersAndListsEachPictureOnce) {
                             Picture("d.jpg", "2013:06:13 12:00:00")},
                            {0, 1, 2});
     second.entries[0].rotation = 180;
-    Copy(second, IDOK);
-    EXPECT_EQ(ReadBytes(library + "\\20130613\\_imageloader.txt"),
-              JoinLines({Header, "5", "old.jpg,0,0,", "/about a", "a.jpg,180,1,", "b.jpg,0,1,", "c.jpg,0,1,",
-                         "d.jpg,0,1,"}));
+    EXPECT_TRUE(Copy(second).empty());
+    EXPECT_EQ(
+        ReadBytes(library + "\\20130613\\_imageloader.txt"),
+        JoinLines({Header, "5", "old.jpg,0,0,", "/about a", "a.jpg,180,1,", "b.jpg,0,1,", "c.jpg,0,1,", "d.jpg,0,1,"}));
     EXPECT_EQ(FolderListing(library + "\\20130613"),
               (std::vector<std::string>{"_imageloader.txt", "a.jpg", "b.jpg", "c.jpg", "d.jpg"}));
 }
@@ -148,7 +145,7 @@ TEST_F(DateFolders, AMissingLibraryGetsNothing) {
     ImageCatalogue catalogue;
     fixture::FillCatalogue(catalogue, {Picture("a.jpg", "2013:06:13 09:05:00")}, {0});
     fixture::RemoveTree(library);
-    Copy(catalogue, IDOK);
+    EXPECT_EQ(Copy(catalogue), std::vector<NotDone>{NotDone::FolderMissing});
     EXPECT_FALSE(fixture::Exists(library));
     EXPECT_EQ(FolderListing(root), (std::vector<std::string>{"card/"}));
 }

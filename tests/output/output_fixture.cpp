@@ -1,11 +1,8 @@
 #include "output_fixture.h"
 
-#include <windows.h>
-
 #include <algorithm>
 #include <utility>
 
-#include "platform/text.h"
 #include "tests/exif/jpeg_fixture.h"
 
 namespace fixture {

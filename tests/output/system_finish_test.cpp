@@ -8,9 +8,12 @@
 
 #include "../catalogue/catalogue_fixture.h"
 #include "catalogue/image_catalogue.h"
+#include "output/finish_plan.h"
+#include "output/finish_report.h"
+#include "output/finish_work.h"
+#include "platform/file_operations.h"
 #include "platform/file_system.h"
 #include "platform/text.h"
-#include "view/point_file.h"
 
 namespace {
 
@@ -27,6 +30,24 @@ std::set<std::string> FileNames(const std::string& folder) {
     return names;
 }
 
+// The work of a finish on the system's files, as the main window runs it, without the window.
+FinishSummary Export(ImageCatalogue& catalogue, const std::string& destination, FinishMode mode,
+                     const std::string& pdSetting) {
+    platform::SystemFileOperations files;
+    const FinishPlan plan = PlanMarkedPictures(catalogue, mode, destination, pdSetting);
+    std::vector<PictureOutcome> outcomes;
+    for (size_t i = 0; i < plan.pictures.size(); ++i)
+        outcomes.push_back(FinishOnePicture(files, plan, static_cast<int>(i)));
+    return ApplyFinishOutcomes(catalogue, files, plan, outcomes);
+}
+
+std::vector<NotDone> Reasons(const FinishSummary& summary) {
+    std::vector<NotDone> reasons;
+    for (const NotDonePicture& picture : summary.notDone)
+        reasons.push_back(picture.reason);
+    return reasons;
+}
+
 void Mark(ImageEntry& entry) {
     entry.pupil1[0] = -0.15;
     entry.pupil1[1] = 0.1;
@@ -35,7 +56,7 @@ void Mark(ImageEntry& entry) {
     entry.pd = 62.5;
 }
 
-class PointFileExport : public ::testing::Test {
+class SystemFinish : public ::testing::Test {
 protected:
     void SetUp() override {
         source = fixture::FreshFolder("point_file_source");
@@ -63,39 +84,44 @@ protected:
     ImageCatalogue catalogue;
 };
 
-TEST_F(PointFileExport, CopiesOnlyTheMarkedOneOfThreeSelectedPicturesWithItsPointFile) {
+TEST_F(SystemFinish, CopiesOnlyTheMarkedOneOfThreeSelectedPicturesWithItsPointFile) {
     Pictures({"a.jpg", "b.jpg", "c.jpg"});
     Mark(Entry(1));
-    EXPECT_EQ(ExportMarkedImages(catalogue, destination, false, "50.0"), 0);
+    EXPECT_TRUE(Export(catalogue, destination, FinishMode::Add, "50.0").AllDone());
     EXPECT_EQ(FileNames(destination), (std::set<std::string>{"b.jpg", "b.jpg.pos"}));
     EXPECT_EQ(fixture::ReadBytes(destination + "\\b.jpg"), "b.jpg");
     EXPECT_EQ(fixture::ReadBytes(destination + "\\b.jpg.pos"), MarkedText);
     EXPECT_EQ(FileNames(source), (std::set<std::string>{"a.jpg", "b.jpg", "c.jpg"}));
-    EXPECT_EQ(catalogue.current, 2);
+    // The copy keeps its source's last-write time, as a copy by the system does.
+    std::uint64_t size = 0;
+    std::uint64_t sourceTime = 0;
+    std::uint64_t copyTime = 0;
+    ASSERT_TRUE(platform::ReadFileStamp(source + "\\b.jpg", size, sourceTime));
+    ASSERT_TRUE(platform::ReadFileStamp(destination + "\\b.jpg", size, copyTime));
+    EXPECT_EQ(copyTime, sourceTime);
 }
 
-TEST_F(PointFileExport, WithoutCopyingWritesThePointFileBesideTheSourceOnly) {
+TEST_F(SystemFinish, WithoutCopyingWritesThePointFileBesideTheSourceOnly) {
     Pictures({"a.jpg", "b.jpg", "c.jpg"});
     Mark(Entry(1));
-    EXPECT_EQ(ExportMarkedImages(catalogue, destination, true, "50.0"), 0);
+    EXPECT_TRUE(Export(catalogue, destination, FinishMode::NoCopy, "50.0").AllDone());
     EXPECT_TRUE(FileNames(destination).empty());
     EXPECT_EQ(FileNames(source), (std::set<std::string>{"a.jpg", "b.jpg", "b.jpg.pos", "c.jpg"}));
     EXPECT_EQ(fixture::ReadBytes(source + "\\b.jpg.pos"), MarkedText);
 }
 
-TEST_F(PointFileExport, VisitsSelectedPicturesOnlyAndEndsOnTheLastOfThem) {
+TEST_F(SystemFinish, VisitsSelectedPicturesOnlyAndKeepsTheCurrentOne) {
     struct SelectionCase {
         const char* name;
         int selected[4];
         int marked[4];
         std::set<std::string> copied;
-        int current;
     };
     const SelectionCase cases[] = {
-        {"marked but not selected", {0, 1, 0, 0}, {1, 0, 1, 1}, {}, 1},
-        {"all marked, two selected", {1, 0, 0, 1}, {1, 1, 1, 1}, {"a.jpg", "a.jpg.pos", "d.jpg", "d.jpg.pos"}, 3},
-        {"last selected is unmarked", {1, 1, 1, 0}, {1, 0, 0, 1}, {"a.jpg", "a.jpg.pos"}, 2},
-        {"nothing selected", {0, 0, 0, 0}, {1, 1, 1, 1}, {}, 0},
+        {"marked but not selected", {0, 1, 0, 0}, {1, 0, 1, 1}, {}},
+        {"all marked, two selected", {1, 0, 0, 1}, {1, 1, 1, 1}, {"a.jpg", "a.jpg.pos", "d.jpg", "d.jpg.pos"}},
+        {"last selected is unmarked", {1, 1, 1, 0}, {1, 0, 0, 1}, {"a.jpg", "a.jpg.pos"}},
+        {"nothing selected", {0, 0, 0, 0}, {1, 1, 1, 1}, {}},
     };
     for (const SelectionCase& c : cases) {
         fixture::RemoveTree(destination);
@@ -107,37 +133,57 @@ TEST_F(PointFileExport, VisitsSelectedPicturesOnlyAndEndsOnTheLastOfThem) {
             if (c.marked[i])
                 Mark(Entry(i));
         }
-        ExportMarkedImages(catalogue, destination, false, "50.0");
+        EXPECT_TRUE(Export(catalogue, destination, FinishMode::Add, "50.0").AllDone()) << c.name;
         EXPECT_EQ(FileNames(destination), c.copied) << c.name;
-        EXPECT_EQ(catalogue.current, c.current) << c.name;
+        EXPECT_EQ(catalogue.current, 1) << c.name;
     }
 }
 
-TEST_F(PointFileExport, WritesTheSettingTextWhenNoDistanceWasTyped) {
+TEST_F(SystemFinish, WritesTheSettingTextWhenNoDistanceWasTyped) {
     Pictures({"a.jpg"});
     Mark(Entry(0));
     Entry(0).pd = 0.0;
-    ExportMarkedImages(catalogue, destination, false, "63");
+    Export(catalogue, destination, FinishMode::Add, "63");
     EXPECT_EQ(fixture::ReadBytes(destination + "\\a.jpg.pos"),
               "Standard Point Information File\r\n-0.150000000000000\r\n0.100000000000000\r\n"
               "0.150000000000000\r\n0.100000000000000\r\n63\r\n");
 }
 
-TEST_F(PointFileExport, ReplacesEarlierFilesOfTheSameNames) {
-    Pictures({"a.jpg"});
-    Mark(Entry(0));
-    fixture::WriteBytes(destination + "\\a.jpg", "older picture");
-    fixture::WriteBytes(destination + "\\a.jpg.pos", "older point file, longer than the new one will be......");
-    ExportMarkedImages(catalogue, destination, false, "50.0");
-    EXPECT_EQ(fixture::ReadBytes(destination + "\\a.jpg"), "a.jpg");
-    EXPECT_EQ(fixture::ReadBytes(destination + "\\a.jpg.pos"), MarkedText);
-    EXPECT_EQ(FileNames(destination), (std::set<std::string>{"a.jpg", "a.jpg.pos"}));
+// Adding keeps an earlier, different picture of the name and files the new one under a free name;
+// replace mode, whose destination was to be emptied, puts the new pair in the place of what is left.
+TEST_F(SystemFinish, EarlierFilesOfTheSameNamesAreKeptWhenAddingAndReplacedWhenReplacing) {
+    const std::string olderPointFile = "older point file, longer than the new one will be......";
+    for (const FinishMode mode : {FinishMode::Add, FinishMode::Replace}) {
+        fixture::RemoveTree(destination);
+        fixture::MakeFolder(destination);
+        Pictures({"a.jpg"});
+        Mark(Entry(0));
+        fixture::WriteBytes(destination + "\\a.jpg", "older picture");
+        fixture::WriteBytes(destination + "\\a.jpg.pos", olderPointFile);
+        const FinishSummary summary = Export(catalogue, destination, mode, "50.0");
+        EXPECT_TRUE(summary.AllDone());
+        if (mode == FinishMode::Replace) {
+            EXPECT_TRUE(summary.renamed.empty());
+            EXPECT_EQ(fixture::ReadBytes(destination + "\\a.jpg"), "a.jpg");
+            EXPECT_EQ(fixture::ReadBytes(destination + "\\a.jpg.pos"), MarkedText);
+            EXPECT_EQ(FileNames(destination), (std::set<std::string>{"a.jpg", "a.jpg.pos"}));
+            continue;
+        }
+        ASSERT_EQ(summary.renamed.size(), 1u);
+        EXPECT_EQ(summary.renamed[0].filedName, "a_2.jpg");
+        EXPECT_EQ(fixture::ReadBytes(destination + "\\a.jpg"), "older picture");
+        EXPECT_EQ(fixture::ReadBytes(destination + "\\a.jpg.pos"), olderPointFile);
+        EXPECT_EQ(fixture::ReadBytes(destination + "\\a_2.jpg"), "a.jpg");
+        EXPECT_EQ(fixture::ReadBytes(destination + "\\a_2.jpg.pos"), MarkedText);
+        EXPECT_EQ(FileNames(destination), (std::set<std::string>{"a.jpg", "a.jpg.pos", "a_2.jpg", "a_2.jpg.pos"}));
+    }
 }
 
 // A picture and its point file are one pair in the destination. When another program holds either
 // earlier file open (a viewer, a scanner; sharing reading and writing but not its removal), neither
-// may be replaced alone: the earlier pair stays as it was and nothing is left beside it.
-TEST_F(PointFileExport, AFileHeldOpenInTheDestinationLeavesTheEarlierPairAsItWas) {
+// may be replaced alone: the earlier pair stays as it was, nothing is left beside it, and the picture
+// is reported as held by another program. (Replace mode, which puts the new pair in the earlier's place.)
+TEST_F(SystemFinish, AFileHeldOpenInTheDestinationLeavesTheEarlierPairAsItWas) {
     const struct {
         const char* name;
         const char* held;
@@ -167,9 +213,10 @@ TEST_F(PointFileExport, AFileHeldOpenInTheDestinationLeavesTheEarlierPairAsItWas
                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
             ASSERT_NE(held, INVALID_HANDLE_VALUE);
         }
-        ExportMarkedImages(catalogue, destination, false, "50.0");
+        const FinishSummary summary = Export(catalogue, destination, FinishMode::Replace, "50.0");
         if (held != INVALID_HANDLE_VALUE)
             CloseHandle(held);
+        EXPECT_EQ(Reasons(summary), c.replaced ? std::vector<NotDone>{} : std::vector<NotDone>{NotDone::InUse});
         const std::set<std::string> replacedPair{"a.jpg", "a.jpg.pos"};
         EXPECT_EQ(FileNames(destination), c.replaced ? replacedPair : before);
         EXPECT_EQ(fixture::ReadBytes(destination + "\\a.jpg"), c.replaced ? "a.jpg" : "older picture");
@@ -180,18 +227,19 @@ TEST_F(PointFileExport, AFileHeldOpenInTheDestinationLeavesTheEarlierPairAsItWas
 }
 
 // A picture deleted since it was listed cannot be copied: no point file may then claim it.
-TEST_F(PointFileExport, AFailedCopyLeavesNoPointFile) {
+TEST_F(SystemFinish, AFailedCopyLeavesNoPointFile) {
     Pictures({"a.jpg", "b.jpg"});
     Mark(Entry(0));
     Mark(Entry(1));
     fixture::RemoveTree(Entry(0).path);
-    ExportMarkedImages(catalogue, destination, false, "50.0");
+    EXPECT_EQ(Reasons(Export(catalogue, destination, FinishMode::Add, "50.0")),
+              std::vector<NotDone>{NotDone::SourceUnreadable});
     EXPECT_EQ(FileNames(destination), (std::set<std::string>{"b.jpg", "b.jpg.pos"}));
 }
 
 // The destination may be the pictures' own folder, spelt in another case: the picture is already
-// there, so its point file is written although the copy onto itself cannot be made.
-TEST_F(PointFileExport, ADestinationThatIsThePicturesOwnFolderGetsThePointFiles) {
+// there, so only its point file is written.
+TEST_F(SystemFinish, ADestinationThatIsThePicturesOwnFolderGetsThePointFiles) {
     Pictures({"a.jpg"});
     Mark(Entry(0));
     std::string sameFolder = source;
@@ -200,31 +248,33 @@ TEST_F(PointFileExport, ADestinationThatIsThePicturesOwnFolderGetsThePointFiles)
             c = static_cast<char>(c - 'a' + 'A');
     }
     ASSERT_NE(sameFolder, source);
-    ExportMarkedImages(catalogue, sameFolder, false, "50.0");
+    EXPECT_TRUE(Export(catalogue, sameFolder, FinishMode::Add, "50.0").AllDone());
     EXPECT_EQ(FileNames(source), (std::set<std::string>{"a.jpg", "a.jpg.pos"}));
     EXPECT_EQ(fixture::ReadBytes(source + "\\a.jpg"), "a.jpg");
     EXPECT_EQ(fixture::ReadBytes(source + "\\a.jpg.pos"), MarkedText);
 }
 
 // The second byte of 表 is the separator's byte: the name must be cut by characters.
-TEST_F(PointFileExport, KeepsAJapaneseNameWholeAndJoinsARootLikeFolderWithOneSeparator) {
+TEST_F(SystemFinish, KeepsAJapaneseNameWholeAndJoinsARootLikeFolderWithOneSeparator) {
     Pictures({"顔表.jpg"});
     Mark(Entry(0));
-    ExportMarkedImages(catalogue, destination + "\\", false, "50.0");
+    EXPECT_TRUE(Export(catalogue, destination + "\\", FinishMode::Add, "50.0").AllDone());
     EXPECT_EQ(FileNames(destination), (std::set<std::string>{"顔表.jpg", "顔表.jpg.pos"}));
     EXPECT_EQ(fixture::ReadBytes(destination + "\\顔表.jpg.pos"), MarkedText);
 }
 
-TEST_F(PointFileExport, APointFileIsWrittenWholeOrNotAtAll) {
+// Beside the picture, as no-copy mode writes it.
+TEST_F(SystemFinish, APointFileIsWrittenWholeOrNotAtAll) {
     Pictures({"a.jpg"});
     Mark(Entry(0));
-    const std::string target = destination + "\\a.jpg.pos";
+    const std::string target = source + "\\a.jpg.pos";
     const std::string old = "Standard Point Information File\r\n0.1\r\n0.1\r\n0.2\r\n0.1\r\n50.0\r\n";
 
     // The new file cannot be started.
     fixture::WriteBytes(target, old);
     fixture::MakeFolder(target + ".new");
-    EXPECT_FALSE(WritePointFile(target, Entry(0), "50.0"));
+    EXPECT_EQ(Reasons(Export(catalogue, destination, FinishMode::NoCopy, "50.0")),
+              std::vector<NotDone>{NotDone::WriteProtected});
     EXPECT_EQ(fixture::ReadBytes(target), old);
     fixture::RemoveTree(target + ".new");
 
@@ -232,17 +282,15 @@ TEST_F(PointFileExport, APointFileIsWrittenWholeOrNotAtAll) {
     HANDLE held = CreateFileW(platform::Widen(target).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    EXPECT_FALSE(WritePointFile(target, Entry(0), "50.0"));
+    EXPECT_EQ(Reasons(Export(catalogue, destination, FinishMode::NoCopy, "50.0")),
+              std::vector<NotDone>{NotDone::InUse});
     CloseHandle(held);
     EXPECT_EQ(fixture::ReadBytes(target), old);
     EXPECT_FALSE(fixture::Exists(target + ".new"));
 
-    // A folder that does not exist.
-    EXPECT_FALSE(WritePointFile(destination + "\\missing\\a.jpg.pos", Entry(0), "50.0"));
-
-    EXPECT_TRUE(WritePointFile(target, Entry(0), "50.0"));
+    EXPECT_TRUE(Export(catalogue, destination, FinishMode::NoCopy, "50.0").AllDone());
     EXPECT_EQ(fixture::ReadBytes(target), MarkedText);
-    EXPECT_EQ(FileNames(destination), (std::set<std::string>{"a.jpg.pos"}));
+    EXPECT_EQ(FileNames(source), (std::set<std::string>{"a.jpg", "a.jpg.pos"}));
 }
 
 } // namespace

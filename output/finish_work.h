@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "output/finish_plan.h"
+#include "platform/file_operations.h"
+
+// Why a picture of a finish is not done; Done when it is.
+enum class NotDone {
+    Done,
+    // Its turn never came: the finish was stopped before it.
+    Stopped,
+    DiskFull,
+    WriteProtected,
+    FolderMissing,
+    InUse,
+    SourceUnreadable,
+    NoShootingDate,
+    CopyDiffers,
+    // A file stands where its date folder should be made.
+    DateFolderBlocked,
+    // Its date folder's information file could not be written.
+    ListNotWritten,
+    OtherError,
+};
+
+// The words a user reads for a reason.
+const char* NotDoneText(NotDone reason);
+
+// What became of one picture of a finish. A picture is done only when its copy is complete and
+// equal to its source, and its point file (where the mode writes one) is complete.
+struct PictureOutcome {
+    NotDone reason = NotDone::Stopped;
+    // Where the done picture lies: its copy (under a new name when a different picture had its
+    // name), or the picture itself in no-copy mode.
+    std::string filedPath;
+    // Library mode: the date folder's number (YYYYMMDD).
+    int dateFolder = 0;
+
+    bool Done() const { return reason == NotDone::Done; }
+};
+
+// The work on the picture at index of plan, with no window and no catalogue, so that it can run on a
+// worker thread. Run again on a picture that was done, it finds its copy in place and does no harm.
+PictureOutcome FinishOnePicture(platform::FileOperations& files, const FinishPlan& plan, int index);
+
+// Writes bytes into path whole: into a file beside it first, read back and compared, which then takes
+// path's place. Done, or why not (nothing is left beside path then, and path is as it was).
+NotDone WriteFileChecked(platform::FileOperations& files, const std::string& path, const std::string& bytes,
+                         std::uint64_t lastWrite);
+
+// The name given to a picture when number - 1 other pictures of its name were found: name itself for
+// number 1, else "_number" put before its extension ("IMG_0001.JPG", 2: "IMG_0001_2.JPG").
+std::string NumberedName(const std::string& name, int number);

@@ -1,0 +1,98 @@
+#include "fake_file_operations.h"
+
+namespace fixture {
+
+namespace file_error = platform::file_error;
+using platform::FileError;
+
+std::vector<std::string> FakeFileOperations::Listing() const {
+    std::vector<std::string> listing(folders.begin(), folders.end());
+    for (const auto& file : files)
+        listing.push_back(file.first + "=" + file.second.bytes + "@" + std::to_string(file.second.lastWrite));
+    return listing;
+}
+
+FileError FakeFileOperations::Fault(Call call, const std::string& path) const {
+    const auto fault = faults.find({call, path});
+    return fault == faults.end() ? file_error::None : fault->second;
+}
+
+bool FakeFileOperations::HasFolderOf(const std::string& path) const {
+    const size_t separator = path.rfind('\\');
+    return separator != std::string::npos && folders.count(path.substr(0, separator)) != 0;
+}
+
+int FakeFileOperations::Kind(const std::string& path) {
+    if (folders.count(path))
+        return 1;
+    return files.count(path) ? 0 : -1;
+}
+
+FileError FakeFileOperations::MakeFolder(const std::string& path) {
+    if (const FileError error = Fault(Call::MakeFolder, path))
+        return error;
+    if (!HasFolderOf(path))
+        return file_error::PathNotFound;
+    if (Kind(path) >= 0)
+        return 183; // ERROR_ALREADY_EXISTS
+    folders.insert(path);
+    return file_error::None;
+}
+
+FileError FakeFileOperations::Read(const std::string& path, platform::FileContents& contents) {
+    if (const FileError error = Fault(Call::Read, path))
+        return error;
+    const auto file = files.find(path);
+    if (file == files.end())
+        return HasFolderOf(path) ? file_error::FileNotFound : file_error::PathNotFound;
+    contents = file->second;
+    return file_error::None;
+}
+
+FileError FakeFileOperations::ReadBack(const std::string& path, std::string& bytes) {
+    if (const FileError error = Fault(Call::ReadBack, path))
+        return error;
+    platform::FileContents contents;
+    const FileError error = Read(path, contents);
+    bytes = contents.bytes;
+    return error;
+}
+
+FileError FakeFileOperations::Write(const std::string& path, const std::string& bytes, std::uint64_t lastWrite) {
+    if (const FileError error = Fault(Call::Write, path))
+        return error;
+    if (!HasFolderOf(path))
+        return file_error::PathNotFound;
+    if (folders.count(path))
+        return file_error::AccessDenied;
+    platform::FileContents& file = files[path];
+    file.bytes = bytes;
+    file.lastWrite = lastWrite != 0 ? lastWrite : WriteTime;
+    if (spoiled.count(path) && !file.bytes.empty())
+        file.bytes[0] = static_cast<char>(file.bytes[0] ^ 1);
+    return file_error::None;
+}
+
+FileError FakeFileOperations::Replace(const std::string& replacement, const std::string& target) {
+    if (const FileError error = Fault(Call::Replace, replacement))
+        return error;
+    const auto file = files.find(replacement);
+    if (file == files.end())
+        return file_error::FileNotFound;
+    if (!HasFolderOf(target))
+        return file_error::PathNotFound;
+    if (folders.count(target))
+        return file_error::AccessDenied;
+    platform::FileContents moved = file->second;
+    files.erase(file);
+    files[target] = moved;
+    return file_error::None;
+}
+
+FileError FakeFileOperations::Remove(const std::string& path) {
+    if (const FileError error = Fault(Call::Remove, path))
+        return error;
+    return files.erase(path) ? file_error::None : file_error::FileNotFound;
+}
+
+} // namespace fixture

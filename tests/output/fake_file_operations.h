@@ -1,0 +1,54 @@
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/file_operations.h"
+
+namespace fixture {
+
+// Files and folders in memory, behaving as the system's do where finishing relies on it, with faults
+// put in on purpose: a chosen call on a chosen path fails with a chosen system error, as a full disk,
+// a write-protected card, a pulled card or a file held by another program makes it fail.
+class FakeFileOperations : public platform::FileOperations {
+public:
+    enum class Call { Kind, MakeFolder, Read, ReadBack, Write, Replace, Remove };
+
+    std::map<std::string, platform::FileContents> files;
+    std::set<std::string> folders;
+
+    // The call on path fails with error, every time (the path a call names first: the replacement
+    // for Replace).
+    void Fail(Call call, const std::string& path, platform::FileError error) { faults[{call, path}] = error; }
+    void ClearFaults() {
+        faults.clear();
+        spoiled.clear();
+    }
+    // What is written to path is stored with its first byte changed, as a disk that does not keep
+    // what it was given.
+    void Spoil(const std::string& path) { spoiled.insert(path); }
+    // Every file and folder, with the files' bytes, for comparing one state with another.
+    std::vector<std::string> Listing() const;
+
+    int Kind(const std::string& path) override;
+    platform::FileError MakeFolder(const std::string& path) override;
+    platform::FileError Read(const std::string& path, platform::FileContents& contents) override;
+    platform::FileError ReadBack(const std::string& path, std::string& bytes) override;
+    platform::FileError Write(const std::string& path, const std::string& bytes, std::uint64_t lastWrite) override;
+    platform::FileError Replace(const std::string& replacement, const std::string& target) override;
+    platform::FileError Remove(const std::string& path) override;
+
+    // The time a write gets when it is given none.
+    static constexpr std::uint64_t WriteTime = 777;
+
+private:
+    platform::FileError Fault(Call call, const std::string& path) const;
+    bool HasFolderOf(const std::string& path) const;
+
+    std::map<std::pair<Call, std::string>, platform::FileError> faults;
+    std::set<std::string> spoiled;
+};
+
+} // namespace fixture
