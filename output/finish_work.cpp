@@ -38,6 +38,13 @@ NotDone WriteReason(FileError error) {
     }
 }
 
+// The system refuses to rename onto a file that another program holds open as access denied. The
+// folder took the new file beside it just before, so it is the file in the way, not the folder, and a
+// file held open is far more common than one marked read-only.
+NotDone ReplaceReason(FileError error) {
+    return error == file_error::AccessDenied ? NotDone::InUse : WriteReason(error);
+}
+
 NotDone SourceReason(FileError error) {
     const NotDone reason = WriteReason(error);
     return reason == NotDone::InUse ? reason : NotDone::SourceUnreadable;
@@ -86,14 +93,14 @@ NotDone PlacePictureWithPointFile(FileOperations& files, const FileContents* pic
     if (hadPointFile) {
         if (const FileError error = files.Replace(pointFile, earlierPointFile)) {
             removeWritten();
-            return WriteReason(error);
+            return ReplaceReason(error);
         }
     }
     if (const FileError error = files.Replace(NewFilePath(pointFile), pointFile)) {
         if (hadPointFile)
             files.Replace(earlierPointFile, pointFile);
         removeWritten();
-        return WriteReason(error);
+        return ReplaceReason(error);
     }
     if (picture) {
         if (const FileError error = files.Replace(NewFilePath(copy), copy)) {
@@ -102,7 +109,7 @@ NotDone PlacePictureWithPointFile(FileOperations& files, const FileContents* pic
             else
                 files.Remove(pointFile);
             files.Remove(NewFilePath(copy));
-            return WriteReason(error);
+            return ReplaceReason(error);
         }
     }
     if (hadPointFile)
@@ -275,7 +282,7 @@ NotDone WriteFileChecked(FileOperations& files, const std::string& path, const s
         return reason;
     if (const FileError error = files.Replace(NewFilePath(path), path)) {
         files.Remove(NewFilePath(path));
-        return WriteReason(error);
+        return ReplaceReason(error);
     }
     return NotDone::Done;
 }

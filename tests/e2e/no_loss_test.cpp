@@ -69,7 +69,8 @@ struct DestinationCase {
     // The earlier files are the marked picture itself and an earlier point file for it, as a finish
     // done before leaves them; else a different picture of the same name.
     bool samePicture;
-    // The reason the report gives, or empty when the finish completes and the program ends.
+    // The reason the report gives, or empty when the finish completes under a new name (which the
+    // report says) and the program ends.
     std::wstring reason;
     std::vector<std::string> names;
 };
@@ -98,6 +99,9 @@ protected:
             ChooseDestination(IDC_MODE_ADD);
             EXPECT_EQ(program->AnswerMessageBox(IDOK), L"処理を実行します");
             if (test.reason.empty()) {
+                EXPECT_EQ(program->AnswerMessageBox(IDOK),
+                          L"同じ名前の別の画像があったため、次の画像は新しい名前でコピーし"
+                          L"ました。\r\n　IMG_0005.JPG → IMG_0005_2.JPG");
                 EXPECT_TRUE(program->WaitForExit());
             } else {
                 EXPECT_EQ(program->AnswerMessageBox(IDOK), NotDoneReport({{L"IMG_0005.JPG", test.reason}}));
@@ -122,9 +126,9 @@ TEST_F(BlockedDestination, FilesHeldOpenByAnotherProgramStayAsTheyWere) {
         // The picture and its point file are one pair: the point file is not replaced alone.
         {"the earlier point file held open", {}, {"IMG_0005.JPG.pos"}, true, L"他のプログラムが使用中", earlierPair},
         // A different picture of the name is left alone anyway: the new one goes under a free name.
-        {"a different earlier picture held open",
+        {"the point file of a different earlier picture held open",
          {},
-         {"IMG_0005.JPG", "IMG_0005.JPG.pos"},
+         {"IMG_0005.JPG.pos"},
          false,
          L"",
          {"IMG_0005.JPG", "IMG_0005.JPG.pos", "IMG_0005_2.JPG", "IMG_0005_2.JPG.pos"}},
@@ -136,12 +140,12 @@ TEST_F(BlockedDestination, FilesHeldOpenByAnotherProgramStayAsTheyWere) {
 TEST_F(BlockedDestination, ReadOnlyFilesStayAsTheyWere) {
     if (!ReadOnlyIsHonoured())
         GTEST_SKIP() << ReadOnlyNotHonoured;
-    FinishAgainst({"read-only earlier files",
+    FinishAgainst({"a different read-only earlier picture",
                    {"IMG_0005.JPG", "IMG_0005.JPG.pos"},
                    {},
-                   true,
-                   L"書き込み禁止",
-                   {"IMG_0005.JPG", "IMG_0005.JPG.pos"}});
+                   false,
+                   L"",
+                   {"IMG_0005.JPG", "IMG_0005.JPG.pos", "IMG_0005_2.JPG", "IMG_0005_2.JPG.pos"}});
 }
 
 // The earlier picture held open cannot go into the backup; it stays, unchanged, while the other

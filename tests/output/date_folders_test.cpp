@@ -88,8 +88,9 @@ TEST_F(DateFolders, APictureGoesIntoTheFolderOfItsShootingDateOrIsReportedWithWh
         const std::vector<NotDone> expected =
             c.reason == NotDone::Done ? std::vector<NotDone>{} : std::vector<NotDone>{c.reason};
         EXPECT_EQ(Copy(catalogue, c.library), expected) << c.what;
-        if (!c.copy.empty())
+        if (!c.copy.empty()) {
             EXPECT_EQ(ReadBytes(c.copy), ReadBytes(c.picture)) << c.what;
+        }
     }
     // Nothing was made but the two date folders, and nothing beside the library.
     EXPECT_EQ(FolderListing(library), (std::vector<std::string>{"20130613/", "20130614/", "20200101"}));
@@ -139,6 +140,22 @@ TEST_F(DateFolders, ASecondRunExtendsTheFoldersAndListsEachPictureOnce) {
         JoinLines({Header, "5", "old.jpg,0,0,", "/about a", "a.jpg,180,1,", "b.jpg,0,1,", "c.jpg,0,1,", "d.jpg,0,1,"}));
     EXPECT_EQ(FolderListing(library + "\\20130613"),
               (std::vector<std::string>{"_imageloader.txt", "a.jpg", "b.jpg", "c.jpg", "d.jpg"}));
+}
+
+// A second camera's picture of the same name and day does not replace the first camera's: it goes in
+// under a free name and is listed under it.
+TEST_F(DateFolders, ADifferentPictureOfTheSameNameIsFiledUnderAFreeName) {
+    const std::string day = library + "\\20130613";
+    fixture::MakeFolder(day);
+    fixture::WriteBytes(day + "\\a.jpg", "the first camera's a.jpg");
+    fixture::WriteBytes(day + "\\_imageloader.txt", JoinLines({Header, "1", "a.jpg,0,1,first"}));
+    ImageCatalogue catalogue;
+    fixture::FillCatalogue(catalogue, {Picture("a.jpg", "2013:06:13 09:05:00")}, {0});
+    EXPECT_TRUE(Copy(catalogue).empty());
+    EXPECT_EQ(ReadBytes(day + "\\a.jpg"), "the first camera's a.jpg");
+    EXPECT_EQ(ReadBytes(day + "\\a_2.jpg"), ReadBytes(card + "\\a.jpg"));
+    EXPECT_EQ(ReadBytes(day + "\\_imageloader.txt"), JoinLines({Header, "2", "a.jpg,0,1,first", "a_2.jpg,0,1,"}));
+    EXPECT_EQ(FolderListing(day), (std::vector<std::string>{"_imageloader.txt", "a.jpg", "a_2.jpg"}));
 }
 
 TEST_F(DateFolders, AMissingLibraryGetsNothing) {

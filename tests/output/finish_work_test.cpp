@@ -186,10 +186,15 @@ TEST_F(FinishWork, EachPictureIsDoneOnlyWhenItIsWholeAndEveryOtherIsReportedWith
          FinishMode::Add,
          {{Call::Write, Destination + "\\c.jpg.pos.new", file_error::HandleDiskFull}},
          {ok, ok, NotDone::DiskFull}},
-        {"add, a write-protected point file",
+        {"add, a write-protected folder",
+         FinishMode::Add,
+         {{Call::Write, Destination + "\\a.jpg.pos.new", file_error::AccessDenied}},
+         {NotDone::WriteProtected, ok, ok}},
+        // The system's answer when another program holds the file a rename would replace.
+        {"add, a point file in the way of its placing",
          FinishMode::Add,
          {{Call::Replace, Destination + "\\a.jpg.pos.new", file_error::AccessDenied}},
-         {NotDone::WriteProtected, ok, ok}},
+         {NotDone::InUse, ok, ok}},
         // The point file is in place when the picture cannot follow: it goes again.
         {"add, the copy held by another program at its placing",
          FinishMode::Add,
