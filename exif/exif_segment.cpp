@@ -52,6 +52,8 @@ int ExifSegmentOfBytes(std::string_view file, std::vector<std::uint8_t>& payload
         return result;
     payload.assign(length >= 2 ? length - 2 : 0, 0);
     const std::string_view rest = file.substr(std::min(file.size(), sizeof head));
-    std::memcpy(payload.data(), rest.data(), std::min(rest.size(), payload.size()));
+    const size_t copied = std::min(rest.size(), payload.size());
+    if (copied != 0)
+        std::memcpy(payload.data(), rest.data(), copied);
     return 0;
 }
