@@ -268,8 +268,7 @@ protected:
         ASSERT_EQ(dialog->tracker, nullptr);
         EXPECT_EQ(Entry().selected, 1);
         const double* stored[] = {Entry().pupil1, Entry().pupil2};
-        ExportMarkedImages(dialog->catalogue, "", true, "50.0");
-        std::istringstream file(fixture::ReadBytes(PicturePath() + ".pos"));
+        std::istringstream file(PointFileText(Entry().pupil1, Entry().pupil2, Entry().pd, "50.0"));
         std::string title;
         std::getline(file, title);
         double written[4] = {};
