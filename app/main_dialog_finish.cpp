@@ -25,9 +25,10 @@ FinishMode ModeOf(int copyMode) {
 // may the main window end, since the pictures' marks and selections live only in it.
 bool FinishPictures(HWND owner, ImageCatalogue& catalogue, const FinishPlan& plan) {
     platform::SystemFileOperations files;
+    PictureFinisher finisher(files, plan);
     std::vector<PictureOutcome> outcomes(plan.pictures.size());
     RunFinishSteps(owner, static_cast<int>(outcomes.size()),
-                   [&](int index) { outcomes[static_cast<size_t>(index)] = FinishOnePicture(files, plan, index); });
+                   [&](int index) { outcomes[static_cast<size_t>(index)] = finisher.Finish(index); });
     const FinishSummary summary = ApplyFinishOutcomes(catalogue, files, plan, outcomes);
     const std::string report = FinishReportText(summary);
     if (!report.empty())

@@ -57,9 +57,9 @@ NotDone WriteBeside(FileOperations& files, const std::string& path, const std::s
     const std::string written = NewFilePath(path);
     if (const FileError error = files.Write(written, bytes, lastWrite))
         return WriteReason(error);
-    std::string stored;
-    const FileError error = files.ReadBack(written, stored);
-    if (error == file_error::None && stored == bytes)
+    bool same = false;
+    const FileError error = files.ReadBackAndCompare(written, bytes, same);
+    if (error == file_error::None && same)
         return NotDone::Done;
     files.Remove(written);
     return error != file_error::None ? WriteReason(error) : NotDone::CopyDiffers;
@@ -126,12 +126,13 @@ NameHolder HolderOf(FileOperations& files, const std::string& path, const std::s
         return NameHolder::Nothing;
     if (kind == 1)
         return NameHolder::Folder;
-    FileContents held;
-    if (const FileError error = files.Read(path, held)) {
+    // Read as the disk holds it: a copy spoiled on the disk is no picture to leave in place.
+    bool same = false;
+    if (const FileError error = files.ReadBackAndCompare(path, pictureBytes, same)) {
         reason = WriteReason(error);
         return NameHolder::OtherFile;
     }
-    return held.bytes == pictureBytes ? NameHolder::SamePicture : NameHolder::OtherFile;
+    return same ? NameHolder::SamePicture : NameHolder::OtherFile;
 }
 
 // Picks the name the picture goes under in folder: its own, unless a different picture (or a folder)
@@ -154,9 +155,9 @@ NotDone ChooseName(FileOperations& files, const std::string& folder, const std::
     return NotDone::OtherError;
 }
 
-PictureOutcome CopyWithPointFile(FileOperations& files, const FinishPlan& plan, const FinishPicture& picture) {
+PictureOutcome CopyWithPointFile(FileOperations& files, const FinishPlan& plan, const FinishPicture& picture,
+                                 FileContents& source) {
     PictureOutcome outcome;
-    FileContents source;
     if (const FileError error = files.Read(picture.path, source)) {
         outcome.reason = SourceReason(error);
         return outcome;
@@ -194,14 +195,14 @@ NotDone PrepareDateFolder(FileOperations& files, const std::string& library, con
     return WriteReason(files.MakeFolder(dateFolder));
 }
 
-PictureOutcome FileIntoDateFolder(FileOperations& files, const FinishPlan& plan, const FinishPicture& picture) {
+PictureOutcome FileIntoDateFolder(FileOperations& files, const FinishPlan& plan, const FinishPicture& picture,
+                                  FileContents& source) {
     PictureOutcome outcome;
     // A drive's root counts as a folder too.
     if (files.Kind(plan.folder) != 1) {
         outcome.reason = NotDone::FolderMissing;
         return outcome;
     }
-    FileContents source;
     if (const FileError error = files.Read(picture.path, source)) {
         outcome.reason = SourceReason(error);
         return outcome;
@@ -261,18 +262,21 @@ const char* NotDoneText(NotDone reason) {
     return "書き込めない";
 }
 
-PictureOutcome FinishOnePicture(FileOperations& files, const FinishPlan& plan, int index) {
+PictureFinisher::PictureFinisher(FileOperations& fileOperations, const FinishPlan& finishPlan)
+    : files(fileOperations), plan(finishPlan) {}
+
+PictureOutcome PictureFinisher::Finish(int index) {
     const FinishPicture& picture = plan.pictures[static_cast<size_t>(index)];
     switch (plan.mode) {
     case FinishMode::Add:
     case FinishMode::Replace:
-        return CopyWithPointFile(files, plan, picture);
+        return CopyWithPointFile(files, plan, picture, source);
     case FinishMode::NoCopy:
         return WritePointFileOnly(files, picture);
     case FinishMode::Library:
         break;
     }
-    return FileIntoDateFolder(files, plan, picture);
+    return FileIntoDateFolder(files, plan, picture, source);
 }
 
 NotDone WriteFileChecked(FileOperations& files, const std::string& path, const std::string& bytes,

@@ -41,9 +41,24 @@ struct PictureOutcome {
     bool Done() const { return reason == NotDone::Done; }
 };
 
-// The work on the picture at index of plan, with no window and no catalogue, so that it can run on a
-// worker thread. Run again on a picture that was done, it finds its copy in place and does no harm.
-PictureOutcome FinishOnePicture(platform::FileOperations& files, const FinishPlan& plan, int index);
+// The work on the pictures of a plan, one at a time, with no window and no catalogue, so that it can
+// run on a worker thread. Run again on a picture that was done, it finds its copy in place and does
+// no harm.
+class PictureFinisher {
+public:
+    PictureFinisher(platform::FileOperations& fileOperations, const FinishPlan& finishPlan);
+    PictureFinisher(const PictureFinisher&) = delete;
+    PictureFinisher& operator=(const PictureFinisher&) = delete;
+
+    PictureOutcome Finish(int index);
+
+private:
+    platform::FileOperations& files;
+    const FinishPlan& plan;
+    // Each picture is read into the memory of the one before: a camera picture is megabytes, and
+    // fresh memory for every picture costs as much as reading it.
+    platform::FileContents source;
+};
 
 // Writes bytes into path whole: into a file beside it first, read back and compared, which then takes
 // path's place. Done, or why not (nothing is left beside path then, and path is as it was).

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 // The file work of finishing, as one interface, so that the work can be run against the system or
@@ -41,28 +42,40 @@ public:
     virtual int Kind(const std::string& path) = 0;
     // One level.
     virtual FileError MakeFolder(const std::string& path) = 0;
+    // contents keeps its memory from one call to the next, so that a caller reading picture after
+    // picture into the same contents takes fresh memory only for a larger picture.
     virtual FileError Read(const std::string& path, FileContents& contents) = 0;
-    // The file as the disk holds it: past the system's file cache where the system allows that, so
-    // that what is compared is what was stored, not what the cache still remembers of the write.
-    virtual FileError ReadBack(const std::string& path, std::string& bytes) = 0;
-    // Creates the file or replaces one of that name, and has every byte on the disk before it returns.
-    // lastWrite 0 leaves the time of the write. A failed write leaves no file at path.
+    // Reads the file as the disk holds it, past the system's file cache where the system allows that
+    // (the system first writes out what its cache holds of the file), so that what is compared is what
+    // was stored, not what the cache still remembers of the write; same tells whether it holds exactly
+    // expected. Compared piece by piece: no second copy of a picture is held.
+    virtual FileError ReadBackAndCompare(const std::string& path, const std::string& expected, bool& same) = 0;
+    // Creates the file or replaces one of that name with bytes; a disk that cannot take them all fails
+    // the write. lastWrite 0 leaves the time of the write. A failed write leaves no file at path.
     virtual FileError Write(const std::string& path, const std::string& bytes, std::uint64_t lastWrite) = 0;
     // Puts replacement in target's place in one step; an existing target is gone only once this succeeds.
     virtual FileError Replace(const std::string& replacement, const std::string& target) = 0;
     virtual FileError Remove(const std::string& path) = 0;
 };
 
-// The system's own files, through its wide calls.
+// The system's own files, through its wide calls. Used by one thread at a time.
 class SystemFileOperations : public FileOperations {
 public:
     int Kind(const std::string& path) override;
     FileError MakeFolder(const std::string& path) override;
     FileError Read(const std::string& path, FileContents& contents) override;
-    FileError ReadBack(const std::string& path, std::string& bytes) override;
+    FileError ReadBackAndCompare(const std::string& path, const std::string& expected, bool& same) override;
     FileError Write(const std::string& path, const std::string& bytes, std::uint64_t lastWrite) override;
     FileError Replace(const std::string& replacement, const std::string& target) override;
     FileError Remove(const std::string& path) override;
+
+private:
+    struct PieceFreer {
+        void operator()(void* memory) const;
+    };
+    // The piece every file is read back through, taken once: reading past the cache needs memory
+    // aligned to the disk's sectors, and fresh memory for each picture costs as much as reading it.
+    std::unique_ptr<void, PieceFreer> readBackPiece;
 };
 
 } // namespace platform

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "platform/file_system.h"
@@ -13,12 +14,7 @@ namespace platform {
 namespace {
 
 // Empty when the path is empty or no code page 932 text; every call fails on an empty path.
-std::wstring WidePath(const std::string& path) {
-    std::wstring wide;
-    if (!WidenExact(path, wide))
-        return {};
-    return wide;
-}
+std::wstring WidePath(const std::string& path) { return SystemPath(path).Native(); }
 
 struct HandleCloser {
     void operator()(HANDLE handle) const { CloseHandle(handle); }
@@ -33,23 +29,25 @@ FileHandle OpenForReading(const std::wstring& path, DWORD flags) {
 // Pieces of 1 MiB: a whole number of sectors on any disk, as reading past the cache requires.
 constexpr DWORD PieceBytes = 1 << 20;
 
-FileError ReadToEnd(HANDLE file, void* piece, std::string& bytes) {
-    bytes.clear();
+// Reads straight into bytes, whose memory is kept from an earlier file where it is large enough.
+FileError ReadToEnd(HANDLE file, std::string& bytes) {
+    size_t filled = 0;
     for (;;) {
+        if (bytes.size() - filled < PieceBytes)
+            bytes.resize(filled + PieceBytes);
         DWORD read = 0;
-        if (!ReadFile(file, piece, PieceBytes, &read, nullptr))
-            return GetLastError();
-        if (read == 0)
-            return file_error::None;
-        bytes.append(static_cast<const char*>(piece), read);
+        const BOOL readOk = ReadFile(file, &bytes[filled], PieceBytes, &read, nullptr);
+        filled += read;
+        if (!readOk || read == 0) {
+            bytes.resize(filled);
+            return readOk ? file_error::None : GetLastError();
+        }
     }
 }
 
-struct VirtualFreer {
-    void operator()(void* memory) const { VirtualFree(memory, 0, MEM_RELEASE); }
-};
-
 } // namespace
+
+void SystemFileOperations::PieceFreer::operator()(void* memory) const { VirtualFree(memory, 0, MEM_RELEASE); }
 
 int SystemFileOperations::Kind(const std::string& path) {
     const std::wstring wide = WidePath(path);
@@ -79,28 +77,41 @@ FileError SystemFileOperations::Read(const std::string& path, FileContents& cont
         return GetLastError();
     contents.lastWrite = (static_cast<std::uint64_t>(written.dwHighDateTime) << 32) | written.dwLowDateTime;
     contents.bytes.clear();
-    contents.bytes.reserve(static_cast<size_t>(size.QuadPart));
-    std::unique_ptr<char[]> piece(new char[PieceBytes]);
-    return ReadToEnd(file.get(), piece.get(), contents.bytes);
+    contents.bytes.reserve(static_cast<size_t>(size.QuadPart) + PieceBytes);
+    return ReadToEnd(file.get(), contents.bytes);
 }
 
-FileError SystemFileOperations::ReadBack(const std::string& path, std::string& bytes) {
+FileError SystemFileOperations::ReadBackAndCompare(const std::string& path, const std::string& expected, bool& same) {
+    same = false;
     const std::wstring wide = WidePath(path);
     if (wide.empty())
         return file_error::InvalidName;
     // Reading past the cache takes a buffer aligned to the sector, which page-aligned memory is.
-    const std::unique_ptr<void, VirtualFreer> piece(
-        VirtualAlloc(nullptr, PieceBytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
-    if (!piece)
+    if (!readBackPiece)
+        readBackPiece.reset(VirtualAlloc(nullptr, PieceBytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    if (!readBackPiece)
         return GetLastError();
     FileHandle file = OpenForReading(wide, FILE_FLAG_NO_BUFFERING | FILE_FLAG_SEQUENTIAL_SCAN);
-    // Some file systems (a network share, a RAM disk) refuse to be read past the cache; the write was
-    // flushed, so a plain read then still sees what the disk was given.
+    // Some file systems (a RAM disk, for one) refuse to be read past the cache; a plain read then
+    // compares what the system holds of the file, which is all that such a file system has.
     if (!file)
         file = OpenForReading(wide, FILE_FLAG_SEQUENTIAL_SCAN);
     if (!file)
         return GetLastError();
-    return ReadToEnd(file.get(), piece.get(), bytes);
+    size_t offset = 0;
+    for (;;) {
+        DWORD read = 0;
+        if (!ReadFile(file.get(), readBackPiece.get(), PieceBytes, &read, nullptr))
+            return GetLastError();
+        if (read == 0) {
+            same = offset == expected.size();
+            return file_error::None;
+        }
+        // The rest of a file that already differs need not be read.
+        if (expected.size() - offset < read || std::memcmp(expected.data() + offset, readBackPiece.get(), read) != 0)
+            return file_error::None;
+        offset += read;
+    }
 }
 
 FileError SystemFileOperations::Write(const std::string& path, const std::string& bytes, std::uint64_t lastWrite) {
@@ -122,9 +133,9 @@ FileError SystemFileOperations::Write(const std::string& path, const std::string
     const FILETIME time{static_cast<DWORD>(lastWrite), static_cast<DWORD>(lastWrite >> 32)};
     if (error == file_error::None && lastWrite != 0 && !SetFileTime(file.get(), nullptr, nullptr, &time))
         error = GetLastError();
-    // A full disk may show only when the cache gives the last pieces to the disk.
-    if (error == file_error::None && !FlushFileBuffers(file.get()))
-        error = GetLastError();
+    // No flush: the read-back past the cache makes the system write the file out first and reads it
+    // from the disk, which is what tells whether the disk took it; a flush as well would wait on every
+    // picture for the disk's own cache and the file system's log.
     const HANDLE handle = file.release();
     if (!CloseHandle(handle) && error == file_error::None)
         error = GetLastError();

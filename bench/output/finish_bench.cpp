@@ -1,13 +1,16 @@
 // Filing about 1 GB of camera pictures (120 of 8.7 MB) into the image library's date folders as the
 // finish does it (read, written beside its place, read back past the cache and compared, put in
 // place, listed in the date folder's information file) beside the system's plain CopyFileW of the same
-// files into one folder, in the same run. The figure is their ratio; the goal is at most 1.5. Each is
-// run twice, in turns, into emptied folders. Prints figures, asserts nothing.
+// files into one folder, in the same run. The figure is their ratio; the goal is at most 1.5. Five
+// rounds run both into emptied folders, the one first in one round, the other in the next, so that
+// neither always meets the disk still busy with the other's writing; the figure is the median of the
+// rounds' ratios. Prints figures, asserts nothing.
 //
 // Runs under Wine in the test prefix:
 //   WINEPREFIX=<build>/wine-prefix tools/wine-run.sh <build>/bench/output/finish_bench.exe
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <random>
@@ -57,14 +60,14 @@ void RemoveTree(const std::string& folder) {
 }
 
 // A real camera's file, so that the shooting date is read as from a card, padded behind its end with
-// bytes of its own to a camera picture's size.
+// bytes of its own to a camera picture's size. Each is on the disk before the rounds start, as a
+// card's pictures are, so that no round pays for writing them out.
 bool MakePictures(const std::string& source, std::vector<std::string>& paths) {
     std::string camera;
     if (!platform::ReadWholeFile(std::string(TEST_DATA_DIR) + "/canon_sd600_ii.jpg", camera))
         return false;
     platform::MakeDirectory(source);
     std::mt19937 random(27);
-    platform::SystemFileOperations files;
     for (int i = 0; i < PictureCount; ++i) {
         std::string bytes = camera;
         while (bytes.size() < PictureBytes)
@@ -72,7 +75,15 @@ bool MakePictures(const std::string& source, std::vector<std::string>& paths) {
         char name[32];
         std::snprintf(name, sizeof name, "\\IMG_%04d.JPG", i + 1);
         paths.push_back(source + name);
-        if (files.Write(paths.back(), bytes, 0) != 0)
+        HANDLE file = CreateFileW(platform::Widen(paths.back()).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE)
+            return false;
+        DWORD written = 0;
+        const bool stored = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+                            written == bytes.size() && FlushFileBuffers(file);
+        CloseHandle(file);
+        if (!stored)
             return false;
     }
     return true;
@@ -100,9 +111,10 @@ double FileIntoLibrary(const std::vector<std::string>& paths, const std::string&
     const Clock::time_point start = Clock::now();
     platform::SystemFileOperations files;
     const FinishPlan plan = PlanLibraryFiling(catalogue, library);
+    PictureFinisher finisher(files, plan);
     std::vector<PictureOutcome> outcomes;
     for (size_t i = 0; i < plan.pictures.size(); ++i)
-        outcomes.push_back(FinishOnePicture(files, plan, static_cast<int>(i)));
+        outcomes.push_back(finisher.Finish(static_cast<int>(i)));
     notDone = static_cast<int>(ApplyFinishOutcomes(catalogue, files, plan, outcomes).notDone.size());
     return SecondsSince(start);
 }
@@ -120,21 +132,28 @@ int main() {
     }
     const double megabytes = static_cast<double>(PictureCount) * PictureBytes / 1e6;
     std::printf("%d pictures, %.0f MB in all\n", PictureCount, megabytes);
-    std::printf("%-34s %10s %10s\n", "run", "seconds", "MB/s");
-    double plainBest = 0;
-    double filingBest = 0;
-    for (int round = 0; round < 2; ++round) {
-        const double plain = PlainCopy(paths, root + "\\plain");
-        RemoveTree(root + "\\plain");
+    std::printf("%-7s %-20s %10s %10s %8s\n", "round", "run", "seconds", "MB/s", "ratio");
+    std::vector<double> ratios;
+    for (int round = 0; round < 5; ++round) {
+        double plain = 0;
+        double filing = 0;
         int notDone = 0;
-        const double filing = FileIntoLibrary(paths, root + "\\library", notDone);
-        RemoveTree(root + "\\library");
-        std::printf("%-34s %10.2f %10.0f\n", "CopyFileW", plain, megabytes / plain);
-        std::printf("%-34s %10.2f %10.0f  (%d not done)\n", "filing, verified", filing, megabytes / filing, notDone);
-        plainBest = round == 0 || plain < plainBest ? plain : plainBest;
-        filingBest = round == 0 || filing < filingBest ? filing : filingBest;
+        for (int turn = 0; turn < 2; ++turn) {
+            if ((turn == 0) == (round % 2 == 0)) {
+                plain = PlainCopy(paths, root + "\\plain");
+                RemoveTree(root + "\\plain");
+            } else {
+                filing = FileIntoLibrary(paths, root + "\\library", notDone);
+                RemoveTree(root + "\\library");
+            }
+        }
+        ratios.push_back(filing / plain);
+        std::printf("%-7d %-20s %10.2f %10.0f\n", round + 1, "CopyFileW", plain, megabytes / plain);
+        std::printf("%-7d %-20s %10.2f %10.0f %8.2f  (%d not done)\n", round + 1, "filing, verified", filing,
+                    megabytes / filing, ratios.back(), notDone);
     }
-    std::printf("ratio filing / CopyFileW (best of two each): %.2f (goal: at most 1.5)\n", filingBest / plainBest);
+    std::sort(ratios.begin(), ratios.end());
+    std::printf("ratio filing / CopyFileW, median of the rounds: %.2f (goal: at most 1.5)\n", ratios[ratios.size() / 2]);
     RemoveTree(root);
     return 0;
 }

@@ -41,9 +41,10 @@ protected:
     static std::vector<NotDone> Copy(ImageCatalogue& catalogue, const std::string& libraryFolder) {
         platform::SystemFileOperations files;
         const FinishPlan plan = PlanLibraryFiling(catalogue, libraryFolder);
+        PictureFinisher finisher(files, plan);
         std::vector<PictureOutcome> outcomes;
         for (size_t i = 0; i < plan.pictures.size(); ++i)
-            outcomes.push_back(FinishOnePicture(files, plan, static_cast<int>(i)));
+            outcomes.push_back(finisher.Finish(static_cast<int>(i)));
         std::vector<NotDone> reasons;
         for (const NotDonePicture& picture : ApplyFinishOutcomes(catalogue, files, plan, outcomes).notDone)
             reasons.push_back(picture.reason);

@@ -49,12 +49,13 @@ FileError FakeFileOperations::Read(const std::string& path, platform::FileConten
     return file_error::None;
 }
 
-FileError FakeFileOperations::ReadBack(const std::string& path, std::string& bytes) {
+FileError FakeFileOperations::ReadBackAndCompare(const std::string& path, const std::string& expected, bool& same) {
+    same = false;
     if (const FileError error = Fault(Call::ReadBack, path))
         return error;
     platform::FileContents contents;
     const FileError error = Read(path, contents);
-    bytes = contents.bytes;
+    same = error == file_error::None && contents.bytes == expected;
     return error;
 }
 

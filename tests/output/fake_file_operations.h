@@ -35,7 +35,7 @@ public:
     int Kind(const std::string& path) override;
     platform::FileError MakeFolder(const std::string& path) override;
     platform::FileError Read(const std::string& path, platform::FileContents& contents) override;
-    platform::FileError ReadBack(const std::string& path, std::string& bytes) override;
+    platform::FileError ReadBackAndCompare(const std::string& path, const std::string& expected, bool& same) override;
     platform::FileError Write(const std::string& path, const std::string& bytes, std::uint64_t lastWrite) override;
     platform::FileError Replace(const std::string& replacement, const std::string& target) override;
     platform::FileError Remove(const std::string& path) override;

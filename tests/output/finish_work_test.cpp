@@ -90,10 +90,11 @@ protected:
     FinishSummary Finish(FinishMode mode, int steps = -1) {
         const FinishPlan plan = mode == FinishMode::Library ? PlanLibraryFiling(catalogue, Library)
                                                             : PlanMarkedPictures(catalogue, mode, Destination, "50.0");
+        PictureFinisher finisher(files, plan);
         std::vector<PictureOutcome> outcomes(plan.pictures.size());
         const int count = steps < 0 ? static_cast<int>(plan.pictures.size()) : steps;
         for (int i = 0; i < count; ++i)
-            outcomes[static_cast<size_t>(i)] = FinishOnePicture(files, plan, i);
+            outcomes[static_cast<size_t>(i)] = finisher.Finish(i);
         return ApplyFinishOutcomes(catalogue, files, plan, outcomes);
     }
 

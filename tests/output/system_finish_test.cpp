@@ -35,9 +35,10 @@ FinishSummary Export(ImageCatalogue& catalogue, const std::string& destination, 
                      const std::string& pdSetting) {
     platform::SystemFileOperations files;
     const FinishPlan plan = PlanMarkedPictures(catalogue, mode, destination, pdSetting);
+    PictureFinisher finisher(files, plan);
     std::vector<PictureOutcome> outcomes;
     for (size_t i = 0; i < plan.pictures.size(); ++i)
-        outcomes.push_back(FinishOnePicture(files, plan, static_cast<int>(i)));
+        outcomes.push_back(finisher.Finish(static_cast<int>(i)));
     return ApplyFinishOutcomes(catalogue, files, plan, outcomes);
 }
 

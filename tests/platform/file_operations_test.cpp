@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "../catalogue/catalogue_fixture.h"
+#include "platform/file_operations.h"
+
+namespace {
+
+namespace file_error = platform::file_error;
+
+// Bytes whose every megabyte differs from the next, so that a piece read at the wrong offset shows.
+std::string Pattern(size_t size) {
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>((i * 7 + i / 1048576) & 0xff);
+    return bytes;
+}
+
+class SystemFiles : public testing::Test {
+protected:
+    const std::string folder = fixture::FreshFolder("file_operations_test");
+    platform::SystemFileOperations files;
+};
+
+TEST_F(SystemFiles, ReadBackComparesEveryByteAndTheLength) {
+    // Past a piece of 1 MiB and not a whole number of sectors, as a camera picture is.
+    const std::string stored = Pattern(2 * 1048576 + 1234);
+    const std::string path = folder + "\\stored.jpg";
+    fixture::WriteBytes(path, stored);
+    const auto changedAt = [&](size_t at) {
+        std::string bytes = stored;
+        bytes[at] = static_cast<char>(bytes[at] ^ 1);
+        return bytes;
+    };
+    const struct {
+        const char* what;
+        std::string expected;
+        bool same;
+    } cases[] = {
+        {"the very bytes", stored, true},
+        {"the first byte changed", changedAt(0), false},
+        {"a byte of the second piece changed", changedAt(1048576 + 5), false},
+        {"the last byte changed", changedAt(stored.size() - 1), false},
+        {"one byte fewer", stored.substr(0, stored.size() - 1), false},
+        {"one byte more", stored + "x", false},
+        {"only the first piece", stored.substr(0, 1048576), false},
+        {"nothing", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool same = !c.same;
+        EXPECT_EQ(files.ReadBackAndCompare(path, c.expected, same), file_error::None);
+        EXPECT_EQ(same, c.same);
+    }
+}
+
+TEST_F(SystemFiles, ReadBackOfAnEmptyFileAndOfNoFile) {
+    fixture::WriteBytes(folder + "\\empty.jpg", "");
+    bool same = false;
+    EXPECT_EQ(files.ReadBackAndCompare(folder + "\\empty.jpg", "", same), file_error::None);
+    EXPECT_TRUE(same);
+    EXPECT_EQ(files.ReadBackAndCompare(folder + "\\empty.jpg", "x", same), file_error::None);
+    EXPECT_FALSE(same);
+    same = true;
+    EXPECT_EQ(files.ReadBackAndCompare(folder + "\\none.jpg", "", same), file_error::FileNotFound);
+    EXPECT_FALSE(same);
+}
+
+TEST_F(SystemFiles, ReadingIntoUsedContentsGivesEachFileExactly) {
+    // A large file, then a smaller and an empty one into the same contents: nothing of the one before
+    // may remain.
+    const std::string large = Pattern(3 * 1048576 + 17);
+    const std::string small = "a small picture";
+    const std::string empty;
+    fixture::WriteBytes(folder + "\\large.jpg", large);
+    fixture::WriteBytes(folder + "\\small.jpg", small);
+    fixture::WriteBytes(folder + "\\empty.jpg", "");
+    platform::FileContents contents;
+    for (const auto& [name, bytes] : {std::pair<const char*, const std::string&>{"large.jpg", large},
+                                      {"small.jpg", small}, {"empty.jpg", empty}, {"large.jpg", large}}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(files.Read(folder + "\\" + name, contents), file_error::None);
+        EXPECT_EQ(contents.bytes.size(), bytes.size());
+        EXPECT_TRUE(contents.bytes == bytes);
+        EXPECT_NE(contents.lastWrite, 0u);
+    }
+    EXPECT_EQ(files.Read(folder + "\\none.jpg", contents), file_error::FileNotFound);
+}
+
+TEST_F(SystemFiles, AWriteIsReadBackAsWrittenWithTheTimeItWasGiven) {
+    const std::string bytes = Pattern(1048576 + 1);
+    const std::string path = folder + "\\written.jpg";
+    constexpr std::uint64_t Time = 133'000'000'000'000'000;
+    ASSERT_EQ(files.Write(path, bytes, Time), file_error::None);
+    bool same = false;
+    EXPECT_EQ(files.ReadBackAndCompare(path, bytes, same), file_error::None);
+    EXPECT_TRUE(same);
+    platform::FileContents contents;
+    ASSERT_EQ(files.Read(path, contents), file_error::None);
+    EXPECT_EQ(contents.lastWrite, Time);
+}
+
+} // namespace
