@@ -51,17 +51,22 @@ void MainDialog::OnOK() {
                 return;
             if (!FinishPictures(Window(), catalogue, PlanLibraryFiling(catalogue, library)))
                 return;
-        } else {
-            SaveInfoFile(catalogue);
+        } else if (!SaveInfoFileOrTell(Leaving::Program)) {
+            return;
         }
         ResizableDialog::OnOK();
         return;
     }
 
     if (CountedPictures(catalogue) == 0) {
-        if (framework::ShowMessageBox(Window(), "選択画像がありません。処理を終了しますか？", MB_OKCANCEL) == IDOK)
+        // The folder's state is saved whatever the answer; ending past a file that could not be
+        // written is for the user to decide, as on closing.
+        if (framework::ShowMessageBox(Window(), "選択画像がありません。処理を終了しますか？", MB_OKCANCEL) != IDOK) {
+            SaveInfoFileOrTell(Leaving::Folder);
+            return;
+        }
+        if (SaveInfoFileOrTell(Leaving::Program))
             ResizableDialog::OnOK();
-        SaveInfoFile(catalogue);
         return;
     }
 

@@ -195,4 +195,68 @@ TEST_F(InfoFileMessage, ClosingWhenTheFileCannotBeWrittenClosesOnOk) {
     EXPECT_EQ(dialog->Window(), nullptr);
 }
 
+struct FinishingCase {
+    const char* name;
+    // With an image library set, "コピー＆終了" on a folder of a fixed drive only saves and ends.
+    bool imageLibrary;
+    // The answers to the dialogs that "コピー＆終了" opens.
+    std::vector<ModalScript::Step> answers;
+    bool ends;
+};
+
+// "コピー＆終了" that ends without copying asks, as closing does, before it leaves the folder's state
+// unsaved; when the window stays, the folder's message is enough, since nothing is lost yet.
+TEST_F(InfoFileMessage, FinishingWithoutCopyingWhenTheFileCannotBeWrittenAsksBeforeItEnds) {
+    const std::wstring endAnyway = NotSaved(first) + L"\n終了しますか？";
+    const std::wstring nothingMarked = L"選択画像がありません。処理を終了しますか？";
+    const auto answer = [](const std::wstring& text, int button) {
+        return ModalScript::Step{ModalScript::WithText(text), ModalScript::Press(button)};
+    };
+    const FinishingCase cases[] = {
+        {"library, cancel", true, {answer(endAnyway, IDCANCEL)}, false},
+        {"library, ok", true, {answer(endAnyway, IDOK)}, true},
+        {"nothing marked, cancel", false, {answer(nothingMarked, IDOK), answer(endAnyway, IDCANCEL)}, false},
+        {"nothing marked, ok", false, {answer(nothingMarked, IDOK), answer(endAnyway, IDOK)}, true},
+        {"nothing marked, staying", false, {answer(nothingMarked, IDCANCEL), answer(NotSaved(first), IDOK)}, false},
+    };
+    const std::string old = fixture::JoinLines({Header, "1", "a.jpg,0,1,old"});
+    for (const FinishingCase& finishing : cases) {
+        SCOPED_TRACE(finishing.name);
+        Leave();
+        OpenOnFirst();
+        const std::string infoPath = first + "\\_imageloader.txt";
+        fixture::WriteBytes(infoPath, old);
+        FileHold hold(infoPath);
+        ASSERT_TRUE(hold.Holding());
+        // a.jpg selected, b.jpg marked: neither is a picture to copy.
+        std::vector<ImageEntry>& entries = dialog->catalogue.entries;
+        entries[0].selected = 1;
+        entries[1].pupil1[0] = -0.15;
+        entries[1].pupil2[0] = 0.15;
+        if (finishing.imageLibrary)
+            fixture::UseSettings({"bMaxScreen=0", "imageLibrary=" + root + "\\library"});
+        {
+            ModalScript script(finishing.answers);
+            SendMessageW(dialog->Item(IDOK), BM_CLICK, 0, 0);
+            EXPECT_TRUE(script.Finished());
+            EXPECT_TRUE(script.unexpected.empty());
+        }
+        fixture::UseSettings({"bMaxScreen=0"});
+        EXPECT_EQ(fixture::ReadBytes(infoPath), old);
+        if (finishing.ends) {
+            EXPECT_EQ(dialog->Window(), nullptr);
+            continue;
+        }
+        ASSERT_NE(dialog->Window(), nullptr);
+        EXPECT_EQ(Paths(*dialog), (std::vector<std::string>{first + "\\a.jpg", first + "\\b.jpg"}));
+        EXPECT_EQ(dialog->catalogue.current, 1);
+        EXPECT_EQ(entries[0].selected, 1);
+        EXPECT_EQ(entries[1].selected, 0);
+        EXPECT_EQ(entries[1].rotation, 90);
+        EXPECT_EQ(entries[1].pupil1[0], -0.15);
+        EXPECT_EQ(entries[1].pupil2[0], 0.15);
+        EXPECT_EQ(platform::ReadWindowText(dialog->Item(IDC_DISTANCE)), "63.5");
+    }
+}
+
 } // namespace
