@@ -10,9 +10,13 @@
 #include "../output/output_fixture.h"
 #include "app/main_dialog.h"
 #include "catalogue/folder_loading.h"
+#include "output/finish_plan.h"
+#include "output/finish_progress.h"
+#include "platform/file_system.h"
 #include "platform/text.h"
 #include "platform/window_text.h"
 #include "res/resource.h"
+#include "tests/support/file_hold.h"
 #include "tests/support/modal_script.h"
 #include "tests/support/window_geometry.h"
 
@@ -68,14 +72,18 @@ protected:
             entries[i].SetPath(source + "\\" + names[i]);
         entries[0].selected = 1;
         entries[1].selected = 1;
-        entries[1].pupil1[0] = -0.15;
-        entries[1].pupil1[1] = 0.1;
-        entries[1].pupil2[0] = 0.15;
-        entries[1].pupil2[1] = 0.1;
+        Mark(entries[1]);
         dialog->catalogue.Fill(std::move(entries));
         dialog->catalogue.current = 1;
         dialog->RefreshCurrentImage();
         platform::WriteWindowText(dialog->Item(IDC_DISTANCE), "63.5");
+    }
+    // The marks that pointFileOfB holds.
+    static void Mark(ImageEntry& entry) {
+        entry.pupil1[0] = -0.15;
+        entry.pupil1[1] = 0.1;
+        entry.pupil2[0] = 0.15;
+        entry.pupil2[1] = 0.1;
     }
     // Presses "コピー＆終了"; true when the main window ended.
     bool PressFinish(std::vector<ModalScript::Step> steps) {
@@ -299,6 +307,90 @@ TEST_F(Finish, APictureNotDoneKeepsTheWindowAndASecondFinishCompletesIt) {
 
     EXPECT_TRUE(PressFinish({ChooseMode(IDC_MODE_ADD, IDOK), Answer(Execute, IDOK)}));
     EXPECT_EQ(Snapshot(destination), (std::vector<std::string>{"b.jpg=picture b.jpg", "b.jpg.pos=" + pointFileOfB}));
+}
+
+// Keeps the finish inside its first picture until "中止" was pressed on the progress window, which
+// comes up at once: an earlier point file of that picture in the destination is held open by another
+// program, so the finish waits between its attempts to move it aside, and the hold ends only once the
+// stop was taken. The waits are bounded only so that a broken run fails instead of hanging.
+class StopWhileInHand {
+public:
+    explicit StopWhileInHand(const std::string& earlierPointFile) : hold(earlierPointFile) {
+        SetFinishProgressDelay(0);
+        platform::SetReplaceRetryWait([this](unsigned) {
+            SetEvent(inHand);
+            WaitForSingleObject(stopPressed, Hang);
+            hold.Release();
+        });
+    }
+    ~StopWhileInHand() {
+        platform::SetReplaceRetryWait(nullptr);
+        SetFinishProgressDelay(500);
+        CloseHandle(inHand);
+        CloseHandle(stopPressed);
+    }
+    StopWhileInHand(const StopWhileInHand&) = delete;
+    StopWhileInHand& operator=(const StopWhileInHand&) = delete;
+
+    bool Holding() const { return hold.Holding(); }
+
+    ModalScript::Step PressStop() {
+        return {ModalScript::WithText(L"処理中"), [this](HWND window) {
+                    pressedInHand = WaitForSingleObject(inHand, Hang) == WAIT_OBJECT_0;
+                    const HWND stop = GetDlgItem(window, IDCANCEL);
+                    SendMessageW(stop, BM_CLICK, 0, 0);
+                    // The window takes the stop by turning its button off.
+                    stopTaken = !IsWindowEnabled(stop);
+                    SetEvent(stopPressed);
+                }};
+    }
+
+    bool pressedInHand = false;
+    bool stopTaken = false;
+
+private:
+    static constexpr DWORD Hang = 20000;
+    FileHold hold;
+    // Manual reset: a wait after the first passes at once.
+    const HANDLE inHand = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    const HANDLE stopPressed = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+};
+
+// "中止" while the first of three marked pictures is in hand: that picture is done, the others are
+// not and are named, the window keeps everything, and a second finish copies the rest and ends.
+TEST_F(Finish, StoppingKeepsTheWindowAndASecondFinishCompletesTheRest) {
+    fixture::WriteBytes(destination + "\\a.jpg.pos", "earlier a pos");
+    Open({"bMaxScreen=0", "des=" + destination});
+    LoadSourceWithMarkedB();
+    for (ImageEntry& entry : dialog->catalogue.Pictures()) {
+        entry.selected = 1;
+        Mark(entry);
+        entry.pd = 63.5;
+    }
+    const std::wstring report =
+        L"2 枚の画像を処理できませんでした。\r\n　b.jpg（中止）\r\n　c.jpg（中止）\r\n\r\n"
+        L"選択、回転、瞳孔の指定と距離はそのままです。原因を取り除いてから、もう一度「コピー＆終了」を押"
+        L"してください。コピーできた画像はそのまま残ります。";
+    {
+        StopWhileInHand stopping(destination + "\\a.jpg.pos");
+        ASSERT_TRUE(stopping.Holding());
+        EXPECT_FALSE(PressFinish(
+            {ChooseMode(IDC_MODE_ADD, IDOK), Answer(Execute, IDOK), stopping.PressStop(), Answer(report, IDOK)}));
+        EXPECT_TRUE(stopping.pressedInHand);
+        EXPECT_TRUE(stopping.stopTaken);
+    }
+    EXPECT_EQ(Snapshot(destination), (std::vector<std::string>{"a.jpg=picture a.jpg", "a.jpg.pos=" + pointFileOfB}));
+    const ImageCatalogue& catalogue = dialog->catalogue;
+    EXPECT_EQ(catalogue.SelectedCount(), 3);
+    EXPECT_EQ(CountedPictures(catalogue), 3);
+    EXPECT_EQ(catalogue.current, 1);
+    EXPECT_EQ(platform::ReadWindowText(dialog->Item(IDC_DISTANCE)), "63.5");
+
+    EXPECT_TRUE(PressFinish({ChooseMode(IDC_MODE_ADD, IDOK), Answer(Execute, IDOK)}));
+    EXPECT_EQ(Snapshot(destination), (std::vector<std::string>{"a.jpg=picture a.jpg", "a.jpg.pos=" + pointFileOfB,
+                                                               "b.jpg=picture b.jpg", "b.jpg.pos=" + pointFileOfB,
+                                                               "c.jpg=picture c.jpg", "c.jpg.pos=" + pointFileOfB}));
+    EXPECT_EQ(Snapshot(source), sourceBefore);
 }
 
 TEST_F(Finish, TheDefaultFolderComesFromTheSettingsDefault) {

@@ -13,6 +13,7 @@
 #include "platform/window_text.h"
 #include "res/resource.h"
 #include "tests/catalogue/catalogue_fixture.h"
+#include "tests/support/file_hold.h"
 #include "tests/support/modal_script.h"
 
 namespace {
@@ -31,28 +32,6 @@ std::vector<std::string> Paths(const MainDialog& dialog) {
         paths.push_back(dialog.catalogue.entries[static_cast<size_t>(i)].path);
     return paths;
 }
-
-// Holds a file open as another program may (reading, letting others read and write, but not delete
-// or rename it), so that the information file cannot be replaced.
-class FileHold {
-public:
-    explicit FileHold(const std::string& path)
-        : handle(CreateFileW(platform::Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)) {}
-    ~FileHold() { Release(); }
-    FileHold(const FileHold&) = delete;
-    FileHold& operator=(const FileHold&) = delete;
-
-    bool Holding() const { return handle != INVALID_HANDLE_VALUE; }
-    void Release() {
-        if (Holding())
-            CloseHandle(handle);
-        handle = INVALID_HANDLE_VALUE;
-    }
-
-private:
-    HANDLE handle;
-};
 
 // The main window on folder "first" (a.jpg, b.jpg) of a parent that also holds folder "second" (c.jpg),
 // picked as a user picks it, with b.jpg turned and a distance typed.
