@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -42,6 +43,10 @@ struct ShootingInfo {
 int ReadShootingInfo(ShootingInfo& info, const std::string& path);
 // The same from a picture file's bytes already read.
 int ShootingInfoOfBytes(ShootingInfo& info, std::string_view file);
+// How far into a file ShootingInfoOfBytes reads at most: SOI, the marker after it and a segment of
+// the largest length (which counts its own two length bytes); a file's first this many bytes give
+// the same result as the whole file.
+inline constexpr std::size_t ShootingInfoBytes = 2 + 2 + 65535;
 
 // Sets the value fields from the main tag table of loaded Exif data.
 void FillShootingInfo(ShootingInfo& info, const ExifData& exifData);

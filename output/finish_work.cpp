@@ -52,11 +52,9 @@ NotDone SourceReason(FileError error) {
 
 std::string NewFilePath(const std::string& path) { return path + ".new"; }
 
-// Writes bytes into the file beside path that is to take its place, and checks what the disk holds.
-NotDone WriteBeside(FileOperations& files, const std::string& path, const std::string& bytes, std::uint64_t lastWrite) {
-    const std::string written = NewFilePath(path);
-    if (const FileError error = files.Write(written, bytes, lastWrite))
-        return WriteReason(error);
+// Checks what the disk holds of a file just written against what it was given; a file that is not
+// as given is removed.
+NotDone CheckWritten(FileOperations& files, const std::string& written, const std::string& bytes) {
     bool same = false;
     const FileError error = files.ReadBackAndCompare(written, bytes, same);
     if (error == file_error::None && same)
@@ -65,12 +63,58 @@ NotDone WriteBeside(FileOperations& files, const std::string& path, const std::s
     return error != file_error::None ? WriteReason(error) : NotDone::CopyDiffers;
 }
 
+// Writes bytes into the file beside path that is to take its place, and checks what the disk holds.
+NotDone WriteBeside(FileOperations& files, const std::string& path, const std::string& bytes, std::uint64_t lastWrite) {
+    const std::string written = NewFilePath(path);
+    if (const FileError error = files.Write(written, bytes, lastWrite))
+        return WriteReason(error);
+    return CheckWritten(files, written, bytes);
+}
+
+// Puts the file beside path in its place; nothing is left beside it when that fails.
+NotDone PutInPlace(FileOperations& files, const std::string& path) {
+    if (const FileError error = files.Replace(NewFilePath(path), path)) {
+        files.Remove(NewFilePath(path));
+        return ReplaceReason(error);
+    }
+    return NotDone::Done;
+}
+
+// The picture being finished: where it is read from and, once it was read whole, its bytes.
+struct SourcePicture {
+    const std::string& path;
+    FileContents& contents;
+    bool read = false;
+};
+
+NotDone ReadWhole(FileOperations& files, SourcePicture& picture) {
+    if (picture.read)
+        return NotDone::Done;
+    if (const FileError error = files.Read(picture.path, picture.contents))
+        return SourceReason(error);
+    picture.read = true;
+    return NotDone::Done;
+}
+
+// Copies the picture into the file beside path that is to take its place, and checks what the disk
+// holds against what was read.
+NotDone CopyBeside(FileOperations& files, SourcePicture& picture, const std::string& path) {
+    const std::string written = NewFilePath(path);
+    const platform::CopyErrors errors = files.Copy(picture.path, written, picture.contents);
+    picture.read = errors.reading == file_error::None;
+    if (errors.reading != file_error::None)
+        return SourceReason(errors.reading);
+    if (errors.writing != file_error::None)
+        return WriteReason(errors.writing);
+    return CheckWritten(files, written, picture.contents.bytes);
+}
+
 // Puts the picture and its point file into their places as a pair: both take the place of what was
 // there, or neither does, so that no point file is left beside a picture it was not made for. Both are
 // first written beside their places; the earlier point file then steps aside, which is also where one
 // held open by another program shows, and comes back if the picture cannot follow. With the picture
-// already in place (the same picture found there) only the point file is placed.
-NotDone PlacePictureWithPointFile(FileOperations& files, const FileContents* picture, const std::string& copy,
+// already in place (the same picture found there, picture null) only the point file is placed.
+NotDone PlacePictureWithPointFile(FileOperations& files, SourcePicture* picture, const std::string& copy,
                                   const std::string& pointFileText) {
     const std::string pointFile = copy + point_file::Extension;
     const std::string earlierPointFile = pointFile + ".old";
@@ -83,7 +127,7 @@ NotDone PlacePictureWithPointFile(FileOperations& files, const FileContents* pic
             files.Remove(NewFilePath(copy));
     };
     if (picture) {
-        reason = WriteBeside(files, copy, picture->bytes, picture->lastWrite);
+        reason = CopyBeside(files, *picture, copy);
         if (reason != NotDone::Done) {
             files.Remove(NewFilePath(pointFile));
             return reason;
@@ -120,15 +164,20 @@ NotDone PlacePictureWithPointFile(FileOperations& files, const FileContents* pic
 // What lies at a name the picture may take in its folder.
 enum class NameHolder { Nothing, SamePicture, OtherFile, Folder };
 
-NameHolder HolderOf(FileOperations& files, const std::string& path, const std::string& pictureBytes, NotDone& reason) {
+// Only a taken name needs the picture's bytes, so the picture is read whole here only then; a free
+// name leaves it to the copy, which reads and writes it in one pass.
+NameHolder HolderOf(FileOperations& files, const std::string& path, SourcePicture& picture, NotDone& reason) {
     const int kind = files.Kind(path);
     if (kind < 0)
         return NameHolder::Nothing;
     if (kind == 1)
         return NameHolder::Folder;
+    reason = ReadWhole(files, picture);
+    if (reason != NotDone::Done)
+        return NameHolder::OtherFile;
     // Read as the disk holds it: a copy spoiled on the disk is no picture to leave in place.
     bool same = false;
-    if (const FileError error = files.ReadBackAndCompare(path, pictureBytes, same)) {
+    if (const FileError error = files.ReadBackAndCompare(path, picture.contents.bytes, same)) {
         reason = WriteReason(error);
         return NameHolder::OtherFile;
     }
@@ -138,13 +187,14 @@ NameHolder HolderOf(FileOperations& files, const std::string& path, const std::s
 // Picks the name the picture goes under in folder: its own, unless a different picture (or a folder)
 // has it, then the first numbered name that is free or holds this very picture already. A different
 // picture of the name is never overwritten, except where replace mode was to empty the folder.
-NotDone ChooseName(FileOperations& files, const std::string& folder, const std::string& name,
-                   const std::string& pictureBytes, bool overwriteOthers, std::string& path, bool& inPlace) {
+NotDone ChooseName(FileOperations& files, const std::string& folder, SourcePicture& picture, bool overwriteOthers,
+                   std::string& path, bool& inPlace) {
+    const std::string name = LastComponent(picture.path, '\\');
     for (int number = 1; number <= MaxNumberedNames; ++number) {
         path = folder;
         AppendComponent(path, NumberedName(name, number), '\\');
         NotDone reason = NotDone::Done;
-        const NameHolder holder = HolderOf(files, path, pictureBytes, reason);
+        const NameHolder holder = HolderOf(files, path, picture, reason);
         if (reason != NotDone::Done)
             return reason;
         inPlace = holder == NameHolder::SamePicture;
@@ -158,17 +208,14 @@ NotDone ChooseName(FileOperations& files, const std::string& folder, const std::
 PictureOutcome CopyWithPointFile(FileOperations& files, const FinishPlan& plan, const FinishPicture& picture,
                                  FileContents& source) {
     PictureOutcome outcome;
-    if (const FileError error = files.Read(picture.path, source)) {
-        outcome.reason = SourceReason(error);
-        return outcome;
-    }
+    SourcePicture sourcePicture{picture.path, source};
     std::string copy;
     bool inPlace = false;
-    outcome.reason = ChooseName(files, plan.folder, LastComponent(picture.path, '\\'), source.bytes,
-                                plan.mode == FinishMode::Replace, copy, inPlace);
+    outcome.reason = ChooseName(files, plan.folder, sourcePicture, plan.mode == FinishMode::Replace, copy, inPlace);
     if (outcome.reason != NotDone::Done)
         return outcome;
-    outcome.reason = PlacePictureWithPointFile(files, inPlace ? nullptr : &source, copy, picture.pointFileText);
+    outcome.reason =
+        PlacePictureWithPointFile(files, inPlace ? nullptr : &sourcePicture, copy, picture.pointFileText);
     if (outcome.Done())
         outcome.filedPath = copy;
     return outcome;
@@ -203,13 +250,15 @@ PictureOutcome FileIntoDateFolder(FileOperations& files, const FinishPlan& plan,
         outcome.reason = NotDone::FolderMissing;
         return outcome;
     }
-    if (const FileError error = files.Read(picture.path, source)) {
+    // The date alone decides the folder; the picture itself is read as it is copied.
+    std::string head;
+    if (const FileError error = files.ReadStart(picture.path, ShootingInfoBytes, head)) {
         outcome.reason = SourceReason(error);
         return outcome;
     }
     ShootingInfo info;
     std::string dateText;
-    if (ShootingInfoOfBytes(info, source.bytes) != 0 || !DateFolderText(info.dateTimeOriginal, dateText)) {
+    if (ShootingInfoOfBytes(info, head) != 0 || !DateFolderText(info.dateTimeOriginal, dateText)) {
         outcome.reason = NotDone::NoShootingDate;
         return outcome;
     }
@@ -217,12 +266,15 @@ PictureOutcome FileIntoDateFolder(FileOperations& files, const FinishPlan& plan,
     outcome.reason = PrepareDateFolder(files, plan.folder, dateText, dateFolder);
     if (outcome.reason != NotDone::Done)
         return outcome;
+    SourcePicture sourcePicture{picture.path, source};
     std::string copy;
     bool inPlace = false;
-    outcome.reason =
-        ChooseName(files, dateFolder, LastComponent(picture.path, '\\'), source.bytes, false, copy, inPlace);
-    if (outcome.reason == NotDone::Done && !inPlace)
-        outcome.reason = WriteFileChecked(files, copy, source.bytes, source.lastWrite);
+    outcome.reason = ChooseName(files, dateFolder, sourcePicture, false, copy, inPlace);
+    if (outcome.reason == NotDone::Done && !inPlace) {
+        outcome.reason = CopyBeside(files, sourcePicture, copy);
+        if (outcome.reason == NotDone::Done)
+            outcome.reason = PutInPlace(files, copy);
+    }
     if (!outcome.Done())
         return outcome;
     outcome.filedPath = copy;
@@ -282,13 +334,7 @@ PictureOutcome PictureFinisher::Finish(int index) {
 NotDone WriteFileChecked(FileOperations& files, const std::string& path, const std::string& bytes,
                          std::uint64_t lastWrite) {
     const NotDone reason = WriteBeside(files, path, bytes, lastWrite);
-    if (reason != NotDone::Done)
-        return reason;
-    if (const FileError error = files.Replace(NewFilePath(path), path)) {
-        files.Remove(NewFilePath(path));
-        return ReplaceReason(error);
-    }
-    return NotDone::Done;
+    return reason == NotDone::Done ? PutInPlace(files, path) : reason;
 }
 
 std::string NumberedName(const std::string& name, int number) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -34,6 +35,14 @@ struct FileContents {
     std::uint64_t lastWrite = 0;
 };
 
+// Why a copy failed: its source could not be read, or its target not written (None where not).
+struct CopyErrors {
+    FileError reading = file_error::None;
+    FileError writing = file_error::None;
+
+    bool Failed() const { return reading != file_error::None || writing != file_error::None; }
+};
+
 class FileOperations {
 public:
     virtual ~FileOperations() = default;
@@ -45,6 +54,12 @@ public:
     // contents keeps its memory from one call to the next, so that a caller reading picture after
     // picture into the same contents takes fresh memory only for a larger picture.
     virtual FileError Read(const std::string& path, FileContents& contents) = 0;
+    // The first count bytes of the file, or all of a shorter one.
+    virtual FileError ReadStart(const std::string& path, std::size_t count, std::string& bytes) = 0;
+    // Copies source into target, each piece written as soon as it is read, while the memory still
+    // holds it; contents receives the whole source (as Read gives it) for the comparison that
+    // follows, and target gets the source's last-write time. A failed copy leaves no file at target.
+    virtual CopyErrors Copy(const std::string& source, const std::string& target, FileContents& contents) = 0;
     // Reads the file as the disk holds it, past the system's file cache where the system allows that
     // (the system first writes out what its cache holds of the file), so that what is compared is what
     // was stored, not what the cache still remembers of the write; same tells whether it holds exactly
@@ -64,6 +79,8 @@ public:
     int Kind(const std::string& path) override;
     FileError MakeFolder(const std::string& path) override;
     FileError Read(const std::string& path, FileContents& contents) override;
+    FileError ReadStart(const std::string& path, std::size_t count, std::string& bytes) override;
+    CopyErrors Copy(const std::string& source, const std::string& target, FileContents& contents) override;
     FileError ReadBackAndCompare(const std::string& path, const std::string& expected, bool& same) override;
     FileError Write(const std::string& path, const std::string& bytes, std::uint64_t lastWrite) override;
     FileError Replace(const std::string& replacement, const std::string& target) override;

@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "platform/file_system.h"
-#include "platform/text.h"
 
 namespace platform {
 
@@ -28,21 +27,67 @@ FileHandle OpenForReading(const std::wstring& path, DWORD flags) {
 
 // Pieces of 1 MiB: a whole number of sectors on any disk, as reading past the cache requires.
 constexpr DWORD PieceBytes = 1 << 20;
+// A copy's pieces are small enough to be still in the processor's cache when they are written.
+constexpr DWORD CopyPieceBytes = 256 << 10;
 
-// Reads straight into bytes, whose memory is kept from an earlier file where it is large enough.
-FileError ReadToEnd(HANDLE file, std::string& bytes) {
-    size_t filled = 0;
-    for (;;) {
-        if (bytes.size() - filled < PieceBytes)
-            bytes.resize(filled + PieceBytes);
-        DWORD read = 0;
-        const BOOL readOk = ReadFile(file, &bytes[filled], PieceBytes, &read, nullptr);
-        filled += read;
-        if (!readOk || read == 0) {
-            bytes.resize(filled);
-            return readOk ? file_error::None : GetLastError();
-        }
+// Opens a file to be read whole into contents, whose memory is kept from an earlier file where it is
+// large enough.
+FileError OpenWhole(const std::wstring& path, FileHandle& file, FileContents& contents) {
+    file = OpenForReading(path, FILE_FLAG_SEQUENTIAL_SCAN);
+    if (!file)
+        return GetLastError();
+    FILETIME written{};
+    LARGE_INTEGER size{};
+    if (!GetFileTime(file.get(), nullptr, nullptr, &written) || !GetFileSizeEx(file.get(), &size))
+        return GetLastError();
+    contents.lastWrite = (static_cast<std::uint64_t>(written.dwHighDateTime) << 32) | written.dwLowDateTime;
+    contents.bytes.clear();
+    contents.bytes.reserve(static_cast<size_t>(size.QuadPart) + PieceBytes);
+    return file_error::None;
+}
+
+// Reads the next piece of file into bytes at filled; read 0 at the file's end.
+FileError ReadPiece(HANDLE file, std::string& bytes, size_t filled, DWORD piece, DWORD& read) {
+    if (bytes.size() - filled < piece)
+        bytes.resize(filled + piece);
+    read = 0;
+    return ReadFile(file, &bytes[filled], piece, &read, nullptr) ? file_error::None : GetLastError();
+}
+
+FileError CreateTarget(const std::wstring& path, FileHandle& file) {
+    HANDLE opened = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (opened == INVALID_HANDLE_VALUE)
+        return GetLastError();
+    file.reset(opened);
+    return file_error::None;
+}
+
+FileError WriteAll(HANDLE file, const char* data, size_t size) {
+    for (size_t offset = 0; offset < size;) {
+        const DWORD piece = static_cast<DWORD>(std::min<size_t>(size - offset, PieceBytes));
+        DWORD written = 0;
+        if (!WriteFile(file, data + offset, piece, &written, nullptr))
+            return GetLastError();
+        offset += written;
     }
+    return file_error::None;
+}
+
+// Ends the writing of a target: a whole one gets its time (0 leaves the time of the write) and is
+// closed; one that is not whole, or whose end fails, is removed, so that no part of a file is left.
+// No flush: the read-back past the cache makes the system write the file out first and reads it from
+// the disk, which is what tells whether the disk took it; a flush as well would wait on every picture
+// for the disk's own cache and the file system's log.
+FileError EndTarget(FileHandle file, const std::wstring& path, std::uint64_t lastWrite, bool whole) {
+    FileError error = file_error::None;
+    const FILETIME time{static_cast<DWORD>(lastWrite), static_cast<DWORD>(lastWrite >> 32)};
+    if (whole && lastWrite != 0 && !SetFileTime(file.get(), nullptr, nullptr, &time))
+        error = GetLastError();
+    if (!CloseHandle(file.release()) && error == file_error::None)
+        error = GetLastError();
+    if (!whole || error != file_error::None)
+        DeleteFileW(path.c_str());
+    return error;
 }
 
 } // namespace
@@ -68,17 +113,79 @@ FileError SystemFileOperations::Read(const std::string& path, FileContents& cont
     const std::wstring wide = WidePath(path);
     if (wide.empty())
         return file_error::InvalidName;
+    FileHandle file;
+    if (const FileError error = OpenWhole(wide, file, contents))
+        return error;
+    size_t filled = 0;
+    for (;;) {
+        DWORD read = 0;
+        const FileError error = ReadPiece(file.get(), contents.bytes, filled, PieceBytes, read);
+        filled += read;
+        if (error != file_error::None || read == 0) {
+            contents.bytes.resize(filled);
+            return error;
+        }
+    }
+}
+
+FileError SystemFileOperations::ReadStart(const std::string& path, std::size_t count, std::string& bytes) {
+    bytes.clear();
+    const std::wstring wide = WidePath(path);
+    if (wide.empty())
+        return file_error::InvalidName;
     const FileHandle file = OpenForReading(wide, FILE_FLAG_SEQUENTIAL_SCAN);
     if (!file)
         return GetLastError();
-    FILETIME written{};
-    LARGE_INTEGER size{};
-    if (!GetFileTime(file.get(), nullptr, nullptr, &written) || !GetFileSizeEx(file.get(), &size))
-        return GetLastError();
-    contents.lastWrite = (static_cast<std::uint64_t>(written.dwHighDateTime) << 32) | written.dwLowDateTime;
-    contents.bytes.clear();
-    contents.bytes.reserve(static_cast<size_t>(size.QuadPart) + PieceBytes);
-    return ReadToEnd(file.get(), contents.bytes);
+    bytes.resize(count);
+    size_t filled = 0;
+    while (filled < count) {
+        DWORD read = 0;
+        const DWORD piece = static_cast<DWORD>(std::min<size_t>(count - filled, PieceBytes));
+        if (!ReadFile(file.get(), &bytes[filled], piece, &read, nullptr)) {
+            bytes.resize(filled);
+            return GetLastError();
+        }
+        if (read == 0)
+            break;
+        filled += read;
+    }
+    bytes.resize(filled);
+    return file_error::None;
+}
+
+CopyErrors SystemFileOperations::Copy(const std::string& source, const std::string& target, FileContents& contents) {
+    CopyErrors errors;
+    const std::wstring from = WidePath(source);
+    const std::wstring to = WidePath(target);
+    if (from.empty())
+        errors.reading = file_error::InvalidName;
+    else if (to.empty())
+        errors.writing = file_error::InvalidName;
+    FileHandle in;
+    if (!errors.Failed())
+        errors.reading = OpenWhole(from, in, contents);
+    FileHandle out;
+    if (!errors.Failed())
+        errors.writing = CreateTarget(to, out);
+    if (errors.Failed())
+        return errors;
+    size_t filled = 0;
+    for (;;) {
+        DWORD read = 0;
+        errors.reading = ReadPiece(in.get(), contents.bytes, filled, CopyPieceBytes, read);
+        if (errors.reading != file_error::None || read == 0)
+            break;
+        errors.writing = WriteAll(out.get(), &contents.bytes[filled], read);
+        filled += read;
+        if (errors.writing != file_error::None)
+            break;
+    }
+    contents.bytes.resize(filled);
+    const bool whole = !errors.Failed();
+    const FileError ended = EndTarget(std::move(out), to, contents.lastWrite, whole);
+    if (whole)
+        errors.writing = ended;
+    return errors;
 }
 
 FileError SystemFileOperations::ReadBackAndCompare(const std::string& path, const std::string& expected, bool& same) {
@@ -118,30 +225,14 @@ FileError SystemFileOperations::Write(const std::string& path, const std::string
     const std::wstring wide = WidePath(path);
     if (wide.empty())
         return file_error::InvalidName;
-    HANDLE opened = CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (opened == INVALID_HANDLE_VALUE)
-        return GetLastError();
-    FileHandle file(opened);
-    FileError error = file_error::None;
-    for (size_t offset = 0; offset < bytes.size() && error == file_error::None;) {
-        const DWORD piece = static_cast<DWORD>(std::min<size_t>(bytes.size() - offset, PieceBytes));
-        DWORD written = 0;
-        if (!WriteFile(file.get(), bytes.data() + offset, piece, &written, nullptr))
-            error = GetLastError();
-        offset += written;
+    FileHandle file;
+    if (const FileError error = CreateTarget(wide, file))
+        return error;
+    if (const FileError error = WriteAll(file.get(), bytes.data(), bytes.size())) {
+        EndTarget(std::move(file), wide, 0, false);
+        return error;
     }
-    const FILETIME time{static_cast<DWORD>(lastWrite), static_cast<DWORD>(lastWrite >> 32)};
-    if (error == file_error::None && lastWrite != 0 && !SetFileTime(file.get(), nullptr, nullptr, &time))
-        error = GetLastError();
-    // No flush: the read-back past the cache makes the system write the file out first and reads it
-    // from the disk, which is what tells whether the disk took it; a flush as well would wait on every
-    // picture for the disk's own cache and the file system's log.
-    const HANDLE handle = file.release();
-    if (!CloseHandle(handle) && error == file_error::None)
-        error = GetLastError();
-    if (error != file_error::None)
-        DeleteFileW(wide.c_str());
-    return error;
+    return EndTarget(std::move(file), wide, lastWrite, true);
 }
 
 FileError SystemFileOperations::Replace(const std::string& replacement, const std::string& target) {

@@ -206,3 +206,34 @@ TEST(ReadShootingInfo, ResultCodesAndErrorTexts) {
         }
     }
 }
+
+TEST(ShootingInfoOfBytes, AFilesFirstShootingInfoBytesGiveWhatTheWholeFileGives) {
+    // The largest Exif segment a file can hold, its Exif IFD (written last) pushed to the segment's very
+    // end by a long description in IFD0, and a camera's segment, each before a picture's worth of bytes.
+    const auto withDescription = [](size_t length) {
+        ExifLayout layout = CameraLayout(true);
+        layout.ifd0.push_back(Ascii(0x010E, std::string(length, 'd')));
+        return ExifPayload(layout);
+    };
+    const size_t shortLength = withDescription(1000).size();
+    const Bytes largest = withDescription(1000 + (65535 - 2) - shortLength);
+    ASSERT_EQ(largest.size(), 65535u - 2);
+    struct Case {
+        const char* name;
+        Bytes payload;
+    } cases[] = {{"a camera's segment", ExifPayload(CameraLayout(false))}, {"the largest segment", largest}};
+    for (const Case& c : cases) {
+        const Bytes file = Concat({CameraJpeg(c.payload), Bytes(200000, 0x5A)});
+        const std::string bytes(file.begin(), file.end());
+        ASSERT_GT(bytes.size(), ShootingInfoBytes) << c.name;
+        ShootingInfo whole;
+        ShootingInfo start;
+        EXPECT_EQ(ShootingInfoOfBytes(start, std::string_view(bytes).substr(0, ShootingInfoBytes)),
+                  ShootingInfoOfBytes(whole, bytes))
+            << c.name;
+        EXPECT_EQ(start.dateTimeOriginal, whole.dateTimeOriginal) << c.name;
+        EXPECT_FALSE(start.dateTimeOriginal.empty()) << c.name;
+        EXPECT_EQ(start.maker, whole.maker) << c.name;
+        EXPECT_EQ(start.compression, whole.compression) << c.name;
+    }
+}

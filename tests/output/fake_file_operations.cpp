@@ -49,6 +49,22 @@ FileError FakeFileOperations::Read(const std::string& path, platform::FileConten
     return file_error::None;
 }
 
+FileError FakeFileOperations::ReadStart(const std::string& path, std::size_t count, std::string& bytes) {
+    platform::FileContents contents;
+    const FileError error = Read(path, contents);
+    bytes = contents.bytes.substr(0, count);
+    return error;
+}
+
+platform::CopyErrors FakeFileOperations::Copy(const std::string& source, const std::string& target,
+                                              platform::FileContents& contents) {
+    platform::CopyErrors errors;
+    errors.reading = Read(source, contents);
+    if (errors.reading == file_error::None)
+        errors.writing = Write(target, contents.bytes, contents.lastWrite);
+    return errors;
+}
+
 FileError FakeFileOperations::ReadBackAndCompare(const std::string& path, const std::string& expected, bool& same) {
     same = false;
     if (const FileError error = Fault(Call::ReadBack, path))

@@ -35,6 +35,10 @@ public:
     int Kind(const std::string& path) override;
     platform::FileError MakeFolder(const std::string& path) override;
     platform::FileError Read(const std::string& path, platform::FileContents& contents) override;
+    platform::FileError ReadStart(const std::string& path, std::size_t count, std::string& bytes) override;
+    // Read from source, then Write to target, each failing as its call would.
+    platform::CopyErrors Copy(const std::string& source, const std::string& target,
+                              platform::FileContents& contents) override;
     platform::FileError ReadBackAndCompare(const std::string& path, const std::string& expected, bool& same) override;
     platform::FileError Write(const std::string& path, const std::string& bytes, std::uint64_t lastWrite) override;
     platform::FileError Replace(const std::string& replacement, const std::string& target) override;
