@@ -1,3 +1,5 @@
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -99,6 +101,74 @@ TEST_F(SystemFiles, AWriteIsReadBackAsWrittenWithTheTimeItWasGiven) {
     platform::FileContents contents;
     ASSERT_EQ(files.Read(path, contents), file_error::None);
     EXPECT_EQ(contents.lastWrite, Time);
+}
+
+TEST_F(SystemFiles, ACopyGivesTheTargetTheSourcesBytesAndTimeAndKeepsWhatItRead) {
+    const std::string bytes = Pattern(2 * 1048576 + 99);
+    const std::string source = folder + "\\source.jpg";
+    constexpr std::uint64_t Time = 133'100'000'000'000'000;
+    ASSERT_EQ(files.Write(source, bytes, Time), file_error::None);
+    // Memory left from a larger picture must not show in what a smaller one reads.
+    platform::FileContents contents{Pattern(3 * 1048576), 1};
+    const platform::CopyErrors errors = files.Copy(source, folder + "\\copy.jpg", contents);
+    EXPECT_FALSE(errors.Failed());
+    EXPECT_TRUE(contents.bytes == bytes);
+    EXPECT_EQ(contents.lastWrite, Time);
+    platform::FileContents copied;
+    ASSERT_EQ(files.Read(folder + "\\copy.jpg", copied), file_error::None);
+    EXPECT_TRUE(copied.bytes == bytes);
+    EXPECT_EQ(copied.lastWrite, Time);
+}
+
+TEST_F(SystemFiles, ACopyTellsWhichSideFailedAndLeavesNoTarget) {
+    fixture::WriteBytes(folder + "\\source.jpg", "a picture");
+    const struct {
+        const char* what;
+        std::string source;
+        std::string target;
+        platform::CopyErrors expected;
+    } cases[] = {
+        {"no source", folder + "\\none.jpg", folder + "\\copy.jpg", {file_error::FileNotFound, file_error::None}},
+        {"no target folder", folder + "\\source.jpg", folder + "\\gone\\copy.jpg",
+         {file_error::None, file_error::PathNotFound}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::FileContents contents;
+        const platform::CopyErrors errors = files.Copy(c.source, c.target, contents);
+        EXPECT_EQ(errors.reading, c.expected.reading);
+        EXPECT_EQ(errors.writing, c.expected.writing);
+        EXPECT_FALSE(fixture::Exists(c.target));
+    }
+}
+
+TEST_F(SystemFiles, ACopyOntoAFullDriveSaysSoAndLeavesNothingThere) {
+    // S: is a file system of 1 MiB where the test set-up could mount one.
+    const std::string drive = "S:\\";
+    ULARGE_INTEGER total{};
+    if (!GetDiskFreeSpaceExA(drive.c_str(), nullptr, &total, nullptr) || total.QuadPart > 4u << 20)
+        GTEST_SKIP() << "S: is no small file system here (mounting one needs root)";
+    const std::string source = folder + "\\large.jpg";
+    fixture::WriteBytes(source, Pattern(2 * 1048576));
+    const std::string target = drive + "file_operations_test.jpg";
+    platform::FileContents contents;
+    const platform::CopyErrors errors = files.Copy(source, target, contents);
+    EXPECT_EQ(errors.reading, file_error::None);
+    EXPECT_EQ(errors.writing, file_error::DiskFull);
+    EXPECT_FALSE(fixture::Exists(target));
+}
+
+TEST_F(SystemFiles, TheStartOfAFile) {
+    const std::string path = folder + "\\start.jpg";
+    fixture::WriteBytes(path, Pattern(1048576 + 10));
+    const std::string whole = Pattern(1048576 + 10);
+    std::string bytes = "left from before";
+    for (const size_t count : {size_t{0}, size_t{5}, size_t{1048576 + 3}, size_t{1048576 + 10}, size_t{3 * 1048576}}) {
+        SCOPED_TRACE(count);
+        ASSERT_EQ(files.ReadStart(path, count, bytes), file_error::None);
+        EXPECT_TRUE(bytes == whole.substr(0, count));
+    }
+    EXPECT_EQ(files.ReadStart(folder + "\\none.jpg", 5, bytes), file_error::FileNotFound);
 }
 
 } // namespace
