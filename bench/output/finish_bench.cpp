@@ -2,9 +2,9 @@
 // finish does it (read, written beside its place, read back past the cache and compared, put in
 // place, listed in the date folder's information file) beside the system's plain CopyFileW of the same
 // files into one folder, in the same run. The figure is their ratio; the goal is at most 1.5. Five
-// rounds run both into emptied folders, the one first in one round, the other in the next, so that
-// neither always meets the disk still busy with the other's writing; the figure is the median of the
-// rounds' ratios. Prints figures, asserts nothing.
+// rounds run both into emptied folders, each after a pause for the disk to settle, the one first in
+// one round and the other in the next, so that neither always meets the disk in the same state; the
+// figure is the median of the rounds' ratios. Prints figures, asserts nothing.
 //
 // Runs under Wine in the test prefix:
 //   WINEPREFIX=<build>/wine-prefix tools/wine-run.sh <build>/bench/output/finish_bench.exe
@@ -30,6 +30,7 @@
 namespace {
 
 constexpr int PictureCount = 120;
+constexpr DWORD SettleMilliseconds = 3000;
 constexpr size_t PictureBytes = 8'700'000;
 
 using Clock = std::chrono::steady_clock;
@@ -139,6 +140,8 @@ int main() {
         double filing = 0;
         int notDone = 0;
         for (int turn = 0; turn < 2; ++turn) {
+            // The disk finishes the last run's writing and freeing before the next is timed.
+            Sleep(SettleMilliseconds);
             if ((turn == 0) == (round % 2 == 0)) {
                 plain = PlainCopy(paths, root + "\\plain");
                 RemoveTree(root + "\\plain");
