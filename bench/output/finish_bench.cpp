@@ -1,7 +1,7 @@
 // Filing about 1 GB of camera pictures (120 of 8.7 MB) into the image library's date folders as the
 // finish does it (read, written beside its place, read back past the cache and compared, put in
 // place, listed in the date folder's information file) beside the system's plain CopyFileW of the same
-// files into one folder, in the same run. The figure is their ratio; the goal is at most 1.5. Five
+// files into one folder, in the same run. The figure is their ratio; the goal is at most 1.5. Seven
 // rounds run both into emptied folders, each after a pause for the disk to settle, the one first in
 // one round and the other in the next, so that neither always meets the disk in the same state; the
 // figure is the median of the rounds' ratios. Prints figures, asserts nothing.
@@ -31,6 +31,7 @@ namespace {
 
 constexpr int PictureCount = 120;
 constexpr DWORD SettleMilliseconds = 3000;
+constexpr int Rounds = 7;
 constexpr size_t PictureBytes = 8'700'000;
 
 using Clock = std::chrono::steady_clock;
@@ -135,7 +136,7 @@ int main() {
     std::printf("%d pictures, %.0f MB in all\n", PictureCount, megabytes);
     std::printf("%-7s %-20s %10s %10s %8s\n", "round", "run", "seconds", "MB/s", "ratio");
     std::vector<double> ratios;
-    for (int round = 0; round < 5; ++round) {
+    for (int round = 0; round < Rounds; ++round) {
         double plain = 0;
         double filing = 0;
         int notDone = 0;
