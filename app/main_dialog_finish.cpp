@@ -21,19 +21,25 @@ FinishMode ModeOf(int copyMode) {
     return copyMode == CopyModeNone ? FinishMode::NoCopy : FinishMode::Add;
 }
 
-// Does the plan's pictures and says what was not done. true when every picture was done: only then
-// may the main window end, since the pictures' marks and selections live only in it.
+// Says what of the plan was not done. true when every picture was done: only then may the main window
+// end, since the pictures' marks and selections live only in it.
+bool ReportOutcomes(HWND owner, ImageCatalogue& catalogue, platform::FileOperations& files, const FinishPlan& plan,
+                    std::vector<PictureOutcome>& outcomes) {
+    const FinishSummary summary = ApplyFinishOutcomes(catalogue, files, plan, outcomes);
+    const std::string report = FinishReportText(summary);
+    if (!report.empty())
+        framework::ShowMessageBox(owner, report, MB_OK);
+    return summary.AllDone();
+}
+
+// Does the plan's pictures and says what was not done; true when every picture was done.
 bool FinishPictures(HWND owner, ImageCatalogue& catalogue, const FinishPlan& plan) {
     platform::SystemFileOperations files;
     PictureFinisher finisher(files, plan);
     std::vector<PictureOutcome> outcomes(plan.pictures.size());
     RunFinishSteps(owner, static_cast<int>(outcomes.size()),
                    [&](int index) { outcomes[static_cast<size_t>(index)] = finisher.Finish(index); });
-    const FinishSummary summary = ApplyFinishOutcomes(catalogue, files, plan, outcomes);
-    const std::string report = FinishReportText(summary);
-    if (!report.empty())
-        framework::ShowMessageBox(owner, report, MB_OK);
-    return summary.AllDone();
+    return ReportOutcomes(owner, catalogue, files, plan, outcomes);
 }
 
 } // namespace
@@ -83,10 +89,23 @@ void MainDialog::OnOK() {
         return;
     if (framework::ShowMessageBox(Window(), "処理を実行します", MB_OKCANCEL) != IDOK)
         return;
-    if (destination.copyMode == CopyModeReplace)
-        FollowMovedPictures(catalogue, BackUpDestinationFolder(destination.folder, std::time(nullptr)));
+    bool backedUp = true;
+    if (destination.copyMode == CopyModeReplace) {
+        // A large destination takes a while to move aside: it goes on a worker under the progress window.
+        std::vector<FileMove> moves;
+        const std::time_t now = std::time(nullptr);
+        backedUp = RunFinishWork(Window(), [&] { moves = BackUpDestinationFolder(destination.folder, now); });
+        FollowMovedPictures(catalogue, moves);
+    }
     const FinishPlan plan =
         PlanMarkedPictures(catalogue, ModeOf(destination.copyMode), destination.folder, SettingPd());
+    if (!backedUp) {
+        // Stopped before the copying began: every picture is reported as stopped.
+        platform::SystemFileOperations files;
+        std::vector<PictureOutcome> outcomes(plan.pictures.size());
+        ReportOutcomes(Window(), catalogue, files, plan, outcomes);
+        return;
+    }
     if (!FinishPictures(Window(), catalogue, plan))
         return;
     ResizableDialog::OnOK();

@@ -33,6 +33,8 @@ public:
 
     // Waits for the step in hand and tells how many steps ran; none when the window never came up.
     int StopSteps() { return worker ? worker->Stop() : 0; }
+    // The user pressed "中止" (or Escape) while the window was up.
+    bool Stopped() const { return stopped; }
 
     bool PreTranslateMessage(MSG& message) override {
         // The owner is disabled, but keys still reach whichever of its controls kept the focus while
@@ -62,6 +64,7 @@ protected:
 
     // "中止", Escape: the picture in hand is finished, then the run ends.
     void OnCancel() override {
+        stopped = true;
         worker->RequestStop();
         EnableWindow(Item(IDCANCEL), FALSE);
     }
@@ -105,6 +108,7 @@ private:
 
     const int count;
     const std::function<void(int)>& step;
+    bool stopped = false;
     // Made last and stopped first: nothing of the window goes while a step may still report.
     std::unique_ptr<StepWorker> worker;
 };
@@ -113,10 +117,29 @@ private:
 
 void SetFinishProgressDelay(unsigned milliseconds) { progressDelay = milliseconds; }
 
-int RunFinishSteps(HWND owner, int count, const std::function<void(int)>& step) {
+namespace {
+
+struct StepsRun {
+    int ran;
+    bool stopped;
+};
+
+StepsRun RunUnderProgress(HWND owner, int count, const std::function<void(int)>& step) {
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_PROGRESS_CLASS};
     InitCommonControlsEx(&controls);
     FinishProgressDialog progress(owner, count, step);
     progress.DoModal();
-    return progress.StopSteps();
+    const int ran = progress.StopSteps();
+    return {ran, progress.Stopped()};
+}
+
+} // namespace
+
+int RunFinishSteps(HWND owner, int count, const std::function<void(int)>& step) {
+    return RunUnderProgress(owner, count, step).ran;
+}
+
+bool RunFinishWork(HWND owner, const std::function<void()>& work) {
+    const StepsRun run = RunUnderProgress(owner, 1, [&work](int) { work(); });
+    return run.ran == 1 && !run.stopped;
 }

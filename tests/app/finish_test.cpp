@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -217,6 +219,85 @@ TEST_F(Finish, ReplaceModeMovesTheEarlierFilesIntoADatedBackupFolder) {
               (std::vector<std::string>{".keep=dot", "b.jpg=picture b.jpg", "b.jpg.pos=" + pointFileOfB}));
     EXPECT_EQ(Snapshot(destination + "\\sub"), (std::vector<std::string>{"s.jpg=in sub"}));
     EXPECT_TRUE(fixture::Exists(destination + "\\20000101_0000"));
+    EXPECT_EQ(Snapshot(source), sourceBefore);
+}
+
+// Presses "中止" on the next progress window once its run has begun its step (as begun tells), from the
+// end of the window's set-up, where the run has just been started: the window has taken no report of
+// the run yet, so the stop comes while the step is in hand, however quickly it ends. The wait for the
+// step is bounded only so that a broken run fails instead of hanging.
+class StopOnceBegun {
+public:
+    explicit StopOnceBegun(std::function<bool()> stepBegun) {
+        begun = std::move(stepBegun);
+        hook = SetWindowsHookExW(WH_CALLWNDPROCRET, SetUpEnded, nullptr, GetCurrentThreadId());
+    }
+    ~StopOnceBegun() {
+        Unhook();
+        begun = nullptr;
+    }
+    StopOnceBegun(const StopOnceBegun&) = delete;
+    StopOnceBegun& operator=(const StopOnceBegun&) = delete;
+
+    static inline bool pressedInHand = false;
+
+private:
+    static LRESULT CALLBACK SetUpEnded(int code, WPARAM wParam, LPARAM lParam) {
+        const CWPRETSTRUCT* call = reinterpret_cast<CWPRETSTRUCT*>(lParam);
+        if (code == HC_ACTION && call->message == WM_INITDIALOG && ModalScript::Caption(call->hwnd) == L"処理中") {
+            Unhook();
+            pressedInHand = false;
+            for (int waited = 0; waited < 20000 && !pressedInHand; ++waited) {
+                pressedInHand = begun();
+                if (!pressedInHand)
+                    Sleep(1);
+            }
+            SendMessageW(call->hwnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        }
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    static void Unhook() {
+        if (hook)
+            UnhookWindowsHookEx(hook);
+        hook = nullptr;
+    }
+    static inline HHOOK hook = nullptr;
+    static inline std::function<bool()> begun;
+};
+
+// A stop while the destination is moved aside copies nothing: the earlier files are where the backup
+// left them, the window keeps everything, and a second finish backs up and copies as usual.
+TEST_F(Finish, ReplaceModeStoppedDuringTheBackupCopiesNothingAndKeepsTheWindow) {
+    fixture::WriteBytes(destination + "\\b.jpg", "earlier b");
+    fixture::WriteBytes(destination + "\\x.jpg", "earlier x");
+    const std::vector<std::string> earlier = Snapshot(destination);
+    Open({"bMaxScreen=0", "des=" + destination});
+    LoadSourceWithMarkedB();
+    const std::wstring report =
+        L"1 枚の画像を処理できませんでした。\r\n　b.jpg（中止）\r\n\r\n"
+        L"選択、回転、瞳孔の指定と距離はそのままです。原因を取り除いてから、もう一度「コピー＆終了」を押"
+        L"してください。コピーできた画像はそのまま残ります。";
+    {
+        // The backup's first act is to make its folder.
+        const StopOnceBegun stop([this] { return !NewFolders(destination, {}).empty(); });
+        EXPECT_FALSE(PressFinish({ChooseMode(IDC_MODE_REPLACE, IDOK), Answer(Execute, IDOK), Answer(report, IDOK)}));
+        EXPECT_TRUE(StopOnceBegun::pressedInHand);
+    }
+    // However far the backup got, every earlier file is kept once, unchanged.
+    std::vector<std::string> kept = Snapshot(destination);
+    for (const std::string& backup : NewFolders(destination, {})) {
+        const std::vector<std::string> moved = Snapshot(backup);
+        kept.insert(kept.end(), moved.begin(), moved.end());
+    }
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, earlier);
+    const ImageCatalogue& catalogue = dialog->catalogue;
+    EXPECT_EQ(catalogue.SelectedCount(), 2);
+    EXPECT_EQ(catalogue.entries[1].pupil1[0], -0.15);
+    EXPECT_EQ(platform::ReadWindowText(dialog->Item(IDC_DISTANCE)), "63.5");
+
+    EXPECT_TRUE(PressFinish({ChooseMode(IDC_MODE_REPLACE, IDOK), Answer(Execute, IDOK)}));
+    EXPECT_EQ(Snapshot(destination), (std::vector<std::string>{"b.jpg=picture b.jpg", "b.jpg.pos=" + pointFileOfB}));
     EXPECT_EQ(Snapshot(source), sourceBefore);
 }
 
