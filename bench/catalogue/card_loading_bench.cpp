@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/bench_timing.h"
 #include "catalogue/camera_card.h"
 #include "catalogue/card_loading.h"
 #include "catalogue/directory_scan.h"
@@ -29,12 +30,6 @@ namespace {
 
 constexpr int FolderCount = 10;
 const char* const CardRoot = "M:\\DCIM";
-
-using Clock = std::chrono::steady_clock;
-
-double MillisecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 std::string FolderName(int folder) { return std::string(CardRoot) + "\\" + std::to_string(100 + folder) + "BENCH"; }
 

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/bench_timing.h"
 #include "decode/jpeg_decode.h"
 #include "decode/picture_file_decode.h"
 #include "decode/picture_reader.h"
@@ -24,17 +25,6 @@
 #include "platform/file_system.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double MillisecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 void PrintCharge(const char* when) {
     PROCESS_MEMORY_COUNTERS_EX counters{};

@@ -17,16 +17,11 @@
 #include <thread>
 #include <vector>
 
+#include "bench/bench_timing.h"
 #include "output/finish_steps.h"
 #include "platform/text.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double MillisecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 // Sends the window WM_NULL every 100 ms from a thread of its own and keeps how long each answer took.
 class Prober {

@@ -6,6 +6,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-${BUILD_DIR:-$root/build}}
+source "$root/bench/wine-bench.sh"
 pictures=$build/bench-finish/pictures
 destination=$build/bench-finish/destination
 mkdir -p "$pictures"
@@ -17,10 +18,6 @@ for i in $(seq 0 59); do
 done
 rm -rf "$destination"
 mkdir -p "$destination"
-prefix=$build/wine-prefix
-if [ ! -f "$prefix/system.reg" ]; then
-    (cd "$build" && ctest -R wine_prefix >/dev/null)
-fi
-WINEPREFIX=$prefix WINEDEBUG=-all nice -n 10 "$root/tools/wine-run.sh" \
-    "$build/bench/output/finish_responsiveness_bench.exe" "Z:${pictures//\//\\}" "Z:${destination//\//\\}"
+run_in_test_prefix "$build/bench/output/finish_responsiveness_bench.exe" "$(wine_path "$pictures")" \
+    "$(wine_path "$destination")"
 rm -rf "$destination"

@@ -17,6 +17,7 @@
 #include <random>
 #include <string>
 
+#include "bench/bench_timing.h"
 #include "catalogue/folder_loading.h"
 #include "catalogue/info_file.h"
 #include "catalogue/sibling_folders.h"
@@ -29,12 +30,6 @@ namespace {
 
 constexpr int SiblingCount = 1000;
 constexpr int PicturesPerFolder = 3;
-
-using Clock = std::chrono::steady_clock;
-
-double MillisecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 std::string TempFolder() {
     wchar_t temp[MAX_PATH] = {};

@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/bench_timing.h"
 #include "catalogue/image_catalogue.h"
 #include "decode/jpeg_decode.h"
 #include "decode/picture_file_decode.h"
@@ -35,17 +36,6 @@
 #include "view/pupil_tracker.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double MillisecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 // The full decode of the file, as the zoom needs it: read and decoded at full size, three bytes a pixel.
 double FullDecode(const std::string& path) {

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_timing.h"
 #include "catalogue/image_catalogue.h"
 #include "decode/jpeg_decode.h"
 #include "view/navigation.h"
@@ -29,17 +30,6 @@
 #include "view/selection.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double MillisecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 struct Memory {
     double privateCommitted = 0.0;

@@ -6,20 +6,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-${BUILD_DIR:-$root/build}}
+source "$root/bench/wine-bench.sh"
 pictures=$build/bench-pictures
-mkdir -p "$pictures"
-for seed in 11 12; do
-    if [ ! -f "$pictures/source$seed.jpg" ]; then
-        convert -seed $seed -size 600x400 plasma:fractal -resize '6000x4000!' -attenuate 0.4 +noise Gaussian \
-                -quality 92 -sampling-factor 2x2 "$pictures/source$seed.jpg"
-    fi
-done
-for i in $(seq 0 21); do
-    ln -f "$pictures/source$((11 + i % 2)).jpg" "$pictures/$(printf 'p%02d.jpg' "$i")"
-done
-prefix=$build/wine-prefix
-if [ ! -f "$prefix/system.reg" ]; then
-    (cd "$build" && ctest -R wine_prefix >/dev/null)
-fi
-WINEPREFIX=$prefix WINEDEBUG=-all nice -n 10 "$root/tools/wine-run.sh" "$build/bench/view/marking_zoom_bench.exe" \
-    "Z:${pictures//\//\\}"
+camera_pictures "$pictures"
+run_in_test_prefix "$build/bench/view/marking_zoom_bench.exe" "$(wine_path "$pictures")"

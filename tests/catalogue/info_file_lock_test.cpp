@@ -8,38 +8,17 @@
 #include "catalogue_fixture.h"
 #include "platform/file_system.h"
 #include "platform/text.h"
+#include "tests/support/file_hold.h"
 
 namespace {
 
 const char* const Header = "// image loader information file";
 
-// Holds a file open as a virus scanner or the search indexer does (reading, letting others read and
-// write, but not delete or rename it) until Release.
-class ScannerHold {
-public:
-    explicit ScannerHold(const std::string& path)
-        : handle(CreateFileW(platform::Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                             OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)) {}
-    ~ScannerHold() { Release(); }
-    ScannerHold(const ScannerHold&) = delete;
-    ScannerHold& operator=(const ScannerHold&) = delete;
-
-    bool Holding() const { return handle != INVALID_HANDLE_VALUE; }
-    void Release() {
-        if (Holding())
-            CloseHandle(handle);
-        handle = INVALID_HANDLE_VALUE;
-    }
-
-private:
-    HANDLE handle;
-};
-
 // Stands in for the waits between the save's attempts while it lives, so that the test acts at the
 // moment an attempt has failed: after the given number of failed attempts, it lets the hold go.
 class FailedAttempts {
 public:
-    FailedAttempts(ScannerHold& hold, int releaseAfter) {
+    FailedAttempts(FileHold& hold, int releaseAfter) {
         platform::SetReplaceRetryWait([this, &hold, releaseAfter](unsigned) {
             if (++count == releaseAfter)
                 hold.Release();
@@ -89,7 +68,7 @@ TEST_F(InfoFileLock, AHoldThatEndsBeforeTheLastAttemptDoesNotCostTheSave) {
         for (const int releaseAfter : {1, 7}) {
             SCOPED_TRACE(::testing::Message() << held.name << ", released after attempt " << releaseAfter);
             fixture::WriteBytes(infoPath, Old());
-            ScannerHold hold(infoPath + held.suffix);
+            FileHold hold(infoPath + held.suffix);
             ASSERT_TRUE(hold.Holding());
             const FailedAttempts attempts(hold, releaseAfter);
             EXPECT_TRUE(Save());
@@ -104,7 +83,7 @@ TEST_F(InfoFileLock, AHoldThroughEveryAttemptKeepsTheOldFile) {
     for (const HeldFile& held : HeldFiles) {
         SCOPED_TRACE(held.name);
         fixture::WriteBytes(infoPath, Old());
-        ScannerHold hold(infoPath + held.suffix);
+        FileHold hold(infoPath + held.suffix);
         ASSERT_TRUE(hold.Holding());
         {
             const FailedAttempts attempts(hold, 0);

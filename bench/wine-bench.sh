@@ -1,0 +1,39 @@
+# Sourced by the benchmarks' run-*-bench.sh wrappers, after they set root and build.
+
+# linked_pictures FOLDER MAKE...: two noisy pictures like real photographs, made once by ImageMagick from
+# the options MAKE that draw and size them, linked as the 22 pictures p00.jpg ... p21.jpg of FOLDER.
+# Every picture is its own path, so that each step shows another file; hard links cost no space.
+linked_pictures() {
+    local folder=$1
+    shift
+    mkdir -p "$folder"
+    for seed in 11 12; do
+        if [ ! -f "$folder/source$seed.jpg" ]; then
+            convert -seed $seed "$@" -attenuate 0.4 +noise Gaussian -quality 92 -sampling-factor 2x2 \
+                    "$folder/source$seed.jpg"
+        fi
+    done
+    for i in $(seq 0 21); do
+        ln -f "$folder/source$((11 + i % 2)).jpg" "$folder/$(printf 'p%02d.jpg' "$i")"
+    done
+}
+
+# The picture size of a camera: 6000x4000.
+camera_pictures() {
+    linked_pictures "$1" -size 600x400 plasma:fractal -resize '6000x4000!'
+}
+
+# The path Wine gives FOLDER of this machine.
+wine_path() {
+    echo "Z:${1//\//\\}"
+}
+
+# run_in_test_prefix PROGRAM ARGUMENT...: runs a benchmark under Wine in the test prefix (made by the
+# test suite's first test when it is missing), niced below the other work of the machine.
+run_in_test_prefix() {
+    local prefix=$build/wine-prefix
+    if [ ! -f "$prefix/system.reg" ]; then
+        (cd "$build" && ctest -R wine_prefix >/dev/null)
+    fi
+    WINEPREFIX=$prefix WINEDEBUG=-all nice -n 10 "$root/tools/wine-run.sh" "$@"
+}
