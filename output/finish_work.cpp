@@ -101,7 +101,7 @@ NotDone ReadWhole(FileOperations& files, SourcePicture& picture) {
 NotDone CopyBeside(FileOperations& files, SourcePicture& picture, const std::string& path) {
     const std::string written = NewFilePath(path);
     const platform::CopyErrors errors = files.Copy(picture.path, written, picture.contents);
-    picture.read = errors.reading == file_error::None;
+    picture.read = !errors.Failed();
     if (errors.reading != file_error::None)
         return SourceReason(errors.reading);
     if (errors.writing != file_error::None)

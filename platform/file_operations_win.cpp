@@ -25,24 +25,27 @@ FileHandle OpenForReading(const std::wstring& path, DWORD flags) {
     return FileHandle(file == INVALID_HANDLE_VALUE ? nullptr : file);
 }
 
-// Pieces of 1 MiB: a whole number of sectors on any disk, as reading past the cache requires.
-constexpr DWORD PieceBytes = 1 << 20;
-// A copy's pieces are small enough to be still in the processor's cache when they are written.
-constexpr DWORD CopyPieceBytes = 256 << 10;
+// Pieces of 64 KiB: a whole number of sectors on any disk, as reading past the cache requires, and
+// small enough to be still in the processor's cache when they are written or compared. Larger pieces
+// made a copy take twice as long.
+constexpr DWORD PieceBytes = 64 << 10;
 
 // Opens a file to be read whole into contents, whose memory is kept from an earlier file where it is
-// large enough.
+// large enough; the reading ends by cutting contents to what was read.
 FileError OpenWhole(const std::wstring& path, FileHandle& file, FileContents& contents) {
     file = OpenForReading(path, FILE_FLAG_SEQUENTIAL_SCAN);
-    if (!file)
-        return GetLastError();
     FILETIME written{};
     LARGE_INTEGER size{};
-    if (!GetFileTime(file.get(), nullptr, nullptr, &written) || !GetFileSizeEx(file.get(), &size))
-        return GetLastError();
+    if (!file || !GetFileTime(file.get(), nullptr, nullptr, &written) || !GetFileSizeEx(file.get(), &size)) {
+        const FileError error = GetLastError();
+        contents.bytes.clear();
+        return error;
+    }
     contents.lastWrite = (static_cast<std::uint64_t>(written.dwHighDateTime) << 32) | written.dwLowDateTime;
-    contents.bytes.clear();
-    contents.bytes.reserve(static_cast<size_t>(size.QuadPart) + PieceBytes);
+    // Not cleared first: making memory that is read into anyway zero again costs as much as the read.
+    const size_t room = static_cast<size_t>(size.QuadPart) + PieceBytes;
+    if (contents.bytes.size() < room)
+        contents.bytes.resize(room);
     return file_error::None;
 }
 
@@ -167,12 +170,14 @@ CopyErrors SystemFileOperations::Copy(const std::string& source, const std::stri
     FileHandle out;
     if (!errors.Failed())
         errors.writing = CreateTarget(to, out);
-    if (errors.Failed())
+    if (errors.Failed()) {
+        contents.bytes.clear();
         return errors;
+    }
     size_t filled = 0;
     for (;;) {
         DWORD read = 0;
-        errors.reading = ReadPiece(in.get(), contents.bytes, filled, CopyPieceBytes, read);
+        errors.reading = ReadPiece(in.get(), contents.bytes, filled, PieceBytes, read);
         if (errors.reading != file_error::None || read == 0)
             break;
         errors.writing = WriteAll(out.get(), &contents.bytes[filled], read);
