@@ -1,12 +1,13 @@
 // How long a window takes to answer a message while the finish's steps copy pictures: a thread of its
-// own sends the window WM_NULL every 100 ms and times each answer. The steps copy the pictures of a
-// folder through the finish's runner (a worker under the progress window, over the window); the
-// reference, in the same run, is the same probing while the window thread copies the same files with
-// CopyFileW itself, as the finish once did. Prints the number of probes, the median and the largest
+// own sends the window WM_NULL every 100 ms and times each answer. The steps file the pictures of a
+// folder as the finish's add mode does (copied, read back and compared, each with its point file)
+// through the finish's runner (a worker under the progress window, over the window); the reference, in
+// the same run, is the same probing while the window thread copies the same files with CopyFileW
+// itself, as the finish once did. Prints the number of probes, the median and the largest
 // answer of each, and how long each copied; asserts nothing.
 //
 //   bench/output/run-finish-responsiveness-bench.sh [BUILD_DIR]
-// makes a folder of a few hundred MB of pictures once and runs this under Wine in the test prefix.
+// makes a folder of 1 GB of pictures once and runs this under Wine in the test prefix.
 #include <windows.h>
 
 #include <algorithm>
@@ -18,7 +19,10 @@
 #include <vector>
 
 #include "bench/bench_timing.h"
+#include "output/finish_plan.h"
 #include "output/finish_steps.h"
+#include "output/finish_work.h"
+#include "platform/file_operations.h"
 #include "platform/text.h"
 
 namespace {
@@ -146,14 +150,20 @@ int wmain(int argc, wchar_t** argv) {
         Print("reference, CopyFileW on the window thread", prober.Stop(), seconds);
     }
 
+    FinishPlan plan;
+    plan.folder = platform::Narrow(finished);
+    for (const std::wstring& name : pictures)
+        plan.pictures.push_back({static_cast<int>(plan.pictures.size()), platform::Narrow(source + L"\\" + name),
+                                 "Standard Point Information File\r\n"});
+    platform::SystemFileOperations files;
+    PictureFinisher finisher(files, plan);
+    int done = 0;
     Prober prober(owner.window);
     const Clock::time_point start = Clock::now();
-    const int ran = RunFinishSteps(owner.window, static_cast<int>(pictures.size()), [&](int index) {
-        const std::wstring& name = pictures[static_cast<size_t>(index)];
-        CopyPicture(source + L"\\" + name, finished + L"\\" + name);
-    });
+    const int ran = RunFinishSteps(owner.window, static_cast<int>(pictures.size()),
+                                   [&](int index) { done += finisher.Finish(index).Done() ? 1 : 0; });
     const double seconds = MillisecondsSince(start) / 1000.0;
-    Print("the finish's runner, CopyFileW on its worker", prober.Stop(), seconds);
-    std::printf("%d of %zu steps ran\n", ran, pictures.size());
+    Print("the finish's runner, verified filing on its worker", prober.Stop(), seconds);
+    std::printf("%d of %zu steps ran, %d pictures done\n", ran, pictures.size(), done);
     return 0;
 }
