@@ -50,8 +50,8 @@ private:
     HDC dc;
 };
 
-// A 32-bit top-down bitmap whose pixels the program can reach; null when the system has no room.
-inline HBITMAP CreatePixelBitmap(HDC dc, int width, int height, std::uint32_t** pixels) {
+// The header of 32-bit pixels with the top row first, as the drawing calls take it.
+inline BITMAPINFO TopDownPixelsInfo(int width, int height) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(info.bmiHeader);
     info.bmiHeader.biWidth = width;
@@ -59,6 +59,12 @@ inline HBITMAP CreatePixelBitmap(HDC dc, int width, int height, std::uint32_t** 
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
+
+// A 32-bit top-down bitmap whose pixels the program can reach; null when the system has no room.
+inline HBITMAP CreatePixelBitmap(HDC dc, int width, int height, std::uint32_t** pixels) {
+    const BITMAPINFO info = TopDownPixelsInfo(width, height);
     void* bits = nullptr;
     HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     *pixels = static_cast<std::uint32_t*>(bits);

@@ -45,13 +45,7 @@ void DrawZoomedPixels(HDC dc, const MarkingZoom& zoom, const PicturePixels& pixe
     const int height = view.bottom - view.top;
     std::vector<std::uint32_t> shown(static_cast<size_t>(width) * height);
     DrawZoomedView(zoom, pixels, shown.data());
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO info = TopDownPixelsInfo(width, height);
     StretchDIBits(dc, view.left, view.top, width, height, 0, 0, width, height, shown.data(), &info, DIB_RGB_COLORS,
                   SRCCOPY);
 }

@@ -15,6 +15,7 @@
 #include "tests/catalogue/catalogue_fixture.h"
 #include "tests/support/file_dialog_answer.h"
 #include "tests/support/picture_fixture.h"
+#include "tests/support/screen_pixels.h"
 #include "tests/support/window_geometry.h"
 #include "view/empty_view.h"
 
@@ -90,26 +91,13 @@ protected:
         const int width = area.right - area.left - 8;
         const int height = area.bottom - area.top - 8;
         RECT found{0, 0, 0, 0};
-        if (width <= 0 || height <= 0)
+        const std::vector<std::uint32_t> pixels = ScreenPixels(Window(), RECT{left, top, left + width, top + height});
+        if (pixels.empty())
             return found;
-        HDC window = GetDC(Window());
-        HDC memory = CreateCompatibleDC(window);
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(info.bmiHeader);
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        void* bits = nullptr;
-        HBITMAP bitmap = CreateDIBSection(window, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        HGDIOBJ old = SelectObject(memory, bitmap);
-        BitBlt(memory, 0, 0, width, height, window, left, top, SRCCOPY);
-        GdiFlush();
-        const auto* pixels = static_cast<const std::uint32_t*>(bits);
         bool any = false;
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
-                const std::uint32_t pixel = pixels[y * width + x];
+                const std::uint32_t pixel = pixels[static_cast<size_t>(y) * width + x];
                 if ((pixel & 0xFF) > 96 || ((pixel >> 8) & 0xFF) > 96 || ((pixel >> 16) & 0xFF) > 96)
                     continue;
                 const RECT dot{left + x, top + y, left + x + 1, top + y + 1};
@@ -119,10 +107,6 @@ protected:
                 any = true;
             }
         }
-        SelectObject(memory, old);
-        DeleteObject(bitmap);
-        DeleteDC(memory);
-        ReleaseDC(Window(), window);
         return found;
     }
 

@@ -15,6 +15,7 @@
 #include "platform/text.h"
 #include "res/resource.h"
 #include "tests/support/picture_fixture.h"
+#include "tests/support/screen_pixels.h"
 #include "view/image_geometry.h"
 #include "view/point_file.h"
 #include "view/pupil_tracker.h"
@@ -36,28 +37,11 @@ struct Mark {
 // The screen's pixels of a rectangle of the window, read at once.
 class Capture {
 public:
-    Capture(HWND window, const Rect& rect) : area(rect), width(rect.right - rect.left), height(rect.bottom - rect.top) {
+    Capture(HWND window, const Rect& rect)
+        : area(rect), width(rect.right - rect.left), height(rect.bottom - rect.top),
+          pixels(ScreenPixels(window, RECT{rect.left, rect.top, rect.right, rect.bottom})) {
+        // A capture the system could not make reads as black, which no check takes for a mark.
         pixels.resize(static_cast<size_t>(width) * height);
-        HDC dc = GetDC(window);
-        HDC memory = CreateCompatibleDC(dc);
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(info.bmiHeader);
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        void* bits = nullptr;
-        HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        HGDIOBJ previous = SelectObject(memory, bitmap);
-        BitBlt(memory, 0, 0, width, height, dc, rect.left, rect.top, SRCCOPY);
-        GdiFlush();
-        const auto* shown = static_cast<const std::uint32_t*>(bits);
-        pixels.assign(shown, shown + pixels.size());
-        SelectObject(memory, previous);
-        DeleteObject(bitmap);
-        DeleteDC(memory);
-        ReleaseDC(window, dc);
     }
 
     // The pixel is one of a mark's: dark grey in green and blue. Red is left out, since the guide lines
