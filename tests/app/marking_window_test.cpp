@@ -15,6 +15,7 @@
 #include "platform/text.h"
 #include "res/resource.h"
 #include "tests/exif/jpeg_fixture.h"
+#include "tests/support/main_dialog_input.h"
 #include "tests/support/picture_fixture.h"
 #include "view/image_geometry.h"
 #include "view/point_file.h"
@@ -63,20 +64,9 @@ protected:
     ImageEntry& Entry() { return dialog->catalogue.CurrentEntry(); }
 
     HWND Window() const { return dialog->Window(); }
-    void Click(int id) {
-        SendMessageW(dialog->Item(id), BM_CLICK, 0, 0);
-        UpdateWindow(Window());
-    }
-    void PressKey(UINT key) {
-        SetFocus(dialog->Item(IDC_NEXT));
-        MSG message{dialog->Item(IDC_NEXT), WM_KEYDOWN, key, 0, 0, {0, 0}};
-        dialog->PreTranslateMessage(message);
-        UpdateWindow(Window());
-    }
-    void Send(UINT message, POINT at, WPARAM keys = 0) {
-        SendMessageW(Window(), message, keys, MAKELPARAM(at.x, at.y));
-        UpdateWindow(Window());
-    }
+    void Click(int id) { ClickButton(*dialog, id); }
+    void PressKey(UINT key) { ::PressKey(*dialog, key); }
+    void Send(UINT message, POINT at, WPARAM keys = 0) { SendMouse(*dialog, message, at, keys); }
     void MoveTo(POINT at, WPARAM keys = 0) { Send(WM_MOUSEMOVE, at, keys); }
     void LeftAt(POINT at) { Send(WM_LBUTTONDOWN, at, MK_LBUTTON); }
     void RightAt(POINT at) { Send(WM_RBUTTONDOWN, at, MK_RBUTTON); }

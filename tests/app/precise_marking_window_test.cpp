@@ -14,6 +14,7 @@
 #include "app/main_dialog.h"
 #include "platform/text.h"
 #include "res/resource.h"
+#include "tests/support/main_dialog_input.h"
 #include "tests/support/picture_fixture.h"
 #include "tests/support/screen_pixels.h"
 #include "view/image_geometry.h"
@@ -183,20 +184,9 @@ protected:
     ImageEntry& Entry() { return dialog->catalogue.CurrentEntry(); }
     const PupilTracker* Pupils() const { return dynamic_cast<const PupilTracker*>(dialog->tracker.get()); }
 
-    void Click(int id) {
-        SendMessageW(dialog->Item(id), BM_CLICK, 0, 0);
-        UpdateWindow(Window());
-    }
-    void PressKey(UINT key) {
-        SetFocus(dialog->Item(IDC_NEXT));
-        MSG message{dialog->Item(IDC_NEXT), WM_KEYDOWN, key, 0, 0, {0, 0}};
-        dialog->PreTranslateMessage(message);
-        UpdateWindow(Window());
-    }
-    void Send(UINT message, POINT at, WPARAM keys) {
-        SendMessageW(Window(), message, keys, MAKELPARAM(at.x, at.y));
-        UpdateWindow(Window());
-    }
+    void Click(int id) { ClickButton(*dialog, id); }
+    void PressKey(UINT key) { ::PressKey(*dialog, key); }
+    void Send(UINT message, POINT at, WPARAM keys) { SendMouse(*dialog, message, at, keys); }
     void MoveTo(POINT at) { Send(WM_MOUSEMOVE, at, 0); }
     void LeftAt(POINT at) { Send(WM_LBUTTONDOWN, at, MK_LBUTTON); }
     // The wheel turned by notches (forward positive) with the cursor at the client point at; the

@@ -17,13 +17,6 @@
 
 namespace {
 
-std::vector<int> FirstSteps(int count) {
-    std::vector<int> steps;
-    for (int i = 0; i < count; ++i)
-        steps.push_back(i);
-    return steps;
-}
-
 // Waits until condition holds, looking again and again; false when it never does. Only bounds a hang.
 bool WaitFor(const std::function<bool()>& condition) {
     const ULONGLONG giveUp = GetTickCount64() + 20000;

@@ -10,13 +10,6 @@
 
 namespace {
 
-std::vector<int> FirstSteps(int count) {
-    std::vector<int> steps;
-    for (int i = 0; i < count; ++i)
-        steps.push_back(i);
-    return steps;
-}
-
 // Counts the worker's reports and lets the test wait for the end of the run.
 class Reports {
 public:

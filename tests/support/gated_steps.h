@@ -6,6 +6,14 @@
 #include <mutex>
 #include <vector>
 
+// The indexes of the first count steps, in order: what a run that did count steps began and ended.
+inline std::vector<int> FirstSteps(int count) {
+    std::vector<int> steps;
+    for (int i = 0; i < count; ++i)
+        steps.push_back(i);
+    return steps;
+}
+
 // Steps that the test lets through one by one: each step records that it began, waits at its gate
 // until the test opens it, and records that it ended. What runs when is thus up to the test, not to
 // the machine; the waits are bounded only so that a broken run fails instead of hanging.
