@@ -145,8 +145,9 @@ FileError SystemFileOperations::ReadStart(const std::string& path, std::size_t c
         DWORD read = 0;
         const DWORD piece = static_cast<DWORD>(std::min<size_t>(count - filled, PieceBytes));
         if (!ReadFile(file.get(), &bytes[filled], piece, &read, nullptr)) {
+            const FileError error = GetLastError();
             bytes.resize(filled);
-            return GetLastError();
+            return error;
         }
         if (read == 0)
             break;
