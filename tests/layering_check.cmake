@@ -2,13 +2,14 @@
 # - only app/ includes app/ headers and names MainDialog's members (tests aside; fuzz targets included);
 # - platform/ includes nothing of the program but platform/;
 # - framework/ includes nothing of the program but framework/ and platform/;
-# - decode/ includes nothing of the floors above it: only decode/, exif/, catalogue/, text/ and platform/.
+# - decode/ includes nothing of the floors above it: only decode/, exif/, catalogue/, text/ and platform/;
+# - eyes/ includes nothing of the program but eyes/: it judges pixel rows and knows no file, window or OS.
 # Run as: cmake -DSOURCE_DIR=<root> -P layering_check.cmake
 if(NOT SOURCE_DIR)
     message(FATAL_ERROR "SOURCE_DIR is not set")
 endif()
 
-set(program_folders app bench catalogue decode exif framework fuzz layout output platform res settings text view)
+set(program_folders app bench catalogue decode exif eyes framework fuzz layout output platform res settings text view)
 set(violations "")
 
 foreach(folder IN LISTS program_folders)
@@ -25,6 +26,8 @@ foreach(folder IN LISTS program_folders)
                 list(APPEND violations "${source}: framework/ includes the program: ${line}")
             elseif(folder STREQUAL "decode" AND NOT included MATCHES "^(decode|exif|catalogue|text|platform)$")
                 list(APPEND violations "${source}: decode/ includes a floor above it: ${line}")
+            elseif(folder STREQUAL "eyes" AND NOT included STREQUAL "eyes")
+                list(APPEND violations "${source}: eyes/ includes the program: ${line}")
             endif()
         endforeach()
         if(NOT folder STREQUAL "app")

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "eyes/eye_finder.h"
+
+// The part of the picture around a click that the eye finder looks at, reduced by a whole factor so
+// that an iris is about the same number of pixels at any picture size, and smoothed.
+//
+// Working coordinates are continuous like the picture's: working pixel i spans i to i + 1, which is
+// picture pixels originX + factor * i to originX + factor * (i + 1).
+class SearchImage {
+public:
+    // Takes the square that holds the disc of reach picture pixels around (centreX, centreY), reduced
+    // by factor, with clipped pixels marked saturationGuard working pixels around. False when that
+    // square does not lie wholly inside the picture.
+    bool Take(const BgrRows& picture, double centreX, double centreY, double reach, int factor, int saturationGuard);
+
+    int Factor() const { return factor; }
+    double ToPictureX(double workingX) const { return originX + factor * workingX; }
+    double ToPictureY(double workingY) const { return originY + factor * workingY; }
+    double ToWorkingX(double pictureX) const { return (pictureX - originX) / factor; }
+    double ToWorkingY(double pictureY) const { return (pictureY - originY) / factor; }
+
+    // Brightness (luma, 0 to 255) and the red channel, smoothed, between pixel centres.
+    double Luma(double x, double y) const { return Sample(luma, x, y); }
+    double Red(double x, double y) const { return Sample(red, x, y); }
+    // Whether the point lies on or near clipped pixels.
+    bool Saturated(double x, double y) const;
+
+private:
+    double Sample(const std::vector<float>& channel, double x, double y) const;
+    void Smooth(std::vector<float>& channel) const;
+    void GuardSaturated(int guard);
+
+    int width = 0;
+    int height = 0;
+    int factor = 1;
+    int originX = 0;
+    int originY = 0;
+    std::vector<float> luma;
+    std::vector<float> red;
+    std::vector<std::uint8_t> saturated;
+};

@@ -1,0 +1,139 @@
+// The pupil's centre found on drawn eyes whose centres are known: a table over what real eyes and
+// cameras vary, each eye clicked anywhere within half an iris radius of its pupil, upright, turned and
+// as the other eye.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "eye_cases.h"
+#include "eyes/eye_finder.h"
+
+namespace {
+
+// What the marks are for: the pupil's centre to half a picture pixel.
+constexpr double PupilTolerance = 0.5;
+// Clicks anywhere on the iris near the pupil give one answer, not one per click.
+constexpr double ClickSpread = 0.2;
+
+// Clicks from the pupil's centre, in iris radii: on it, and half a radius off in several directions.
+const Point ClickOffsets[] = {{0.0, 0.0}, {0.5, 0.0}, {-0.35, -0.35}, {0.0, 0.5}, {0.3, -0.4}};
+
+EyeCase Named(const char* name) {
+    EyeCase c;
+    c.name = name;
+    return c;
+}
+
+std::vector<EyeCase> AccuracyCases() {
+    std::vector<EyeCase> cases;
+    const auto add = [&](const char* name, auto change) {
+        EyeCase c = Named(name);
+        change(c);
+        cases.push_back(c);
+    };
+    const Degradation jpeg = {0.8, 3.0, 1, 75};
+    add("brown", [](EyeCase&) {});
+    add("dark brown", [](EyeCase& c) { c.iris = DarkBrownIris; });
+    add("green", [](EyeCase& c) { c.iris = GreenIris; });
+    add("light blue", [](EyeCase& c) { c.iris = LightBlueIris; });
+    add("lids open", [](EyeCase& c) { c.upperCover = c.lowerCover = 0.0; });
+    add("lids 40 %, both", [](EyeCase& c) { c.upperCover = 0.25; c.lowerCover = 0.15; });
+    add("lids 40 %, upper", [](EyeCase& c) { c.upperCover = 0.4; c.lowerCover = 0.0; });
+    add("no catchlight", [](EyeCase& c) { c.catchlight = Catchlight::None; });
+    add("catchlight beside pupil", [](EyeCase& c) { c.catchlight = Catchlight::BesidePupil; });
+    add("catchlight in pupil", [](EyeCase& c) { c.catchlight = Catchlight::InPupil; });
+    add("sharp", [](EyeCase& c) { c.camera = {0.0, 0.0, 1, 0}; });
+    add("blur 2 px", [](EyeCase& c) { c.camera.blur = 2.0; });
+    add("blur 2 px, noise 5", [](EyeCase& c) { c.camera = {2.0, 5.0, 1, 0}; });
+    add("noise 8", [](EyeCase& c) { c.camera.noise = 8.0; });
+    add("JPEG 90", [](EyeCase& c) { c.camera.jpegQuality = 90; });
+    add("JPEG 75", [&](EyeCase& c) { c.camera = jpeg; });
+    add("JPEG 50, noise 5", [](EyeCase& c) { c.camera = {0.8, 5.0, 1, 50}; });
+    add("pupil 0.1 r off", [](EyeCase& c) { c.pupilOffsetX = -0.1; c.pupilOffsetY = 0.06; });
+    add("small pupil", [](EyeCase& c) { c.pupilShare = 0.2; });
+    add("large pupil", [](EyeCase& c) { c.pupilShare = 0.55; });
+    add("spectacles", [](EyeCase& c) { c.spectacles = true; });
+    add("small iris", [](EyeCase& c) { c.irisRadius = 18.0; });
+    add("large iris", [](EyeCase& c) { c.irisRadius = 60.0; });
+    add("larger iris, reduced search", [](EyeCase& c) { c.irisRadius = 95.0; });
+    add("dark brown, lids 40 %, JPEG 75", [&](EyeCase& c) {
+        c.iris = DarkBrownIris;
+        c.upperCover = 0.25;
+        c.lowerCover = 0.15;
+        c.camera = jpeg;
+    });
+    add("light blue, spectacles, blur 2 px, JPEG 75", [&](EyeCase& c) {
+        c.iris = LightBlueIris;
+        c.spectacles = true;
+        c.camera = jpeg;
+        c.camera.blur = 2.0;
+    });
+    add("dark brown, spectacles, pupil off, catchlight beside, noise 6, JPEG 60", [](EyeCase& c) {
+        c.iris = DarkBrownIris;
+        c.spectacles = true;
+        c.pupilOffsetX = 0.08;
+        c.pupilOffsetY = 0.05;
+        c.catchlight = Catchlight::BesidePupil;
+        c.camera = {1.2, 6.0, 1, 60};
+    });
+    return cases;
+}
+
+struct Errors {
+    std::vector<double> horizontal;
+    std::vector<double> vertical;
+};
+
+double Quantile(std::vector<double> values, double share) {
+    std::sort(values.begin(), values.end());
+    return values[static_cast<std::size_t>(std::ceil(share * values.size())) - 1];
+}
+
+void PrintTable(const Errors& errors) {
+    std::printf("pupil centre error over %zu searches, picture pixels:\n", errors.horizontal.size());
+    std::printf("              median    95th pct  largest\n");
+    for (const auto& [name, values] : {std::pair{"horizontal", &errors.horizontal}, std::pair{"vertical", &errors.vertical}})
+        std::printf("  %-10s  %8.3f  %8.3f  %8.3f\n", name, Quantile(*values, 0.5), Quantile(*values, 0.95),
+                    Quantile(*values, 1.0));
+}
+
+TEST(EyeFinderAccuracy, FindsThePupilsCentreWithinHalfAPixelFromAnyClickOnTheIris) {
+    Errors errors;
+    unsigned seed = 1;
+    for (const EyeCase& eyeCase : AccuracyCases()) {
+        const DrawnEye drawn = DrawEye(eyeCase, seed++);
+        ASSERT_FALSE(drawn.picture.bytes.empty()) << eyeCase.name;
+        // The estimate from the picture's size is never exact: here it is 8 % too large.
+        const double estimate = 1.08 * eyeCase.irisRadius;
+        double worst = 0.0;
+        for (View view : {View::Upright, View::Turned, View::OtherEye}) {
+            std::vector<Point> answers;
+            for (const Point& offset : ClickOffsets) {
+                Point click = {drawn.pupil.x + offset.x * eyeCase.irisRadius, drawn.pupil.y + offset.y * eyeCase.irisRadius};
+                const DrawnEye seen = Viewed(drawn, view, click);
+                SCOPED_TRACE(eyeCase.name + ", " + ViewName(view) + ", click " + std::to_string(offset.x) + " " +
+                             std::to_string(offset.y));
+                const EyeFinding found = FindEye(seen.picture.Rows(), SearchAt(click, estimate, view));
+                ASSERT_EQ(found.refusal, EyeRefusal::None);
+                EXPECT_EQ(found.circle, EyeCircle::Pupil);
+                const double dx = found.x - seen.pupil.x, dy = found.y - seen.pupil.y;
+                EXPECT_LE(std::fabs(dx), PupilTolerance);
+                EXPECT_LE(std::fabs(dy), PupilTolerance);
+                // Horizontal and vertical of the face, whichever way the picture is turned.
+                errors.horizontal.push_back(std::fabs(view == View::Turned ? dy : dx));
+                errors.vertical.push_back(std::fabs(view == View::Turned ? dx : dy));
+                worst = std::max(worst, std::hypot(dx, dy));
+                for (const Point& answer : answers)
+                    EXPECT_LE(std::hypot(found.x - answer.x, found.y - answer.y), ClickSpread);
+                answers.push_back({found.x, found.y});
+            }
+        }
+        std::printf("  %-70s largest %.3f px\n", eyeCase.name.c_str(), worst);
+    }
+    PrintTable(errors);
+}
+
+} // namespace
