@@ -136,4 +136,74 @@ TEST(EyeFinderAccuracy, FindsThePupilsCentreWithinHalfAPixelFromAnyClickOnTheIri
     PrintTable(errors);
 }
 
+// Where the pupil's rim cannot be told from the iris (a pupil as dark as the iris around it), the answer is
+// the iris's centre, said to be so; blurred so far that the pupil's rim scatters, it is either the
+// pupil's centre within the table's tolerance or the iris's, said to be so.
+TEST(EyeFinderAccuracy, AnswersTheIrissCentreWhereThePupilsRimIsNotFoundWithConfidence) {
+    EyeCase hidden;
+    hidden.name = "pupil as dark as the iris";
+    hidden.iris = DarkBrownIris;
+    EyeCase blurred;
+    blurred.name = "blur of a tenth of the iris's radius";
+    blurred.camera = {3.0, 5.0, 1, 0};
+    unsigned seed = 40;
+    for (const EyeCase& eyeCase : {hidden, blurred}) {
+        EyeCase drawnCase = eyeCase;
+        DrawnEye drawn = DrawEye(drawnCase, seed++);
+        if (eyeCase.name == hidden.name) {
+            // Drawn again with the pupil in the iris's own colour.
+            FaceScene scene;
+            scene.width = drawn.picture.width;
+            scene.height = drawn.picture.height;
+            EyeLook eye = EyeAt(drawn.pupil.x, drawn.pupil.y, eyeCase.irisRadius, drawn.iris.x - drawn.pupil.x,
+                                drawn.iris.y - drawn.pupil.y);
+            eye.iris = eye.pupil = DarkBrownIris;
+            scene.eyes.push_back(eye);
+            drawn.picture = Render(scene, eyeCase.camera);
+        }
+        for (View view : {View::Upright, View::Turned, View::OtherEye}) {
+            for (const Point& offset : ClickOffsets) {
+                Point click = {drawn.pupil.x + offset.x * eyeCase.irisRadius, drawn.pupil.y + offset.y * eyeCase.irisRadius};
+                const DrawnEye seen = Viewed(drawn, view, click);
+                SCOPED_TRACE(eyeCase.name + ", " + ViewName(view));
+                const EyeFinding found = FindEye(seen.picture.Rows(), SearchAt(click, eyeCase.irisRadius, view));
+                ASSERT_EQ(found.refusal, EyeRefusal::None);
+                const Point truth = found.circle == EyeCircle::Pupil ? seen.pupil : seen.iris;
+                if (eyeCase.name == hidden.name) {
+                    EXPECT_EQ(found.circle, EyeCircle::Iris);
+                }
+                if (found.circle == EyeCircle::Iris) {
+                    EXPECT_EQ(found.x, found.irisX);
+                    EXPECT_EQ(found.y, found.irisY);
+                    EXPECT_EQ(found.radius, found.irisRadius);
+                }
+                EXPECT_LE(std::hypot(found.x - truth.x, found.y - truth.y), PupilTolerance);
+            }
+        }
+    }
+}
+
+// After the first eye the search takes its iris's radius: an iris of that size is found; the estimate
+// from the picture's size may be off by a quarter either way.
+TEST(EyeFinderAccuracy, TakesTheOtherEyesRadiusOrAnEstimateOffByAQuarter) {
+    const struct {
+        double expected;
+        bool measured;
+    } searches[] = {{1.0, true}, {1.04, true}, {0.96, true}, {0.78, false}, {1.25, false}};
+    EyeCase eyeCase;
+    eyeCase.name = "brown";
+    const DrawnEye drawn = DrawEye(eyeCase, 50);
+    for (const auto& search : searches) {
+        SCOPED_TRACE(search.expected);
+        EyeSearch eyeSearch = SearchAt({drawn.pupil.x + 0.2 * eyeCase.irisRadius, drawn.pupil.y}, search.expected * eyeCase.irisRadius,
+                                       View::Upright);
+        eyeSearch.irisRadiusMeasured = search.measured;
+        const EyeFinding found = FindEye(drawn.picture.Rows(), eyeSearch);
+        ASSERT_EQ(found.refusal, EyeRefusal::None);
+        EXPECT_EQ(found.circle, EyeCircle::Pupil);
+        EXPECT_LE(std::hypot(found.x - drawn.pupil.x, found.y - drawn.pupil.y), PupilTolerance);
+        EXPECT_NEAR(found.irisRadius, eyeCase.irisRadius, 0.02 * eyeCase.irisRadius);
+    }
+}
+
 } // namespace

@@ -1,0 +1,80 @@
+// The eye finder's share of a click on a 24 MP face picture: the time of FindEye for each eye, clicked
+// 0.3 iris radii off its pupil, against the full decode of the same picture (libjpeg-turbo at full
+// size, three bytes a pixel, as the marking decodes it) measured in the same run. Also where each
+// answer lies from the drawn pupil. Prints figures; asserts nothing.
+//
+// Runs natively, and under Wine in the test prefix with bench/eyes/run-eye-finder-bench.sh.
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "bench/bench_timing.h"
+#include "decode/jpeg_decode.h"
+#include "eyes/eye_finder.h"
+#include "tests/support/eye_picture.h"
+
+namespace {
+
+constexpr int Width = 6000;
+constexpr int Height = 4000;
+constexpr int DecodeRounds = 5;
+constexpr int FindRounds = 21;
+// A camera's file: sharp where it focused, some sensor noise, fine compression.
+constexpr Degradation Camera = {1.0, 2.0, 7, 92};
+
+} // namespace
+
+int main() {
+    const double irisRadius = EstimatedIrisRadius(Width, Height);
+    const Point pupils[] = {{2471.37, 1893.62}, {3528.81, 1902.15}};
+    const FaceScene scene = FaceWithEyes(Width, Height, pupils[0], pupils[1], irisRadius);
+    EyePicture drawn = Render(scene, {Camera.blur, Camera.noise, Camera.seed, 0});
+    const std::vector<std::uint8_t> file = EncodeJpeg(drawn, Camera.jpegQuality);
+    drawn = EyePicture{};
+    if (file.empty()) {
+        std::printf("the picture could not be encoded\n");
+        return 1;
+    }
+    std::printf("picture %dx%d, JPEG %.1f MB, iris radius %.1f px (the estimate from the size)\n", Width, Height,
+                file.size() / 1e6, irisRadius);
+
+    std::vector<double> decodes;
+    DecodedBgrPicture picture;
+    for (int round = 0; round < DecodeRounds; ++round) {
+        const Clock::time_point start = Clock::now();
+        if (DecodeJpegInFullBgr(file.data(), file.size(), JpegFullPixelLimit, picture) != JpegDecodeOk) {
+            std::printf("the picture could not be decoded\n");
+            return 1;
+        }
+        decodes.push_back(MillisecondsSince(start));
+    }
+    const BgrRows rows = {picture.bytes.data(), picture.width, picture.height,
+                          static_cast<std::ptrdiff_t>(picture.RowBytes())};
+
+    std::vector<double> finds;
+    for (int round = 0; round < FindRounds; ++round) {
+        for (const Point& pupil : pupils) {
+            EyeSearch search;
+            search.x = pupil.x + 0.3 * irisRadius * std::cos(round);
+            search.y = pupil.y + 0.3 * irisRadius * std::sin(round);
+            search.irisRadius = irisRadius;
+            const Clock::time_point start = Clock::now();
+            const EyeFinding found = FindEye(rows, search);
+            finds.push_back(MillisecondsSince(start));
+            if (round == 0)
+                std::printf("eye at %.2f, %.2f: %s, %+.3f %+.3f px from the pupil's centre, radius %.2f, %d points, "
+                            "residual %.3f px\n",
+                            pupil.x, pupil.y,
+                            found.refusal != EyeRefusal::None ? "refused"
+                            : found.circle == EyeCircle::Pupil ? "pupil"
+                                                               : "iris",
+                            found.x - pupil.x, found.y - pupil.y, found.radius, found.edgePoints, found.residual);
+        }
+    }
+    const double decode = Median(decodes);
+    const double find = Median(finds);
+    std::printf("full decode: median %.1f ms of %d\n", decode, DecodeRounds);
+    std::printf("FindEye: median %.2f ms of %zu clicks\n", find, finds.size());
+    std::printf("FindEye / full decode: %.4f (target at most 0.05)\n", find / decode);
+    return 0;
+}
