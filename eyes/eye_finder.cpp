@@ -218,22 +218,42 @@ EyeFinding FindEye(const BgrRows& picture, const EyeSearch& search) {
     finding.irisY = image.ToPictureY(iris.circle.y);
     finding.irisRadius = iris.circle.radius * factor;
 
+    // The pupil is looked for in the picture's own pixels: in the reduced picture its rim would blur
+    // into a few pixels and its centre be off by a fraction of the reduction.
+    SearchImage full;
+    const SearchImage* pupilImage = &image;
+    Circle irisThere = iris.circle;
+    const int fullGuard = static_cast<int>(std::ceil(SaturationGuard * finding.irisRadius)) + 1;
+    if (factor > 1 && full.Take(picture, finding.irisX, finding.irisY,
+                                IrisRingHigh * finding.irisRadius + EdgeStepReach, 1, fullGuard)) {
+        pupilImage = &full;
+        irisThere = {full.ToWorkingX(finding.irisX), full.ToWorkingY(finding.irisY), finding.irisRadius};
+    }
+    const Search pupilSearch{*pupilImage, 0.0, 0.0, 0.0, 0.0, within.measured, within.faceTurned};
     FoundCircle pupil;
-    const bool pupilFound = FindPupil(within, iris.circle, pupil);
-    if (!pupilFound && BrightMiddle(image, iris.circle)) {
+    const bool pupilFound = FindPupil(pupilSearch, irisThere, pupil);
+    if (!pupilFound && BrightMiddle(*pupilImage, irisThere)) {
         finding.refusal = EyeRefusal::WrongPolarity;
         return finding;
     }
-    const FoundCircle& answer = pupilFound ? pupil : iris;
-    if (std::hypot(answer.circle.x - within.x, answer.circle.y - within.y) > MaxClickDistance * iris.circle.radius) {
-        finding.refusal = EyeRefusal::FarFromClick;
-        return finding;
+    if (pupilFound) {
+        finding.circle = EyeCircle::Pupil;
+        finding.x = pupilImage->ToPictureX(pupil.circle.x);
+        finding.y = pupilImage->ToPictureY(pupil.circle.y);
+        finding.radius = pupil.circle.radius * pupilImage->Factor();
+        finding.edgePoints = pupil.support.Total();
+        finding.residual = pupil.support.residual * pupilImage->Factor();
+    } else {
+        finding.circle = EyeCircle::Iris;
+        finding.x = finding.irisX;
+        finding.y = finding.irisY;
+        finding.radius = finding.irisRadius;
+        finding.edgePoints = iris.support.Total();
+        finding.residual = iris.support.residual * factor;
     }
-    finding.circle = pupilFound ? EyeCircle::Pupil : EyeCircle::Iris;
-    finding.x = image.ToPictureX(answer.circle.x);
-    finding.y = image.ToPictureY(answer.circle.y);
-    finding.radius = answer.circle.radius * factor;
-    finding.edgePoints = answer.support.Total();
-    finding.residual = answer.support.residual * factor;
+    if (std::hypot(finding.x - search.x, finding.y - search.y) > MaxClickDistance * finding.irisRadius) {
+        finding = EyeFinding{};
+        finding.refusal = EyeRefusal::FarFromClick;
+    }
     return finding;
 }
