@@ -9,6 +9,10 @@
 
 namespace {
 
+// The length of (dx, dy). Plain: std::hypot guards against overflow that pixel distances never reach,
+// at a cost that shows in the consensus's hundreds of thousands of distances.
+double Length(double dx, double dy) { return std::sqrt(dx * dx + dy * dy); }
+
 // Solves the 3x3 system a x = b by elimination with partial pivoting; false when it is singular.
 bool Solve3(double a[3][3], double b[3], double x[3]) {
     for (int column = 0; column < 3; ++column) {
@@ -47,17 +51,17 @@ bool CircleThrough(const EdgePoint& p, const EdgePoint& q, const EdgePoint& r, C
     const double c2 = cx * cx + cy * cy;
     const double ux = (cy * b2 - by * c2) / d;
     const double uy = (bx * c2 - cx * b2) / d;
-    circle = {p.x + ux, p.y + uy, std::hypot(ux, uy)};
+    circle = {p.x + ux, p.y + uy, Length(ux, uy)};
     return true;
 }
 
 bool WithinLimits(const Circle& circle, const CircleLimits& limits) {
     return circle.radius >= limits.radiusLow && circle.radius <= limits.radiusHigh &&
-           std::hypot(circle.x - limits.nearX, circle.y - limits.nearY) <= limits.maxCentreDistance;
+           Length(circle.x - limits.nearX, circle.y - limits.nearY) <= limits.maxCentreDistance;
 }
 
 double Residual(const EdgePoint& point, const Circle& circle) {
-    return std::hypot(point.x - circle.x, point.y - circle.y) - circle.radius;
+    return Length(point.x - circle.x, point.y - circle.y) - circle.radius;
 }
 
 // Tukey's biweight of each point's distance from the circle, on a scale from the median distance.
@@ -117,7 +121,7 @@ bool GeometricStep(const std::vector<EdgePoint>& points, const std::vector<doubl
     double a[3][3] = {}, b[3] = {};
     for (std::size_t i = 0; i < points.size(); ++i) {
         const double dx = points[i].x - circle.x, dy = points[i].y - circle.y;
-        const double d = std::hypot(dx, dy);
+        const double d = Length(dx, dy);
         if (d < 1e-9)
             continue;
         const double j[3] = {-dx / d, -dy / d, -1.0};
@@ -153,8 +157,10 @@ bool ConsensusCircle(const std::vector<EdgePoint>& points, const CircleLimits& l
             !WithinLimits(candidate, limits))
             continue;
         double cost = 0.0;
-        for (const EdgePoint& point : points)
-            cost += std::min(cap, Residual(point, candidate) * Residual(point, candidate));
+        for (const EdgePoint& point : points) {
+            const double residual = Residual(point, candidate);
+            cost += std::min(cap, residual * residual);
+        }
         if (!found || cost < bestCost) {
             best = candidate;
             bestCost = cost;

@@ -17,8 +17,8 @@ namespace {
 
 constexpr int Width = 6000;
 constexpr int Height = 4000;
-constexpr int DecodeRounds = 5;
-constexpr int FindRounds = 21;
+constexpr int Rounds = 7;
+constexpr int ClicksPerRound = 3;
 // A camera's file: sharp where it focused, some sensor noise, fine compression.
 constexpr Degradation Camera = {1.0, 2.0, 7, 92};
 
@@ -38,42 +38,44 @@ int main() {
     std::printf("picture %dx%d, JPEG %.1f MB, iris radius %.1f px (the estimate from the size)\n", Width, Height,
                 file.size() / 1e6, irisRadius);
 
+    // Decodes and searches take turns, so that a change in the machine's load between them moves both.
     std::vector<double> decodes;
+    std::vector<double> finds;
     DecodedBgrPicture picture;
-    for (int round = 0; round < DecodeRounds; ++round) {
+    for (int round = 0; round < Rounds; ++round) {
         const Clock::time_point start = Clock::now();
         if (DecodeJpegInFullBgr(file.data(), file.size(), JpegFullPixelLimit, picture) != JpegDecodeOk) {
             std::printf("the picture could not be decoded\n");
             return 1;
         }
         decodes.push_back(MillisecondsSince(start));
-    }
-    const BgrRows rows = {picture.bytes.data(), picture.width, picture.height,
-                          static_cast<std::ptrdiff_t>(picture.RowBytes())};
-
-    std::vector<double> finds;
-    for (int round = 0; round < FindRounds; ++round) {
-        for (const Point& pupil : pupils) {
-            EyeSearch search;
-            search.x = pupil.x + 0.3 * irisRadius * std::cos(round);
-            search.y = pupil.y + 0.3 * irisRadius * std::sin(round);
-            search.irisRadius = irisRadius;
-            const Clock::time_point start = Clock::now();
-            const EyeFinding found = FindEye(rows, search);
-            finds.push_back(MillisecondsSince(start));
-            if (round == 0)
-                std::printf("eye at %.2f, %.2f: %s, %+.3f %+.3f px from the pupil's centre, radius %.2f, %d points, "
-                            "residual %.3f px\n",
-                            pupil.x, pupil.y,
-                            found.refusal != EyeRefusal::None ? "refused"
-                            : found.circle == EyeCircle::Pupil ? "pupil"
-                                                               : "iris",
-                            found.x - pupil.x, found.y - pupil.y, found.radius, found.edgePoints, found.residual);
+        const BgrRows rows = {picture.bytes.data(), picture.width, picture.height,
+                              static_cast<std::ptrdiff_t>(picture.RowBytes())};
+        for (int click = 0; click < ClicksPerRound; ++click) {
+            for (const Point& pupil : pupils) {
+                // Clicks all round the pupil, 0.3 iris radii off.
+                const double angle = round * ClicksPerRound + click;
+                EyeSearch search;
+                search.x = pupil.x + 0.3 * irisRadius * std::cos(angle);
+                search.y = pupil.y + 0.3 * irisRadius * std::sin(angle);
+                search.irisRadius = irisRadius;
+                const Clock::time_point findStart = Clock::now();
+                const EyeFinding found = FindEye(rows, search);
+                finds.push_back(MillisecondsSince(findStart));
+                if (round == 0 && click == 0)
+                    std::printf("eye at %.2f, %.2f: %s, %+.3f %+.3f px from the pupil's centre, radius %.2f, %d "
+                                "points, residual %.3f px\n",
+                                pupil.x, pupil.y,
+                                found.refusal != EyeRefusal::None ? "refused"
+                                : found.circle == EyeCircle::Pupil ? "pupil"
+                                                                   : "iris",
+                                found.x - pupil.x, found.y - pupil.y, found.radius, found.edgePoints, found.residual);
+            }
         }
     }
     const double decode = Median(decodes);
     const double find = Median(finds);
-    std::printf("full decode: median %.1f ms of %d\n", decode, DecodeRounds);
+    std::printf("full decode: median %.1f ms of %d\n", decode, Rounds);
     std::printf("FindEye: median %.2f ms of %zu clicks\n", find, finds.size());
     std::printf("FindEye / full decode: %.4f (target at most 0.05)\n", find / decode);
     return 0;
