@@ -12,6 +12,7 @@
 #include "exif/shooting_info_dialog.h"
 #include "framework/application.h"
 #include "framework/data_exchange.h"
+#include "framework/dialog_placement.h"
 #include "platform/window_text.h"
 #include "res/resource.h"
 #include "view/status_text.h"
@@ -85,8 +86,16 @@ bool MainDialog::OnInitDialog() {
 
     LoadCameraCard();
     SetGripVisible(TRUE);
+    // The room is made before the anchors measure their offsets, and the window widens after, so that
+    // the controls at the right edge follow it.
+    const int widening = MakeRoomForStatusTexts();
     for (const ControlAnchors& control : MainWindowAnchors)
         AttachAnchors(control.id, control.topLeft, control.bottomRight);
+    if (widening > 0) {
+        WidenBy(widening);
+        // The framework centred the window at its template size; it stands centred at its own.
+        framework::CentreOverOwner(Window());
+    }
 
     framework::Application* application = framework::Application::Current();
     if (application)

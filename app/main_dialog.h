@@ -120,6 +120,10 @@ private:
     enum class Leaving { Folder, Program };
     bool SaveInfoFileOrTell(Leaving leaving);
 
+    // Widens the status texts to their longest texts at their font and moves the navigation row right
+    // by what they grew. Returns how far the window must widen to keep the row clear of the finish
+    // button: 0, or that shift.
+    int MakeRoomForStatusTexts();
     // Shows or hides every control (SW_SHOW or SW_HIDE).
     void ShowControls(int command);
     // The picture frame, or the whole client area while the controls are hidden.

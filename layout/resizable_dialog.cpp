@@ -150,6 +150,14 @@ void ResizableDialog::RelayoutControls() {
     }
 }
 
+void ResizableDialog::WidenBy(int extra) {
+    minTrackSize.cx += extra;
+    RECT outer{};
+    GetWindowRect(Window(), &outer);
+    SetWindowPos(Window(), nullptr, 0, 0, outer.right - outer.left + extra, outer.bottom - outer.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void ResizableDialog::UpdateGripRect() {
     GetClientRect(Window(), &gripRect);
     gripRect.left = gripRect.right - gripSize.cx;

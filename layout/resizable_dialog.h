@@ -19,6 +19,10 @@ public:
     bool AttachAnchors(HWND control, Anchor topLeft, Anchor bottomRight);
     bool AttachAnchors(int controlId, Anchor topLeft, Anchor bottomRight);
 
+    // Makes the window and its smallest size wider by extra pixels, for room found only once the
+    // controls are measured; registered controls follow as in any resize.
+    void WidenBy(int extra);
+
     void SetGripVisible(BOOL visible);
     void RelayoutControls();
     void UpdateGripRect();
@@ -32,6 +36,8 @@ protected:
     void OnSize(const framework::WindowMessage& message);
     void OnDestroy();
     void OnPaint();
+    // A child's rectangle in client coordinates.
+    RECT ControlRect(HWND control) const;
     // The size grip, for a derived dialog that paints its client area itself.
     void PaintGrip(HDC dc);
 
@@ -47,7 +53,6 @@ private:
     };
 
     bool IsOwnChild(HWND control) const;
-    RECT ControlRect(HWND control) const;
 
     int gripVisible = 1;
     int initialized = 0;

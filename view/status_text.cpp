@@ -2,20 +2,30 @@
 
 #include <cstdio>
 
-std::string PositionText(const ImageCatalogue& catalogue) {
+namespace {
+std::string PlaceText(int place, int count) {
     char text[32];
-    std::snprintf(text, sizeof(text), "%d/%d", catalogue.count == 0 ? 0 : catalogue.current + 1, catalogue.count);
+    std::snprintf(text, sizeof(text), "%d/%d", place, count);
     return text;
 }
 
+std::string SelectionOfText(const std::string& counted) { return "選択: " + counted; }
+} // namespace
+
+std::string PositionText(const ImageCatalogue& catalogue) {
+    return PlaceText(catalogue.count == 0 ? 0 : catalogue.current + 1, catalogue.count);
+}
+
 std::string SelectionText(const ImageCatalogue& catalogue, int showSelectedOnly) {
-    char text[48];
+    const int selected = catalogue.SelectedCount();
     if (showSelectedOnly)
-        std::snprintf(text, sizeof(text), "選択: %d/%d", catalogue.SelectedBefore(catalogue.current) + 1,
-                      catalogue.SelectedCount());
-    else
-        std::snprintf(text, sizeof(text), "選択: %d", catalogue.SelectedCount());
-    return text;
+        return SelectionOfText(PlaceText(catalogue.SelectedBefore(catalogue.current) + 1, selected));
+    return SelectionOfText(std::to_string(selected));
+}
+
+std::vector<std::string> LongestStatusTexts() {
+    const std::string most = PlaceText(StatusCountMost, StatusCountMost);
+    return {most, SelectionOfText(std::to_string(StatusCountMost)), SelectionOfText(most)};
 }
 
 std::string CaptionText(const ImageCatalogue& catalogue) {

@@ -10,6 +10,7 @@
 #include "platform/file_system.h"
 #include "platform/text.h"
 #include "res/resource.h"
+#include "tests/support/status_room.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ struct Observation {
     std::wstring distance;
     bool maximized = false;
     SIZE client{};
-    SIZE templateSize{};
+    SIZE smallestSize{};
     UINT errorMode = 0;
     int ticks = 0;
 };
@@ -36,9 +37,8 @@ BOOL CALLBACK InspectMainWindow(HWND window, LPARAM) {
     RECT client{};
     GetClientRect(window, &client);
     observed.client = {client.right, client.bottom};
-    RECT whole{0, 0, 343, 301};
-    MapDialogRect(window, &whole);
-    observed.templateSize = {whole.right, whole.bottom};
+    const RECT whole = DialogUnits(window, 0, 0, 343, 301);
+    observed.smallestSize = {whole.right + RoomOfStatusTexts(window).widening, whole.bottom};
     observed.errorMode = GetErrorMode();
     observed.seen = true;
     PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
@@ -75,8 +75,8 @@ TEST(ImageLoaderApp, RunsTheMainWindowWithTheSettingsFileBesideTheProgram) {
     EXPECT_LT(observed.ticks, 100);
     EXPECT_EQ(observed.distance, L"63.5");
     EXPECT_FALSE(observed.maximized);
-    EXPECT_EQ(observed.client.cx, observed.templateSize.cx);
-    EXPECT_EQ(observed.client.cy, observed.templateSize.cy);
+    EXPECT_EQ(observed.client.cx, observed.smallestSize.cx);
+    EXPECT_EQ(observed.client.cy, observed.smallestSize.cy);
     // A drive without a medium fails quietly instead of asking the user for a disk.
     EXPECT_EQ(observed.errorMode & (SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX),
               static_cast<UINT>(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX));

@@ -15,6 +15,7 @@
 #include "platform/text.h"
 #include "platform/window_text.h"
 #include "res/resource.h"
+#include "tests/support/status_room.h"
 #include "tests/support/window_geometry.h"
 
 namespace {
@@ -79,15 +80,6 @@ protected:
     }
 };
 
-// The dialog manager converts a control's position and its size each on its own, so the right edge
-// is the converted left plus the converted width.
-RECT DialogUnits(HWND dialog, int x, int y, int width, int height) {
-    RECT converted{x, y, width, height};
-    MapDialogRect(dialog, &converted);
-    return {converted.left, converted.top, converted.left + converted.right,
-            converted.top + converted.bottom};
-}
-
 std::wstring UpperClass(HWND window) {
     wchar_t name[64] = {};
     GetClassNameW(window, name, 64);
@@ -99,6 +91,10 @@ std::wstring UpperClass(HWND window) {
 
 enum Kind { DefaultButton, Button, FlatButton, CheckBox, BlackFrame, Edit, Text };
 
+// What the room made for the status texts' longest counts does to a control: nothing, widens it, or
+// moves it right by as much.
+enum Room { Unmoved, Widened, Shifted };
+
 // How each edge moves with the client area: not at all, with its full change, or with the change of
 // its half (each half truncated).
 struct ControlCase {
@@ -107,34 +103,48 @@ struct ControlCase {
     const wchar_t* text;
     int x, y, width, height;
     Shift left, top, right, bottom;
+    Room room;
 };
 
 // In template order, which is also the tab order.
 const ControlCase MainWindowControls[] = {
-    {IDOK, DefaultButton, L"コピー＆終了", 262, 271, 50, 15, Full, Full, Full, Full},
-    {IDC_PREVIOUS, FlatButton, L"前", 83, 272, 22, 15, Stays, Full, Stays, Full},
-    {IDC_NEXT, FlatButton, L"次", 113, 272, 22, 15, Stays, Full, Stays, Full},
-    {IDC_SELECTED_ONLY, CheckBox, L"選択画像のみ表示", 174, 274, 71, 12, Stays, Full, Stays, Full},
-    {IDC_PICTURE_FRAME, BlackFrame, L"", 13, 9, 220, 256, Stays, Stays, Full, Full},
-    {IDC_FIRST, FlatButton, L"先頭", 55, 272, 22, 15, Stays, Full, Stays, Full},
-    {IDC_LAST, FlatButton, L"最後", 142, 272, 22, 15, Stays, Full, Stays, Full},
-    {IDC_DISTANCE, Edit, nullptr, 271, 225, 31, 15, Full, Half, Full, Half},
-    {IDC_STATIC, Text, L"瞳孔間距離：", 253, 207, 41, 12, Full, Half, Full, Half},
-    {IDC_DISTANCE_UNIT, Text, L"[mm]", 308, 229, 17, 12, Full, Half, Full, Half},
-    {IDC_CLEAR_ALL, Button, L"全解除", 274, 17, 26, 17, Full, Stays, Full, Stays},
-    {IDC_RELOAD, Button, L"再読込み", 270, 43, 33, 17, Full, Stays, Full, Stays},
-    {IDC_PICK_FOLDER, Button, L"画像指定", 270, 65, 33, 17, Full, Stays, Full, Stays},
-    {IDC_POSITION, Text, nullptr, 18, 276, 28, 10, Stays, Full, Stays, Full},
-    {IDC_SELECTION, Text, nullptr, 18, 287, 28, 10, Stays, Full, Stays, Full},
-    {IDC_ROTATE_LEFT, Button, L"←回転", 259, 89, 24, 18, Full, Stays, Full, Stays},
-    {IDC_ROTATE_RIGHT, Button, L"→回転", 294, 89, 24, 18, Full, Stays, Full, Stays},
-    {IDC_MARK_PUPILS, Button, L"瞳孔指定", 270, 187, 33, 17, Full, Half, Full, Half},
-    {IDC_SELECT_ALL, Button, L"全選択", 241, 17, 26, 17, Full, Stays, Full, Stays},
-    {IDC_INVERT, Button, L"反転", 307, 17, 26, 17, Full, Stays, Full, Stays},
-    {IDC_SHOOTING_INFO, Button, L"撮影情報", 270, 115, 33, 17, Full, Stays, Full, Stays},
+    {IDOK, DefaultButton, L"コピー＆終了", 262, 271, 50, 15, Full, Full, Full, Full, Unmoved},
+    {IDC_PREVIOUS, FlatButton, L"前", 83, 272, 22, 15, Stays, Full, Stays, Full, Shifted},
+    {IDC_NEXT, FlatButton, L"次", 113, 272, 22, 15, Stays, Full, Stays, Full, Shifted},
+    {IDC_SELECTED_ONLY, CheckBox, L"選択画像のみ表示", 174, 274, 71, 12, Stays, Full, Stays, Full, Shifted},
+    {IDC_PICTURE_FRAME, BlackFrame, L"", 13, 9, 220, 256, Stays, Stays, Full, Full, Unmoved},
+    {IDC_FIRST, FlatButton, L"先頭", 55, 272, 22, 15, Stays, Full, Stays, Full, Shifted},
+    {IDC_LAST, FlatButton, L"最後", 142, 272, 22, 15, Stays, Full, Stays, Full, Shifted},
+    {IDC_DISTANCE, Edit, nullptr, 271, 225, 31, 15, Full, Half, Full, Half, Unmoved},
+    {IDC_STATIC, Text, L"瞳孔間距離：", 253, 207, 41, 12, Full, Half, Full, Half, Unmoved},
+    {IDC_DISTANCE_UNIT, Text, L"[mm]", 308, 229, 17, 12, Full, Half, Full, Half, Unmoved},
+    {IDC_CLEAR_ALL, Button, L"全解除", 274, 17, 26, 17, Full, Stays, Full, Stays, Unmoved},
+    {IDC_RELOAD, Button, L"再読込み", 270, 43, 33, 17, Full, Stays, Full, Stays, Unmoved},
+    {IDC_PICK_FOLDER, Button, L"画像指定", 270, 65, 33, 17, Full, Stays, Full, Stays, Unmoved},
+    {IDC_POSITION, Text, nullptr, 18, 276, 28, 10, Stays, Full, Stays, Full, Widened},
+    {IDC_SELECTION, Text, nullptr, 18, 287, 28, 10, Stays, Full, Stays, Full, Widened},
+    {IDC_ROTATE_LEFT, Button, L"←回転", 259, 89, 24, 18, Full, Stays, Full, Stays, Unmoved},
+    {IDC_ROTATE_RIGHT, Button, L"→回転", 294, 89, 24, 18, Full, Stays, Full, Stays, Unmoved},
+    {IDC_MARK_PUPILS, Button, L"瞳孔指定", 270, 187, 33, 17, Full, Half, Full, Half, Unmoved},
+    {IDC_SELECT_ALL, Button, L"全選択", 241, 17, 26, 17, Full, Stays, Full, Stays, Unmoved},
+    {IDC_INVERT, Button, L"反転", 307, 17, 26, 17, Full, Stays, Full, Stays, Unmoved},
+    {IDC_SHOOTING_INFO, Button, L"撮影情報", 270, 115, 33, 17, Full, Stays, Full, Stays, Unmoved},
 };
 
 HWND Control(const MainDialog& dialog, int id) { return dialog.Item(id & 0xFFFF); }
+
+// Where a control of the template stands once the room is made, the window still at its smallest.
+RECT TemplatePlace(HWND window, const ControlCase& c, const StatusRoom& room) {
+    RECT place = DialogUnits(window, c.x, c.y, c.width, c.height);
+    const int templateWidth = DialogUnits(window, 0, 0, 343, 301).right;
+    place.left += Moved(c.left, templateWidth, templateWidth + room.widening);
+    place.right += Moved(c.right, templateWidth, templateWidth + room.widening);
+    if (c.room == Shifted)
+        place.left += room.shift;
+    if (c.room != Unmoved)
+        place.right += room.shift;
+    return place;
+}
 
 void ExpectKind(HWND control, Kind kind) {
     const LONG_PTR style = GetWindowLongPtrW(control, GWL_STYLE);
@@ -174,6 +184,8 @@ void ExpectKind(HWND control, Kind kind) {
 TEST_F(MainWindowTest, TemplateHoldsEveryControlWhereItBelongs) {
     auto dialog = OpenAtTemplateSize();
     HWND window = dialog->Window();
+    const StatusRoom room = RoomOfStatusTexts(dialog->Window());
+    EXPECT_GE(room.shift, 0);
 
     for (const ControlCase& c : MainWindowControls) {
         SCOPED_TRACE(::testing::Message() << "control " << c.id);
@@ -185,8 +197,7 @@ TEST_F(MainWindowTest, TemplateHoldsEveryControlWhereItBelongs) {
             GetWindowTextW(control, text, 64);
             EXPECT_STREQ(text, c.text);
         }
-        EXPECT_TRUE(
-            SameRect(RectInClient(window, control), DialogUnits(window, c.x, c.y, c.width, c.height)));
+        EXPECT_TRUE(SameRect(RectInClient(window, control), TemplatePlace(window, c, room)));
     }
 
     // Tab order is the order of the children, which must be the template's.
@@ -213,8 +224,17 @@ TEST_F(MainWindowTest, WindowIsTheTemplatesCaptionFrameAndFont) {
 
     const RECT whole = DialogUnits(window, 0, 0, 343, 301);
     const SIZE client = ClientSize(window);
-    EXPECT_EQ(client.cx, whole.right);
+    EXPECT_EQ(client.cx, whole.right + RoomOfStatusTexts(dialog->Window()).widening);
     EXPECT_EQ(client.cy, whole.bottom);
+    // Centred on the work area at that size (twice the centres, so that "within a pixel" needs no
+    // rounding).
+    RECT outer{};
+    GetWindowRect(window, &outer);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
+    EXPECT_NEAR(outer.left + outer.right, monitor.rcWork.left + monitor.rcWork.right, 2);
+    EXPECT_NEAR(outer.top + outer.bottom, monitor.rcWork.top + monitor.rcWork.bottom, 2);
 
     LOGFONTW font{};
     ASSERT_NE(
@@ -256,7 +276,7 @@ TEST_F(MainWindowTest, OpensWithTheDistanceAndSizeTheSettingsGive) {
             continue;
         const RECT whole = DialogUnits(window, 0, 0, 343, 301);
         const SIZE client = ClientSize(window);
-        EXPECT_EQ(client.cx, whole.right);
+        EXPECT_EQ(client.cx, whole.right + RoomOfStatusTexts(dialog->Window()).widening);
         EXPECT_EQ(client.cy, whole.bottom);
     }
 }

@@ -31,7 +31,9 @@ protected:
     static void SetUpTestSuite() {
         const OleForTest ole;
         originals = fixture::FreshFolder("marking_window_originals");
-        ASSERT_TRUE(WriteQuadrantJpeg(originals + "\\face.jpg", 800, 600, DistinctQuadrants));
+        // More than twice the size it is shown at in the smallest window, so that the magnifier's
+        // unmagnified view at a corner stays inside that corner's quadrant.
+        ASSERT_TRUE(WriteQuadrantJpeg(originals + "\\face.jpg", 1200, 900, DistinctQuadrants));
         ASSERT_TRUE(WriteQuadrantJpeg(originals + "\\small.jpg", 640, 480, DistinctQuadrants));
     }
     static void TearDownTestSuite() { fixture::RemoveTree(originals); }

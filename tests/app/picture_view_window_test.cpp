@@ -409,8 +409,11 @@ TEST_F(PictureWindow, FHidesAndShowsEveryControlAndThePictureFillsTheWindow) {
     }
     UpdateWindow(Window());
     const SIZE client = ClientSize(Window());
-    EXPECT_EQ(dialog->hitRect.left, 0);
-    EXPECT_EQ(dialog->hitRect.right, client.cx);
+    // Fitted, the picture reaches from edge to edge across the window or from top to bottom.
+    const Rect& shown = dialog->hitRect;
+    EXPECT_TRUE((shown.left == 0 && shown.right == client.cx) || (shown.top == 0 && shown.bottom == client.cy))
+        << shown.left << "," << shown.top << "-" << shown.right << "," << shown.bottom << " in " << client.cx << "x"
+        << client.cy;
     EXPECT_GT(dialog->hitRect.right - dialog->hitRect.left, inFrame.right - inFrame.left);
     // The keys still work with the controls hidden.
     PressKey('N');
