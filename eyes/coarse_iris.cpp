@@ -1,5 +1,6 @@
 #include "eyes/coarse_iris.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -21,21 +22,23 @@ double SideContrast(const SearchImage& image, const std::vector<Ray>& rays, doub
     return sum / static_cast<double>(rays.size());
 }
 
-} // namespace
+// The circle of most contrast among those centred on a grid of step within maxDistance of (x, y), of
+// radii from radiusLow to radiusHigh by radiusStep.
+struct Grid {
+    double x, y, maxDistance, step;
+    double radiusLow, radiusHigh, radiusStep;
+};
 
-Circle FindCoarseIris(const SearchImage& image, const CoarseSearch& search) {
-    const std::vector<Ray> rays = RaysAround(CoarseSideAngleDegrees, CoarseAngleStepDegrees, search.faceTurned);
-    const double step = std::max(1.0, CoarseGridStep * search.expected);
-    const double radiusStep = std::max(0.5, CoarseRadiusStep * search.expected);
-    const int reach = static_cast<int>(search.maxDistance / step);
-    Circle best{search.x, search.y, search.expected};
+Circle BestOnGrid(const SearchImage& image, const std::vector<Ray>& rays, const Grid& grid) {
+    const int reach = static_cast<int>(grid.maxDistance / grid.step);
+    Circle best{grid.x, grid.y, grid.radiusLow};
     double bestContrast = -1e9;
     for (int j = -reach; j <= reach; ++j) {
         for (int i = -reach; i <= reach; ++i) {
-            if (std::hypot(i, j) * step > search.maxDistance)
+            if (std::sqrt(i * i + j * j) * grid.step > grid.maxDistance)
                 continue;
-            const double x = search.x + i * step, y = search.y + j * step;
-            for (double radius = search.radiusLow; radius <= search.radiusHigh; radius += radiusStep) {
+            const double x = grid.x + i * grid.step, y = grid.y + j * grid.step;
+            for (double radius = grid.radiusLow; radius <= grid.radiusHigh; radius += grid.radiusStep) {
                 const double contrast = SideContrast(image, rays, x, y, radius);
                 if (contrast > bestContrast) {
                     bestContrast = contrast;
@@ -45,4 +48,20 @@ Circle FindCoarseIris(const SearchImage& image, const CoarseSearch& search) {
         }
     }
     return best;
+}
+
+} // namespace
+
+Circle FindCoarseIris(const SearchImage& image, const CoarseSearch& search) {
+    const std::vector<Ray> rays = RaysAround(CoarseSideAngleDegrees, CoarseAngleStepDegrees, search.faceTurned);
+    const double step = std::max(1.0, CoarseGridStep * search.expected);
+    const double radiusStep = std::max(0.5, CoarseRadiusStep * search.expected);
+    // A grid of twice the steps first, then the fine one around its best: the contrast of a circle changes
+    // smoothly over a step, and a quarter of the work is left.
+    const Circle rough = BestOnGrid(image, rays,
+                                    {search.x, search.y, search.maxDistance, 2.0 * step, search.radiusLow,
+                                     search.radiusHigh, 2.0 * radiusStep});
+    return BestOnGrid(image, rays,
+                      {rough.x, rough.y, 2.0 * step, step, std::max(search.radiusLow, rough.radius - 2.0 * radiusStep),
+                       std::min(search.radiusHigh, rough.radius + 2.0 * radiusStep), radiusStep});
 }

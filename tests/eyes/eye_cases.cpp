@@ -17,6 +17,7 @@ DrawnEye DrawEye(const EyeCase& eyeCase, unsigned seed) {
     eye.pupilRadius = eyeCase.pupilShare * r;
     eye.upperCover = eyeCase.upperCover;
     eye.lowerCover = eyeCase.lowerCover;
+    eye.lashes = eyeCase.lashes;
     const double pr = eye.pupilRadius;
     eye.catchlightRadius = 0.09 * r;
     switch (eyeCase.catchlight) {

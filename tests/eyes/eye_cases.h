@@ -21,6 +21,7 @@ struct EyeCase {
     double pupilOffsetY = -0.02;
     double pupilShare = 1.0 / 3.0;
     bool spectacles = false;
+    int lashes = 0;
     Degradation camera = {0.8, 3.0, 1, 0};
 };
 

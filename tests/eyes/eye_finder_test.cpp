@@ -42,6 +42,7 @@ std::vector<EyeCase> AccuracyCases() {
     add("lids open", [](EyeCase& c) { c.upperCover = c.lowerCover = 0.0; });
     add("lids 40 %, both", [](EyeCase& c) { c.upperCover = 0.25; c.lowerCover = 0.15; });
     add("lids 40 %, upper", [](EyeCase& c) { c.upperCover = 0.4; c.lowerCover = 0.0; });
+    add("lashes over the iris", [](EyeCase& c) { c.lashes = 40; });
     add("no catchlight", [](EyeCase& c) { c.catchlight = Catchlight::None; });
     add("catchlight beside pupil", [](EyeCase& c) { c.catchlight = Catchlight::BesidePupil; });
     add("catchlight in pupil", [](EyeCase& c) { c.catchlight = Catchlight::InPupil; });
@@ -59,10 +60,11 @@ std::vector<EyeCase> AccuracyCases() {
     add("small iris", [](EyeCase& c) { c.irisRadius = 18.0; });
     add("large iris", [](EyeCase& c) { c.irisRadius = 60.0; });
     add("larger iris, reduced search", [](EyeCase& c) { c.irisRadius = 95.0; });
-    add("dark brown, lids 40 %, JPEG 75", [&](EyeCase& c) {
+    add("dark brown, lids 40 %, lashes, JPEG 75", [&](EyeCase& c) {
         c.iris = DarkBrownIris;
         c.upperCover = 0.25;
         c.lowerCover = 0.15;
+        c.lashes = 40;
         c.camera = jpeg;
     });
     add("light blue, spectacles, blur 2 px, JPEG 75", [&](EyeCase& c) {

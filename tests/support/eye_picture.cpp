@@ -27,8 +27,12 @@ const Colour CatchlightColour = {1000.0, 1000.0, 1000.0};
 // The eye's opening reaches this many iris radii either side of the iris's centre; its lids are
 // parabolas through the corners.
 constexpr double OpeningHalfWidth = 2.6;
-// The upper lid's margin with its lashes, and the reach of its shadow, in iris radii.
+// The upper lid's margin with its lashes, and the reach of its shadow, in iris radii; single lashes
+// hanging over the eye, as long and as thick, slanting outwards.
 constexpr double LashBand = 0.08;
+constexpr double LashLength = 0.3;
+constexpr double LashThickness = 0.03;
+constexpr double LashSlant = 0.4;
 constexpr double ShadowReach = 0.25;
 // The iris darkens towards its outer rim over this outer share of its radius.
 constexpr double RimShare = 0.22;
@@ -74,6 +78,17 @@ Colour EyeAt(const EyeLook& eye, double x, double y, const Colour& beneath) {
         return y > upper - LashBand * radius * bow ? LashColour : beneath;
     if (y > lower)
         return beneath;
+    if (eye.lashes > 0 && y < upper + LashLength * radius) {
+        for (int i = 0; i < eye.lashes; ++i) {
+            const double share = -0.9 + 1.8 * (i + 0.5) / eye.lashes;
+            const double rootX = eye.irisX + share * width;
+            const double rootY = eye.irisY - radius * (1.0 - 2.0 * eye.upperCover) * (1.0 - share * share);
+            const double along = y - rootY;
+            if (along >= 0.0 && along < LashLength * radius &&
+                std::fabs(x - rootX - LashSlant * share * along) < 0.5 * LashThickness * radius)
+                return LashColour;
+        }
+    }
     Colour colour;
     if (eye.catchlightRadius > 0.0 &&
         std::hypot(x - eye.catchlightX, y - eye.catchlightY) < eye.catchlightRadius)

@@ -48,6 +48,8 @@ struct EyeLook {
     double lowerCover = 0.1;
     // How much darker the upper lid's shadow makes the eye just below it (0: none).
     double lidShadow = 0.3;
+    // Lashes hanging from the upper lid over the eye, spread evenly across it (0: none).
+    int lashes = 0;
     // The flash's reflection: its centre and radius (0: none).
     double catchlightX = 0.0;
     double catchlightY = 0.0;
