@@ -20,9 +20,9 @@ struct FoundCircle {
     CircleSupport support;
 };
 
-// The mean level of the ring between radii low and high around (x, y), clipped pixels left out; the
+// The mean red level of the ring between radii low and high around (x, y), clipped pixels left out; the
 // middle of a disc when low is 0.
-double RingLevel(const SearchImage& image, EdgeChannel channel, double x, double y, double low, double high) {
+double RingRed(const SearchImage& image, double x, double y, double low, double high) {
     constexpr int Radii = 4;
     constexpr int Angles = 24;
     double sum = 0.0;
@@ -34,14 +34,14 @@ double RingLevel(const SearchImage& image, EdgeChannel channel, double x, double
             const double px = x + radius * std::cos(angle), py = y + radius * std::sin(angle);
             if (image.Saturated(px, py))
                 continue;
-            sum += channel == EdgeChannel::Red ? image.Red(px, py) : image.Luma(px, py);
+            sum += image.Red(px, py);
             ++count;
         }
     }
     return count > 0 ? sum / count : 0.0;
 }
 
-// The median level of the iris's sides, between the pupil and the darker rim, where no lid reaches.
+// The median red level of the iris's sides, between the pupil and the darker rim, where no lid reaches.
 double IrisSideLevel(const SearchImage& image, const Circle& iris, bool faceTurned) {
     std::vector<double> levels;
     for (const Ray& ray : RaysAround(CoarseSideAngleDegrees, RayStepDegrees, faceTurned)) {
@@ -139,9 +139,11 @@ EyeRefusal FindIris(const Search& search, FoundCircle& iris) {
     return EyeRefusal::None;
 }
 
-// The pupil inside the iris, when its own edge is found with confidence.
-bool FindPupil(const Search& search, const Circle& iris, FoundCircle& pupil) {
-    const std::vector<Ray> rays = RaysAround(90.0, RayStepDegrees, search.faceTurned);
+// The pupil inside the iris, when its own edge is found with confidence. It is looked for in red light,
+// where it stands out from any iris: melanin, which makes an iris brown, reflects red the most, while
+// the pupil stays dark.
+bool FindPupil(const SearchImage& image, const Circle& iris, bool faceTurned, FoundCircle& pupil) {
+    const std::vector<Ray> rays = RaysAround(90.0, RayStepDegrees, faceTurned);
     RaySearch rayStart;
     rayStart.x = iris.x;
     rayStart.y = iris.y;
@@ -151,7 +153,7 @@ bool FindPupil(const Search& search, const Circle& iris, FoundCircle& pupil) {
     rayStart.reachY = iris.y;
     rayStart.reach = IrisRingHigh * iris.radius + EdgeStepReach;
     rayStart.minStep = MinPupilStep;
-    rayStart.maxOutside = (1.0 + IrisFibreVariation) * IrisSideLevel(search.image, iris, search.faceTurned) + MinPupilStep;
+    rayStart.maxOutside = (1.0 + IrisFibreVariation) * IrisSideLevel(image, iris, faceTurned) + MinPupilStep;
     rayStart.channel = EdgeChannel::Red;
     CircleLimits limits;
     limits.radiusLow = PupilRadiusLow * iris.radius;
@@ -159,7 +161,7 @@ bool FindPupil(const Search& search, const Circle& iris, FoundCircle& pupil) {
     limits.nearX = iris.x;
     limits.nearY = iris.y;
     limits.maxCentreDistance = MaxPupilDecentring * iris.radius;
-    if (!FitOutline(search.image, rayStart, rays, limits, PupilRayBand, InlierPixels, pupil))
+    if (!FitOutline(image, rayStart, rays, limits, PupilRayBand, InlierPixels, pupil))
         return false;
 
     const Circle& circle = pupil.circle;
@@ -168,17 +170,16 @@ bool FindPupil(const Search& search, const Circle& iris, FoundCircle& pupil) {
         std::min(pupil.support.points[0], pupil.support.points[1]) < MinPupilSideShare * share ||
         pupil.support.residual > std::max(ResidualFloor, MaxPupilResidual * circle.radius))
         return false;
-    const double inside = RingLevel(search.image, EdgeChannel::Red, circle.x, circle.y, 0.0, PupilInside * circle.radius);
-    const double ring = RingLevel(search.image, EdgeChannel::Red, circle.x, circle.y, PupilRingLow * circle.radius,
-                                  std::min(PupilRingHigh * circle.radius, IrisRingHigh * iris.radius));
+    const double inside = RingRed(image, circle.x, circle.y, 0.0, PupilInside * circle.radius);
+    const double ring = RingRed(image, circle.x, circle.y, PupilRingLow * circle.radius,
+                                std::min(PupilRingHigh * circle.radius, IrisRingHigh * iris.radius));
     return ring - inside >= MinPupilStep;
 }
 
 // A pupil brighter than its iris: a "red-eye" or a reflection.
 bool BrightMiddle(const SearchImage& image, const Circle& iris) {
-    const double middle = RingLevel(image, EdgeChannel::Red, iris.x, iris.y, 0.0, PupilMiddle * iris.radius);
-    const double ring = RingLevel(image, EdgeChannel::Red, iris.x, iris.y, IrisRingLow * iris.radius,
-                                  IrisRingHigh * iris.radius);
+    const double middle = RingRed(image, iris.x, iris.y, 0.0, PupilMiddle * iris.radius);
+    const double ring = RingRed(image, iris.x, iris.y, IrisRingLow * iris.radius, IrisRingHigh * iris.radius);
     return middle > ring + BrightPupilMargin;
 }
 
@@ -229,9 +230,8 @@ EyeFinding FindEye(const BgrRows& picture, const EyeSearch& search) {
         pupilImage = &full;
         irisThere = {full.ToWorkingX(finding.irisX), full.ToWorkingY(finding.irisY), finding.irisRadius};
     }
-    const Search pupilSearch{*pupilImage, 0.0, 0.0, 0.0, 0.0, within.measured, within.faceTurned};
     FoundCircle pupil;
-    const bool pupilFound = FindPupil(pupilSearch, irisThere, pupil);
+    const bool pupilFound = FindPupil(*pupilImage, irisThere, within.faceTurned, pupil);
     if (!pupilFound && BrightMiddle(*pupilImage, irisThere)) {
         finding.refusal = EyeRefusal::WrongPolarity;
         return finding;

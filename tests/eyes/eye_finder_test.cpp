@@ -17,6 +17,9 @@ namespace {
 constexpr double PupilTolerance = 0.5;
 // Clicks anywhere on the iris near the pupil give one answer, not one per click.
 constexpr double ClickSpread = 0.2;
+// The other eye's search trusts this eye's iris radius within 6 %, of which the two irises of a person
+// take up to 3 %: each measurement keeps to 2 %.
+constexpr double IrisRadiusTolerance = 0.02;
 
 // Clicks from the pupil's centre, in iris radii: on it, and half a radius off in several directions.
 const Point ClickOffsets[] = {{0.0, 0.0}, {0.5, 0.0}, {-0.35, -0.35}, {0.0, 0.5}, {0.3, -0.4}};
@@ -104,6 +107,7 @@ void PrintTable(const Errors& errors) {
 
 TEST(EyeFinderAccuracy, FindsThePupilsCentreWithinHalfAPixelFromAnyClickOnTheIris) {
     Errors errors;
+    double worstRadius = 0.0;
     unsigned seed = 1;
     for (const EyeCase& eyeCase : AccuracyCases()) {
         const DrawnEye drawn = DrawEye(eyeCase, seed++);
@@ -124,6 +128,9 @@ TEST(EyeFinderAccuracy, FindsThePupilsCentreWithinHalfAPixelFromAnyClickOnTheIri
                 const double dx = found.x - seen.pupil.x, dy = found.y - seen.pupil.y;
                 EXPECT_LE(std::fabs(dx), PupilTolerance);
                 EXPECT_LE(std::fabs(dy), PupilTolerance);
+                const double radiusError = std::fabs(found.irisRadius / eyeCase.irisRadius - 1.0);
+                EXPECT_LE(radiusError, IrisRadiusTolerance);
+                worstRadius = std::max(worstRadius, radiusError);
                 // Horizontal and vertical of the face, whichever way the picture is turned.
                 errors.horizontal.push_back(std::fabs(view == View::Turned ? dy : dx));
                 errors.vertical.push_back(std::fabs(view == View::Turned ? dx : dy));
@@ -136,6 +143,7 @@ TEST(EyeFinderAccuracy, FindsThePupilsCentreWithinHalfAPixelFromAnyClickOnTheIri
         std::printf("  %-70s largest %.3f px\n", eyeCase.name.c_str(), worst);
     }
     PrintTable(errors);
+    std::printf("iris radius: largest error %.2f %%\n", 100.0 * worstRadius);
 }
 
 // Where the pupil's rim cannot be told from the iris (a pupil as dark as the iris around it), the answer is
