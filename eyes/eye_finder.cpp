@@ -199,7 +199,8 @@ EyeFinding FindEye(const BgrRows& picture, const EyeSearch& search) {
     const double expected = search.irisRadius / factor;
     const int guard = static_cast<int>(std::ceil(SaturationGuard * expected)) + 1;
     SearchImage image;
-    if (!image.Take(picture, search.x, search.y, SearchReach * search.irisRadius, factor, guard)) {
+    if (!image.Take(picture, search.x, search.y, SearchReach * search.irisRadius, factor, guard,
+                    SearchImage::Channels::LumaAndRed)) {
         finding.refusal = EyeRefusal::OutsidePicture;
         return finding;
     }
@@ -225,8 +226,8 @@ EyeFinding FindEye(const BgrRows& picture, const EyeSearch& search) {
     const SearchImage* pupilImage = &image;
     Circle irisThere = iris.circle;
     const int fullGuard = static_cast<int>(std::ceil(SaturationGuard * finding.irisRadius)) + 1;
-    if (factor > 1 && full.Take(picture, finding.irisX, finding.irisY,
-                                IrisRingHigh * finding.irisRadius + EdgeStepReach, 1, fullGuard)) {
+    if (factor > 1 && full.Take(picture, finding.irisX, finding.irisY, IrisRingHigh * finding.irisRadius + EdgeStepReach,
+                                1, fullGuard, SearchImage::Channels::Red)) {
         pupilImage = &full;
         irisThere = {full.ToWorkingX(finding.irisX), full.ToWorkingY(finding.irisY), finding.irisRadius};
     }

@@ -19,7 +19,7 @@ constexpr float LumaBlue = 0.114f;
 } // namespace
 
 bool SearchImage::Take(const BgrRows& picture, double centreX, double centreY, double reach, int reduction,
-                       int saturationGuard) {
+                       int saturationGuard, Channels channels) {
     factor = reduction;
     const int half = static_cast<int>(std::ceil(reach / factor)) + SampleMargin + saturationGuard;
     width = height = 2 * half + 1;
@@ -30,8 +30,9 @@ bool SearchImage::Take(const BgrRows& picture, double centreX, double centreY, d
         return false;
 
     const std::size_t count = static_cast<std::size_t>(width) * height;
-    luma.assign(count, 0.0f);
-    red.assign(count, 0.0f);
+    const bool withLuma = channels == Channels::LumaAndRed;
+    luma.resize(withLuma ? count : 0);
+    red.resize(count);
     saturated.assign(count, 0);
     const float area = static_cast<float>(factor * factor);
     std::vector<float> lumaSums(static_cast<std::size_t>(width));
@@ -49,7 +50,7 @@ bool SearchImage::Take(const BgrRows& picture, double centreX, double centreY, d
                 for (int i = 0; i < factor; ++i, pixel += 3) {
                     lumaSum += LumaBlue * pixel[0] + LumaGreen * pixel[1] + LumaRed * pixel[2];
                     redSum += pixel[2];
-                    if (std::min({pixel[0], pixel[1], pixel[2]}) >= SaturatedLevel)
+                    if (pixel[0] >= SaturatedLevel && pixel[1] >= SaturatedLevel && pixel[2] >= SaturatedLevel)
                         clipped[column] = 1;
                 }
                 lumaSums[static_cast<std::size_t>(column)] += lumaSum;
@@ -58,17 +59,19 @@ bool SearchImage::Take(const BgrRows& picture, double centreX, double centreY, d
         }
         for (int column = 0; column < width; ++column) {
             const std::size_t at = static_cast<std::size_t>(row) * width + column;
-            luma[at] = lumaSums[static_cast<std::size_t>(column)] / area;
+            if (withLuma)
+                luma[at] = lumaSums[static_cast<std::size_t>(column)] / area;
             red[at] = redSums[static_cast<std::size_t>(column)] / area;
         }
     }
-    Smooth(luma);
+    if (withLuma)
+        Smooth(luma);
     Smooth(red);
     GuardSaturated(saturationGuard);
     return true;
 }
 
-void SearchImage::Smooth(std::vector<float>& channel) const {
+void SearchImage::Smooth(std::vector<float>& channel) {
     float kernel[2 * KernelRadius + 1];
     float total = 0.0f;
     for (int i = -KernelRadius; i <= KernelRadius; ++i) {
@@ -78,7 +81,7 @@ void SearchImage::Smooth(std::vector<float>& channel) const {
     for (float& weight : kernel)
         weight /= total;
     // Rows, then columns; the border repeats its last pixel, which the margin keeps away from any ray.
-    std::vector<float> pass(channel.size());
+    pass.resize(channel.size());
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             float sum = 0.0f;

@@ -12,10 +12,14 @@
 // picture pixels originX + factor * i to originX + factor * (i + 1).
 class SearchImage {
 public:
+    // The iris's outline is looked for in brightness, the pupil's in red alone.
+    enum class Channels { LumaAndRed, Red };
+
     // Takes the square that holds the disc of reach picture pixels around (centreX, centreY), reduced
     // by factor, with clipped pixels marked saturationGuard working pixels around. False when that
     // square does not lie wholly inside the picture.
-    bool Take(const BgrRows& picture, double centreX, double centreY, double reach, int factor, int saturationGuard);
+    bool Take(const BgrRows& picture, double centreX, double centreY, double reach, int factor, int saturationGuard,
+              Channels channels);
 
     int Factor() const { return factor; }
     double ToPictureX(double workingX) const { return originX + factor * workingX; }
@@ -23,7 +27,7 @@ public:
     double ToWorkingX(double pictureX) const { return (pictureX - originX) / factor; }
     double ToWorkingY(double pictureY) const { return (pictureY - originY) / factor; }
 
-    // Brightness (luma, 0 to 255) and the red channel, smoothed, between pixel centres.
+    // Brightness (luma, 0 to 255; only when taken) and the red channel, smoothed, between pixel centres.
     double Luma(double x, double y) const { return Sample(luma, x, y); }
     double Red(double x, double y) const { return Sample(red, x, y); }
     // Whether the point lies on or near clipped pixels.
@@ -31,7 +35,7 @@ public:
 
 private:
     double Sample(const std::vector<float>& channel, double x, double y) const;
-    void Smooth(std::vector<float>& channel) const;
+    void Smooth(std::vector<float>& channel);
     void GuardSaturated(int guard);
 
     int width = 0;
@@ -42,4 +46,6 @@ private:
     std::vector<float> luma;
     std::vector<float> red;
     std::vector<std::uint8_t> saturated;
+    // The smoothing's half-way rows, kept for the next channel.
+    std::vector<float> pass;
 };
