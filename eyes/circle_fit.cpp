@@ -141,8 +141,7 @@ bool GeometricStep(const std::vector<EdgePoint>& points, const std::vector<doubl
 
 } // namespace
 
-bool ConsensusCircle(const std::vector<EdgePoint>& points, const CircleLimits& limits, double tolerance,
-                     Circle& best) {
+bool ConsensusCircle(const std::vector<EdgePoint>& points, const CircleLimits& limits, double tolerance, Circle& best) {
     if (points.size() < 3)
         return false;
     std::minstd_rand random(RansacSeed);
@@ -176,8 +175,8 @@ Circle RefineCircle(const std::vector<EdgePoint>& points, const Circle& start) {
     for (int round = 0; round < RefineRounds; ++round) {
         const std::vector<double> weights = TukeyWeights(points, circle);
         Circle next = circle;
-        const bool moved = round < AlgebraicRounds ? AlgebraicStep(points, weights, next)
-                                                   : GeometricStep(points, weights, next);
+        const bool moved =
+            round < AlgebraicRounds ? AlgebraicStep(points, weights, next) : GeometricStep(points, weights, next);
         if (!moved)
             break;
         circle = next;

@@ -38,8 +38,7 @@ struct CircleSupport {
 
 // The candidate circle that the most points support within tolerance (each point's distance counted up
 // to tolerance); false when no triple of points gives a candidate.
-bool ConsensusCircle(const std::vector<EdgePoint>& points, const CircleLimits& limits, double tolerance,
-                     Circle& best);
+bool ConsensusCircle(const std::vector<EdgePoint>& points, const CircleLimits& limits, double tolerance, Circle& best);
 
 // The circle refined from start by reweighted least squares that gives far points no weight: algebraic
 // first, which cannot diverge, then geometric, which is unbiased.

@@ -58,9 +58,9 @@ Circle FindCoarseIris(const SearchImage& image, const CoarseSearch& search) {
     const double radiusStep = std::max(0.5, CoarseRadiusStep * search.expected);
     // A grid of twice the steps first, then the fine one around its best: the contrast of a circle changes
     // smoothly over a step, and a quarter of the work is left.
-    const Circle rough = BestOnGrid(image, rays,
-                                    {search.x, search.y, search.maxDistance, 2.0 * step, search.radiusLow,
-                                     search.radiusHigh, 2.0 * radiusStep});
+    const Circle rough = BestOnGrid(
+        image, rays,
+        {search.x, search.y, search.maxDistance, 2.0 * step, search.radiusLow, search.radiusHigh, 2.0 * radiusStep});
     return BestOnGrid(image, rays,
                       {rough.x, rough.y, 2.0 * step, step, std::max(search.radiusLow, rough.radius - 2.0 * radiusStep),
                        std::min(search.radiusHigh, rough.radius + 2.0 * radiusStep), radiusStep});

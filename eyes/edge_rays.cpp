@@ -46,8 +46,9 @@ std::vector<EdgePoint> FindEdges(const SearchImage& image, const RaySearch& sear
     std::vector<EdgePoint> points;
     std::vector<double> profile;
     for (const Ray& ray : rays) {
-        const double end = std::min(search.radiusHigh, ReachAlong(search.x, search.y, ray.dx, ray.dy, search.reachX,
-                                                                  search.reachY, search.reach) - EdgeStepReach);
+        const double end = std::min(
+            search.radiusHigh,
+            ReachAlong(search.x, search.y, ray.dx, ray.dy, search.reachX, search.reachY, search.reach) - EdgeStepReach);
         if (end <= search.radiusLow)
             continue;
         // Samples from stepReach before the range to stepReach beyond it, so that each point in it has

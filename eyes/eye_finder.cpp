@@ -59,8 +59,8 @@ double IrisSideLevel(const SearchImage& image, const Circle& iris, bool faceTurn
 
 // Edges from search, a consensus circle within limits, refined; then the edges again from that circle,
 // looking only band of its radius either side of it, and the circle refined on them.
-bool FitOutline(const SearchImage& image, RaySearch search, const std::vector<Ray>& rays,
-                const CircleLimits& limits, double band, double tolerance, FoundCircle& found) {
+bool FitOutline(const SearchImage& image, RaySearch search, const std::vector<Ray>& rays, const CircleLimits& limits,
+                double band, double tolerance, FoundCircle& found) {
     const std::vector<EdgePoint> first = FindEdges(image, search, rays);
     Circle circle;
     if (!ConsensusCircle(first, limits, tolerance, circle))
@@ -226,8 +226,9 @@ EyeFinding FindEye(const BgrRows& picture, const EyeSearch& search) {
     const SearchImage* pupilImage = &image;
     Circle irisThere = iris.circle;
     const int fullGuard = static_cast<int>(std::ceil(SaturationGuard * finding.irisRadius)) + 1;
-    if (factor > 1 && full.Take(picture, finding.irisX, finding.irisY, IrisRingHigh * finding.irisRadius + EdgeStepReach,
-                                1, fullGuard, SearchImage::Channels::Red)) {
+    if (factor > 1 &&
+        full.Take(picture, finding.irisX, finding.irisY, IrisRingHigh * finding.irisRadius + EdgeStepReach, 1,
+                  fullGuard, SearchImage::Channels::Red)) {
         pupilImage = &full;
         irisThere = {full.ToWorkingX(finding.irisX), full.ToWorkingY(finding.irisY), finding.irisRadius};
     }

@@ -42,8 +42,7 @@ bool SearchImage::Take(const BgrRows& picture, double centreX, double centreY, d
         std::fill(redSums.begin(), redSums.end(), 0.0f);
         std::uint8_t* clipped = &saturated[static_cast<std::size_t>(row) * width];
         for (int line = 0; line < factor; ++line) {
-            const std::uint8_t* pixel =
-                picture.bytes + (originY + row * factor + line) * picture.stride + originX * 3;
+            const std::uint8_t* pixel = picture.bytes + (originY + row * factor + line) * picture.stride + originX * 3;
             for (int column = 0; column < width; ++column) {
                 float lumaSum = 0.0f;
                 float redSum = 0.0f;
@@ -86,8 +85,8 @@ void SearchImage::Smooth(std::vector<float>& channel) {
         for (int x = 0; x < width; ++x) {
             float sum = 0.0f;
             for (int i = -KernelRadius; i <= KernelRadius; ++i)
-                sum += kernel[i + KernelRadius] * channel[static_cast<std::size_t>(y) * width +
-                                                          std::clamp(x + i, 0, width - 1)];
+                sum += kernel[i + KernelRadius] *
+                       channel[static_cast<std::size_t>(y) * width + std::clamp(x + i, 0, width - 1)];
             pass[static_cast<std::size_t>(y) * width + x] = sum;
         }
     }
@@ -95,7 +94,8 @@ void SearchImage::Smooth(std::vector<float>& channel) {
         for (int x = 0; x < width; ++x) {
             float sum = 0.0f;
             for (int i = -KernelRadius; i <= KernelRadius; ++i)
-                sum += kernel[i + KernelRadius] * pass[static_cast<std::size_t>(std::clamp(y + i, 0, height - 1)) * width + x];
+                sum += kernel[i + KernelRadius] *
+                       pass[static_cast<std::size_t>(std::clamp(y + i, 0, height - 1)) * width + x];
             channel[static_cast<std::size_t>(y) * width + x] = sum;
         }
     }

@@ -66,7 +66,7 @@ int main() {
                     std::printf("eye at %.2f, %.2f: %s, %+.3f %+.3f px from the pupil's centre, radius %.2f, %d "
                                 "points, residual %.3f px\n",
                                 pupil.x, pupil.y,
-                                found.refusal != EyeRefusal::None ? "refused"
+                                found.refusal != EyeRefusal::None  ? "refused"
                                 : found.circle == EyeCircle::Pupil ? "pupil"
                                                                    : "iris",
                                 found.x - pupil.x, found.y - pupil.y, found.radius, found.edgePoints, found.residual);

@@ -43,8 +43,14 @@ std::vector<EyeCase> AccuracyCases() {
     add("green", [](EyeCase& c) { c.iris = GreenIris; });
     add("light blue", [](EyeCase& c) { c.iris = LightBlueIris; });
     add("lids open", [](EyeCase& c) { c.upperCover = c.lowerCover = 0.0; });
-    add("lids 40 %, both", [](EyeCase& c) { c.upperCover = 0.25; c.lowerCover = 0.15; });
-    add("lids 40 %, upper", [](EyeCase& c) { c.upperCover = 0.4; c.lowerCover = 0.0; });
+    add("lids 40 %, both", [](EyeCase& c) {
+        c.upperCover = 0.25;
+        c.lowerCover = 0.15;
+    });
+    add("lids 40 %, upper", [](EyeCase& c) {
+        c.upperCover = 0.4;
+        c.lowerCover = 0.0;
+    });
     add("lashes over the iris", [](EyeCase& c) { c.lashes = 40; });
     add("no catchlight", [](EyeCase& c) { c.catchlight = Catchlight::None; });
     add("catchlight beside pupil", [](EyeCase& c) { c.catchlight = Catchlight::BesidePupil; });
@@ -56,7 +62,10 @@ std::vector<EyeCase> AccuracyCases() {
     add("JPEG 90", [](EyeCase& c) { c.camera.jpegQuality = 90; });
     add("JPEG 75", [&](EyeCase& c) { c.camera = jpeg; });
     add("JPEG 50, noise 5", [](EyeCase& c) { c.camera = {0.8, 5.0, 1, 50}; });
-    add("pupil 0.1 r off", [](EyeCase& c) { c.pupilOffsetX = -0.1; c.pupilOffsetY = 0.06; });
+    add("pupil 0.1 r off", [](EyeCase& c) {
+        c.pupilOffsetX = -0.1;
+        c.pupilOffsetY = 0.06;
+    });
     add("small pupil", [](EyeCase& c) { c.pupilShare = 0.2; });
     add("large pupil", [](EyeCase& c) { c.pupilShare = 0.55; });
     add("spectacles", [](EyeCase& c) { c.spectacles = true; });
@@ -100,7 +109,8 @@ double Quantile(std::vector<double> values, double share) {
 void PrintTable(const Errors& errors) {
     std::printf("pupil centre error over %zu searches, picture pixels:\n", errors.horizontal.size());
     std::printf("              median    95th pct  largest\n");
-    for (const auto& [name, values] : {std::pair{"horizontal", &errors.horizontal}, std::pair{"vertical", &errors.vertical}})
+    for (const auto& [name, values] :
+         {std::pair{"horizontal", &errors.horizontal}, std::pair{"vertical", &errors.vertical}})
         std::printf("  %-10s  %8.3f  %8.3f  %8.3f\n", name, Quantile(*values, 0.5), Quantile(*values, 0.95),
                     Quantile(*values, 1.0));
 }
@@ -118,7 +128,8 @@ TEST(EyeFinderAccuracy, FindsThePupilsCentreWithinHalfAPixelFromAnyClickOnTheIri
         for (View view : {View::Upright, View::Turned, View::OtherEye}) {
             std::vector<Point> answers;
             for (const Point& offset : ClickOffsets) {
-                Point click = {drawn.pupil.x + offset.x * eyeCase.irisRadius, drawn.pupil.y + offset.y * eyeCase.irisRadius};
+                Point click = {drawn.pupil.x + offset.x * eyeCase.irisRadius,
+                               drawn.pupil.y + offset.y * eyeCase.irisRadius};
                 const DrawnEye seen = Viewed(drawn, view, click);
                 SCOPED_TRACE(eyeCase.name + ", " + ViewName(view) + ", click " + std::to_string(offset.x) + " " +
                              std::to_string(offset.y));
@@ -173,7 +184,8 @@ TEST(EyeFinderAccuracy, AnswersTheIrissCentreWhereThePupilsRimIsNotFoundWithConf
         }
         for (View view : {View::Upright, View::Turned, View::OtherEye}) {
             for (const Point& offset : ClickOffsets) {
-                Point click = {drawn.pupil.x + offset.x * eyeCase.irisRadius, drawn.pupil.y + offset.y * eyeCase.irisRadius};
+                Point click = {drawn.pupil.x + offset.x * eyeCase.irisRadius,
+                               drawn.pupil.y + offset.y * eyeCase.irisRadius};
                 const DrawnEye seen = Viewed(drawn, view, click);
                 SCOPED_TRACE(eyeCase.name + ", " + ViewName(view));
                 const EyeFinding found = FindEye(seen.picture.Rows(), SearchAt(click, eyeCase.irisRadius, view));
@@ -205,8 +217,8 @@ TEST(EyeFinderAccuracy, TakesTheOtherEyesRadiusOrAnEstimateOffByAQuarter) {
     const DrawnEye drawn = DrawEye(eyeCase, 50);
     for (const auto& search : searches) {
         SCOPED_TRACE(search.expected);
-        EyeSearch eyeSearch = SearchAt({drawn.pupil.x + 0.2 * eyeCase.irisRadius, drawn.pupil.y}, search.expected * eyeCase.irisRadius,
-                                       View::Upright);
+        EyeSearch eyeSearch = SearchAt({drawn.pupil.x + 0.2 * eyeCase.irisRadius, drawn.pupil.y},
+                                       search.expected * eyeCase.irisRadius, View::Upright);
         eyeSearch.irisRadiusMeasured = search.measured;
         const EyeFinding found = FindEye(drawn.picture.Rows(), eyeSearch);
         ASSERT_EQ(found.refusal, EyeRefusal::None);

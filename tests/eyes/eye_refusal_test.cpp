@@ -55,8 +55,8 @@ std::vector<RefusalCase> RefusalCases() {
          }},
         {"a spectacle rim's corner",
          [=](FaceScene& scene, Point& click, std::vector<Point>&) {
-             scene.rims.push_back({middle.x + 2.4 * Radius, middle.y - 1.2 * Radius, 3.0 * Radius, 1.75 * Radius,
-                                   0.22 * Radius});
+             scene.rims.push_back(
+                 {middle.x + 2.4 * Radius, middle.y - 1.2 * Radius, 3.0 * Radius, 1.75 * Radius, 0.22 * Radius});
              click = {middle.x - 0.2 * Radius, middle.y - 0.5 * Radius};
          }},
         {"a closed eye",
@@ -157,7 +157,8 @@ TEST(EyeFinderRefusal, RefusesWhereNoEyeCanBeTrustedAndIsNeverConfidentlyWrong) 
                 bool nearTruth = false;
                 for (Point centre : truth) {
                     const Point seenCentre = ViewedPoint(drawn.picture, view, centre);
-                    nearTruth = nearTruth || std::hypot(found.x - seenCentre.x, found.y - seenCentre.y) <= ConfidentlyWrong;
+                    nearTruth =
+                        nearTruth || std::hypot(found.x - seenCentre.x, found.y - seenCentre.y) <= ConfidentlyWrong;
                 }
                 if (!nearTruth)
                     ++confidentlyWrong;

@@ -52,8 +52,8 @@ Colour IrisAt(const EyeLook& eye, double x, double y) {
     const double share = std::hypot(dx, dy) / eye.irisRadius;
     const double angle = std::atan2(dy, dx);
     // Radial fibres of several widths: they change along the circle, hardly across it.
-    const double fibres = 0.6 * std::sin(37.0 * angle + 2.0 * std::sin(5.0 * angle)) +
-                          0.4 * std::sin(71.0 * angle + 3.0 * share);
+    const double fibres =
+        0.6 * std::sin(37.0 * angle + 2.0 * std::sin(5.0 * angle)) + 0.4 * std::sin(71.0 * angle + 3.0 * share);
     const double rim = Square(std::clamp((share - (1.0 - RimShare)) / RimShare, 0.0, 1.0));
     return Scaled(eye.iris, (1.0 + TextureDepth * fibres) * (1.0 - RimDarkening * rim));
 }
@@ -90,8 +90,7 @@ Colour EyeAt(const EyeLook& eye, double x, double y, const Colour& beneath) {
         }
     }
     Colour colour;
-    if (eye.catchlightRadius > 0.0 &&
-        std::hypot(x - eye.catchlightX, y - eye.catchlightY) < eye.catchlightRadius)
+    if (eye.catchlightRadius > 0.0 && std::hypot(x - eye.catchlightX, y - eye.catchlightY) < eye.catchlightRadius)
         return CatchlightColour;
     if (std::hypot(x - eye.irisX, y - eye.irisY) < radius)
         colour = IrisAt(eye, x, y);
@@ -223,7 +222,8 @@ template <typename Source> EyePicture Remapped(const EyePicture& picture, int wi
         for (int x = 0; x < width; ++x) {
             int fromX = 0, fromY = 0;
             source(x, y, fromX, fromY);
-            std::copy_n(PixelOf(picture, fromX, fromY), 3, &result.bytes[static_cast<std::size_t>(y * result.stride + x * 3)]);
+            std::copy_n(PixelOf(picture, fromX, fromY), 3,
+                        &result.bytes[static_cast<std::size_t>(y * result.stride + x * 3)]);
         }
     }
     return result;
@@ -245,7 +245,8 @@ void Blur(std::vector<double>& levels, int width, int height, double sigma) {
             for (int c = 0; c < 3; ++c) {
                 double sum = 0.0;
                 for (int i = -radius; i <= radius; ++i)
-                    sum += kernel[static_cast<std::size_t>(i + radius)] * levels[at(std::clamp(x + i, 0, width - 1), y, c)];
+                    sum += kernel[static_cast<std::size_t>(i + radius)] *
+                           levels[at(std::clamp(x + i, 0, width - 1), y, c)];
                 pass[at(x, y, c)] = sum;
             }
     for (int y = 0; y < height; ++y)
@@ -253,7 +254,8 @@ void Blur(std::vector<double>& levels, int width, int height, double sigma) {
             for (int c = 0; c < 3; ++c) {
                 double sum = 0.0;
                 for (int i = -radius; i <= radius; ++i)
-                    sum += kernel[static_cast<std::size_t>(i + radius)] * pass[at(x, std::clamp(y + i, 0, height - 1), c)];
+                    sum +=
+                        kernel[static_cast<std::size_t>(i + radius)] * pass[at(x, std::clamp(y + i, 0, height - 1), c)];
                 levels[at(x, y, c)] = sum;
             }
 }
