@@ -228,4 +228,26 @@ TEST(EyeFinderAccuracy, TakesTheOtherEyesRadiusOrAnEstimateOffByAQuarter) {
     }
 }
 
+// A whole face as a measuring camera takes it, searched with the radius estimated from the picture's size
+// and, for the second eye, with the first eye's: both pupils, from clicks 0.3 iris radii off.
+TEST(EyeFinderAccuracy, FindsBothPupilsOfAFaceWithTheEstimateAndThenTheFirstEyesRadius) {
+    const int width = 1800, height = 1200;
+    const double radius = EstimatedIrisRadius(width, height);
+    const Point pupils[] = {{741.63, 566.28}, {1059.17, 571.81}};
+    const EyePicture face = Render(FaceWithEyes(width, height, pupils[0], pupils[1], radius), {1.0, 3.0, 5, 85});
+    ASSERT_FALSE(face.bytes.empty());
+    EyeSearch search;
+    search.irisRadius = radius;
+    for (const Point& pupil : pupils) {
+        search.x = pupil.x - 0.2 * radius;
+        search.y = pupil.y + 0.22 * radius;
+        const EyeFinding found = FindEye(face.Rows(), search);
+        ASSERT_EQ(found.refusal, EyeRefusal::None);
+        EXPECT_EQ(found.circle, EyeCircle::Pupil);
+        EXPECT_LE(std::hypot(found.x - pupil.x, found.y - pupil.y), PupilTolerance);
+        search.irisRadius = found.irisRadius;
+        search.irisRadiusMeasured = true;
+    }
+}
+
 } // namespace
