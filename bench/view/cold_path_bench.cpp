@@ -1,0 +1,220 @@
+// Where the time goes when the user lands on a camera-sized picture nobody read ahead, in a maximized
+// window: the file read, the decode at the scale the window needs, the fitting and turning of the
+// first paint, and the paint itself (a repaint of what is fitted already), upright and turned by a
+// quarter. Then the two moments a user meets it: a jump right after the start, while the read-ahead
+// worker begins on the first picture's neighbours, and the sharp picture after a held key stops.
+// Each beyond the same over 640x480 pictures. Every figure in ms and as a share of djpeg at 1/4 on
+// the same file, which the wrapper times in the same run and hands in. Prints figures, asserts
+// nothing.
+//
+//   bench/view/run-cold-path-bench.sh [BUILD_DIR]
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/bench_timing.h"
+#include "decode/picture_file_decode.h"
+#include "decode/picture_reader.h"
+#include "decode/request_decode.h"
+#include "platform/file_stream.h"
+#include "platform/file_system.h"
+#include "view/picture_holder.h"
+#include "view/picture_view.h"
+
+namespace {
+
+// A maximized window that paints what its holder holds as the main window does.
+class PaintWindow {
+public:
+    PaintWindow() {
+        WNDCLASSW windowClass{};
+        windowClass.lpfnWndProc = Procedure;
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+        windowClass.lpszClassName = L"ColdPathBench";
+        RegisterClassW(&windowClass);
+        window = CreateWindowW(L"ColdPathBench", L"cold path bench", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                               CW_USEDEFAULT, 800, 600, nullptr, nullptr, windowClass.hInstance, this);
+        ShowWindow(window, SW_MAXIMIZE);
+        UpdateWindow(window);
+    }
+    ~PaintWindow() { DestroyWindow(window); }
+    PaintWindow(const PaintWindow&) = delete;
+    PaintWindow& operator=(const PaintWindow&) = delete;
+
+    Rect Box() const {
+        RECT client{};
+        GetClientRect(window, &client);
+        return {client.left, client.top, client.right, client.bottom};
+    }
+
+    // The time of one paint of the whole client area.
+    double Paint() {
+        const Clock::time_point start = Clock::now();
+        InvalidateRect(window, nullptr, TRUE);
+        UpdateWindow(window);
+        return MillisecondsSince(start);
+    }
+
+    PictureHolder holder;
+    int rotation = 0;
+
+private:
+    static LRESULT CALLBACK Procedure(HWND window, UINT id, WPARAM wParam, LPARAM lParam) {
+        if (id == WM_NCCREATE)
+            SetWindowLongPtrW(window, GWLP_USERDATA,
+                              reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
+        auto* self = reinterpret_cast<PaintWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+        if (id == WM_PAINT && self) {
+            PAINTSTRUCT paint{};
+            HDC dc = BeginPaint(window, &paint);
+            PictureViewState state;
+            state.box = self->Box();
+            state.count = 3;
+            state.current = 1;
+            state.rotation = self->rotation;
+            PictureLayout layout;
+            self->view.Paint(dc, self->holder, state, layout);
+            EndPaint(window, &paint);
+            return 0;
+        }
+        return DefWindowProcW(window, id, wParam, lParam);
+    }
+
+    HWND window = nullptr;
+    PictureView view;
+};
+
+std::string PictureIn(const std::string& folder, int index) {
+    char name[16];
+    std::snprintf(name, sizeof(name), "\\p%02d.jpg", index);
+    return folder + name;
+}
+
+PictureRequest RequestFor(const std::string& path, const Rect& box, int rotation) {
+    PictureRequest request;
+    request.path = path;
+    request.boxWidth = box.right - box.left;
+    request.boxHeight = box.bottom - box.top;
+    request.rotation = rotation;
+    platform::ReadFileStamp(path, request.fileSize, request.writeTime);
+    return request;
+}
+
+struct Parts {
+    std::vector<double> read, decode, fit, paint;
+};
+
+// The cold path of one picture taken apart, at one turn.
+void MeasureParts(PaintWindow& window, const std::string& path, int rotation, Parts& parts) {
+    Clock::time_point start = Clock::now();
+    std::string bytes;
+    platform::ReadWholeFile(path, bytes);
+    parts.read.push_back(MillisecondsSince(start));
+
+    start = Clock::now();
+    auto picture = std::make_shared<DecodedPicture>();
+    DecodeForShownArea(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), {window.Box(), rotation},
+                       *picture);
+    parts.decode.push_back(MillisecondsSince(start));
+
+    window.rotation = rotation;
+    window.holder.TakeDecoded(RequestFor(path, window.Box(), rotation), std::move(picture));
+    const double firstPaint = window.Paint();
+    const double repaint = window.Paint();
+    parts.fit.push_back(firstPaint - repaint);
+    parts.paint.push_back(repaint);
+}
+
+// A fresh reader shows the first picture and reads its neighbours ahead; the user jumps to the
+// last at once. The time from the jump to the painted picture.
+double MeasureJump(PaintWindow& window, const std::string& folder, int count) {
+    PictureReader reader(DecodeRequestedPicture, DecodeRequestedPictureInFull);
+    const Rect box = window.Box();
+    const PictureRequest first = RequestFor(PictureIn(folder, 0), box, 0);
+    window.holder.TakeDecoded(first, reader.Take(first));
+    window.Paint();
+    // The first picture has no previous one: its only neighbour is the next.
+    reader.ReadAhead({RequestFor(PictureIn(folder, 1), box, 0)});
+    const PictureRequest last = RequestFor(PictureIn(folder, count - 1), box, 0);
+    const Clock::time_point start = Clock::now();
+    window.holder.TakeDecoded(last, reader.Take(last));
+    window.Paint();
+    return MillisecondsSince(start);
+}
+
+// A held key steps through pictures that are only looked up, never decoded; when it stops, the
+// picture it stopped on is decoded and painted. The time from the release to the painted picture.
+double MeasureHeldKey(PaintWindow& window, const std::string& folder, int count) {
+    PictureReader reader(DecodeRequestedPicture, DecodeRequestedPictureInFull);
+    const Rect box = window.Box();
+    for (int i = 2; i < count / 2; ++i)
+        reader.Ready(RequestFor(PictureIn(folder, i), box, 0));
+    const PictureRequest stop = RequestFor(PictureIn(folder, count / 2), box, 0);
+    reader.Ready(stop);
+    const Clock::time_point start = Clock::now();
+    window.holder.TakeDecoded(stop, reader.Take(stop));
+    window.Paint();
+    return MillisecondsSince(start);
+}
+
+void PrintPart(const char* what, double ms, double djpeg) {
+    std::printf("  %-40s %8.1f ms  %5.1f%% of djpeg 1/4\n", what, ms, 100.0 * ms / djpeg);
+}
+
+void PrintBeyond(const char* what, const std::vector<double>& big, const std::vector<double>& small, double djpeg) {
+    const double beyond = Median(big) - Median(small);
+    std::printf("%-34s %8.1f ms, over 640x480 %6.1f ms, beyond %8.1f ms  ratio to djpeg 1/4 %.3f\n", what,
+                Median(big), Median(small), beyond, beyond / djpeg);
+    std::printf("%-34s single rounds:", "");
+    for (size_t i = 0; i < big.size() && i < small.size(); ++i)
+        std::printf(" %.3f", (big[i] - small[i]) / djpeg);
+    std::printf("\n");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 4) {
+        std::printf("usage: cold_path_bench FOLDER SMALL_FOLDER DJPEG_QUARTER_MS (folders holding p00.jpg to "
+                    "p21.jpg)\n");
+        return 2;
+    }
+    const std::string folder = argv[1];
+    const std::string small = argv[2];
+    const double djpeg = std::atof(argv[3]);
+    const int pictures = 22;
+    const int rounds = 5;
+    PaintWindow window;
+    const Rect box = window.Box();
+    std::printf("maximized client area %dx%d, djpeg 1/4 %.1f ms\n", box.right - box.left, box.bottom - box.top,
+                djpeg);
+
+    for (int rotation : {0, 90}) {
+        Parts parts;
+        for (int round = 0; round < rounds; ++round)
+            MeasureParts(window, PictureIn(folder, round % 2), rotation, parts);
+        std::printf("cold path, turned %d, medians of %d rounds:\n", rotation, rounds);
+        PrintPart("reading the file", Median(parts.read), djpeg);
+        PrintPart("decode at the chosen scale", Median(parts.decode), djpeg);
+        PrintPart("fitting and turning (first paint - repaint)", Median(parts.fit), djpeg);
+        PrintPart("painting (repaint)", Median(parts.paint), djpeg);
+        PrintPart("sum", Median(parts.read) + Median(parts.decode) + Median(parts.fit) + Median(parts.paint), djpeg);
+    }
+
+    std::vector<double> jumps, smallJumps, released, smallReleased;
+    for (int round = 0; round < rounds; ++round) {
+        smallJumps.push_back(MeasureJump(window, small, pictures));
+        jumps.push_back(MeasureJump(window, folder, pictures));
+        smallReleased.push_back(MeasureHeldKey(window, small, pictures));
+        released.push_back(MeasureHeldKey(window, folder, pictures));
+    }
+    std::printf("medians of %d rounds:\n", rounds);
+    PrintBeyond("jump right after the start", jumps, smallJumps, djpeg);
+    PrintBeyond("sharp picture after a held key", released, smallReleased, djpeg);
+    return 0;
+}
