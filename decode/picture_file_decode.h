@@ -6,6 +6,7 @@
 
 #include "catalogue/fit_rect.h"
 #include "decode/decoded_picture.h"
+#include "decode/jpeg_decode.h"
 
 // Decoding a picture file for the view, from plain values: safe on any thread, one call per file.
 
@@ -20,12 +21,15 @@ struct ShownArea {
 // into inside area.
 int ShownScaleEighths(int fullWidth, int fullHeight, const ShownArea& area);
 
-// Decodes size bytes at the scale for area within JpegShownPixelLimit (JpegDecodeResult).
-int DecodeForShownArea(const std::uint8_t* data, std::size_t size, const ShownArea& area, DecodedPicture& picture);
+// Decodes size bytes at the scale for area within JpegShownPixelLimit (JpegDecodeResult), as run
+// says; a picture too small to gain from a second thread keeps to one.
+int DecodeForShownArea(const std::uint8_t* data, std::size_t size, const ShownArea& area, DecodedPicture& picture,
+                       const JpegDecodeRun& run = JpegDecodeRun());
 
 // Reads the file and decodes it at the scale for area (JpegDecodeResult; JpegDecodeUnreadable when the
 // file cannot be read; JpegDecodeNotJpeg leaves it to another decoder).
-int DecodePictureFile(const std::string& path, const ShownArea& area, DecodedPicture& picture);
+int DecodePictureFile(const std::string& path, const ShownArea& area, DecodedPicture& picture,
+                      const JpegDecodeRun& run = JpegDecodeRun());
 
 // Reads the file and decodes it at full size within JpegFullPixelLimit, three bytes a pixel, for the
 // magnifier.

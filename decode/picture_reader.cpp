@@ -2,6 +2,13 @@
 
 #include <algorithm>
 
+namespace {
+
+// The picture the user waits for: every thread of the decode on it, nothing to give it up.
+const JpegDecodeRun WantedNow{nullptr, 2};
+
+} // namespace
+
 PictureReader::PictureReader(DecodeFunction decodeFunction, FullDecodeFunction fullDecodeFunction)
     : decode(std::move(decodeFunction)), decodeInFull(std::move(fullDecodeFunction)), worker([this] { Work(); }) {}
 
@@ -29,9 +36,10 @@ std::shared_ptr<const DecodedPicture> PictureReader::Take(const PictureRequest& 
         if (finished && *finished == request)
             return cache.Find(request);
     }
+    AbandonAllBut(request);
     ++counts.decodedHere;
     lock.unlock();
-    auto picture = decode(request);
+    auto picture = decode(request, WantedNow);
     lock.lock();
     if (picture)
         cache.Put(request, picture);
@@ -43,7 +51,15 @@ std::shared_ptr<const DecodedPicture> PictureReader::Ready(const PictureRequest&
     wanted.clear();
     kept = {request};
     KeepFullSizeOnlyFor(request);
-    return cache.Find(request);
+    auto picture = cache.Find(request);
+    if (!picture)
+        AbandonAllBut(request);
+    return picture;
+}
+
+void PictureReader::AbandonAllBut(const PictureRequest& request) {
+    if (inFlight && *inFlight != request)
+        abandonInFlight = true;
 }
 
 void PictureReader::KeepFullSizeOnlyFor(const PictureRequest& request) {
@@ -126,11 +142,16 @@ void PictureReader::Work() {
         const PictureRequest request = wanted.front();
         wanted.erase(wanted.begin());
         inFlight = request;
+        abandonInFlight = false;
         lock.unlock();
-        auto picture = decode(request);
+        JpegDecodeRun readAhead;
+        readAhead.abandoned = [this] { return abandonInFlight.load(std::memory_order_relaxed); };
+        auto picture = decode(request, readAhead);
         lock.lock();
         inFlight.reset();
         ++counts.decodedByWorker;
+        if (!picture && abandonInFlight)
+            ++counts.abandoned;
         if (picture && IsKept(request))
             cache.Put(request, picture);
         else if (picture)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -12,7 +13,10 @@
 
 // The window thread's source of decoded pictures: the current picture comes from the cache when it
 // was read ahead, from the worker when the worker is decoding exactly that one, or is decoded on
-// the spot; meanwhile one worker thread decodes the neighbours the user is likely to visit next.
+// the spot with both threads of the decode on it; meanwhile one worker thread decodes the neighbours
+// the user is likely to visit next. A current picture that is not read ahead has the worker give up
+// the neighbour it is decoding, so that nothing competes with the picture the user waits for; the
+// read-ahead asked for afterwards starts afresh.
 // The worker sees only requests and the decode function, never a window; its answers go into the
 // cache only while their request is still wanted, so a late answer for a picture left behind (a
 // jump, a deleted file, another folder) is dropped.
@@ -29,10 +33,12 @@ public:
     PictureReader& operator=(const PictureReader&) = delete;
 
     // The current picture, decoded if need be; null when it cannot be decoded. Read-ahead asked for
-    // earlier is dropped: the window thread's own picture comes first.
+    // earlier is dropped and the worker's decode of another picture abandoned: the window thread's own
+    // picture comes first.
     std::shared_ptr<const DecodedPicture> Take(const PictureRequest& request);
     // The current picture only if it is decoded already; never decodes, never waits, and drops the
-    // read-ahead asked for earlier, so that a run of quick steps queues no decodes.
+    // read-ahead asked for earlier, the worker's decode of another picture too, so that a run of quick
+    // steps queues no decodes and the picture they stop on finds the worker free.
     std::shared_ptr<const DecodedPicture> Ready(const PictureRequest& request);
     // The pictures to decode next, most wanted first. Only these and the current picture stay
     // cached.
@@ -52,6 +58,7 @@ public:
         int waitedForWorker = 0;
         int decodedByWorker = 0;
         int droppedLate = 0;
+        int abandoned = 0;
         int decodedInFullHere = 0;
         int decodedInFullByWorker = 0;
         int waitedForFullSize = 0;
@@ -63,6 +70,8 @@ private:
     // Decodes the full size asked for; the lock is held on entry and on return, not meanwhile.
     void WorkInFull(std::unique_lock<std::mutex>& lock);
     bool IsKept(const PictureRequest& request) const;
+    // Has the worker give up its decode unless it decodes request; the lock is held.
+    void AbandonAllBut(const PictureRequest& request);
 
     // The current picture's full size: asked for, being decoded by the worker, or decoded and not yet
     // taken.
@@ -84,6 +93,8 @@ private:
     std::vector<PictureRequest> kept;
     std::vector<PictureRequest> wanted;
     std::optional<PictureRequest> inFlight;
+    // Set while the worker's decode of inFlight is to be given up; read by that decode every few rows.
+    std::atomic<bool> abandonInFlight{false};
     // The request the worker answered last, for a Take waiting on exactly that one.
     std::optional<PictureRequest> finished;
     std::optional<FullSize> fullSize;

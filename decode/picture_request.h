@@ -6,6 +6,7 @@
 #include <string>
 
 #include "decode/decoded_picture.h"
+#include "decode/jpeg_decode.h"
 
 // One picture file as it is on the disk now, at the size it is to be shown. The file's size and
 // last-write time belong to it, so that a file replaced after it was decoded is never taken for
@@ -31,9 +32,9 @@ struct PictureRequest {
     }
 };
 
-// Decodes the picture a request names; null when it cannot. It is called on the window thread and
-// on the read-ahead worker alike, so it reads only what the request holds.
-using DecodeFunction = std::function<std::shared_ptr<const DecodedPicture>(const PictureRequest&)>;
+// Decodes the picture a request names as run says; null when it cannot or was abandoned. It is called
+// on the window thread and on the read-ahead worker alike, so it reads only what the request holds.
+using DecodeFunction = std::function<std::shared_ptr<const DecodedPicture>(const PictureRequest&, const JpegDecodeRun&)>;
 
 // Decodes the picture a request names at its full size, three bytes a pixel; null when it cannot.
 using FullDecodeFunction = std::function<std::shared_ptr<const DecodedBgrPicture>(const PictureRequest&)>;

@@ -3,12 +3,12 @@
 #include "decode/jpeg_decode.h"
 #include "decode/picture_file_decode.h"
 
-std::shared_ptr<const DecodedPicture> DecodeRequestedPicture(const PictureRequest& request) {
+std::shared_ptr<const DecodedPicture> DecodeRequestedPicture(const PictureRequest& request, const JpegDecodeRun& run) {
     ShownArea area;
     area.box = {0, 0, request.boxWidth, request.boxHeight};
     area.rotation = request.rotation;
     auto picture = std::make_shared<DecodedPicture>();
-    if (DecodePictureFile(request.path, area, *picture) != JpegDecodeOk)
+    if (DecodePictureFile(request.path, area, *picture, run) != JpegDecodeOk)
         return nullptr;
     return picture;
 }

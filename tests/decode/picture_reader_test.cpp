@@ -123,7 +123,7 @@ protected:
     }
 
     SteppedDecoder decoder;
-    PictureReader reader{[this](const PictureRequest& request) { return decoder.Decode(request); },
+    PictureReader reader{[this](const PictureRequest& request, const JpegDecodeRun&) { return decoder.Decode(request); },
                          [this](const PictureRequest& request) { return decoder.DecodeInFull(request); }};
 };
 
@@ -227,7 +227,7 @@ TEST(PictureReader, ClosingWhileTheWorkerDecodesWaitsForThatDecode) {
     SteppedDecoder decoder;
     std::thread letGo;
     {
-        PictureReader reader([&](const PictureRequest& request) { return decoder.Decode(request); },
+        PictureReader reader([&](const PictureRequest& request, const JpegDecodeRun&) { return decoder.Decode(request); },
                              [&](const PictureRequest& request) { return decoder.DecodeInFull(request); });
         reader.ReadAhead({Request("2"), Request("0")});
         decoder.AwaitCall("2");
@@ -243,7 +243,8 @@ TEST(PictureReader, ClosingWhileTheWorkerDecodesWaitsForThatDecode) {
 // The real thread at full speed against a window thread stepping back and forth and jumping: every
 // picture handed out is the one asked for, whoever decoded it.
 TEST(PictureReader, EveryPictureTakenIsTheOneAskedForWhileTheWorkerRuns) {
-    PictureReader reader(PictureFor, FullPictureFor);
+    PictureReader reader([](const PictureRequest& request, const JpegDecodeRun&) { return PictureFor(request); },
+                         FullPictureFor);
     const int count = 40;
     int current = 0;
     unsigned step = 12345;
