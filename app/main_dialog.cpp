@@ -141,6 +141,8 @@ void MainDialog::RefreshCurrentImage() {
     const bool samePicture = catalogue.count > 0 && entry.path == shownPath;
     if (samePicture)
         StoreDistance();
+    if (!samePicture)
+        placedMarks = PlacedMarks();
     shownPath = catalogue.count > 0 ? entry.path : std::string();
     const Rect area = ImageArea();
     ShowCurrentPicture(area, samePicture);

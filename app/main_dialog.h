@@ -16,6 +16,7 @@
 #include "view/mouse_tracker.h"
 #include "view/picture_holder.h"
 #include "view/picture_view.h"
+#include "view/pupil_snap.h"
 
 // The program's only main window. It owns all run-time state, and its message map routes every user
 // action: each handler stores the distance, calls into a subsystem with plain values (the catalogue, a
@@ -59,6 +60,9 @@ public:
     int showSelectedOnly = 0;
     HICON icon = nullptr;
     HICON smallIcon = nullptr;
+    // How the last completed marking of the current picture placed its marks: their circles are
+    // outlined and a line of text says what happened, until the picture changes.
+    PlacedMarks placedMarks;
     // Pupil marking or the magnifier while one is active: it has the mouse captured and is handed
     // the mouse messages. Declared after picture, which the magnifier draws from.
     std::unique_ptr<MouseTracker> tracker;
@@ -124,6 +128,8 @@ private:
     // by what they grew. Returns how far the window must widen to keep the row clear of the finish
     // button: 0, or that shift.
     int MakeRoomForStatusTexts();
+    // The dialog's font, in which texts drawn over the picture frame are written.
+    HFONT DialogFont() const;
     // Shows or hides every control (SW_SHOW or SW_HIDE).
     void ShowControls(int command);
     // The picture frame, or the whole client area while the controls are hidden.

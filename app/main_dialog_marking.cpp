@@ -4,6 +4,7 @@
 #include "app/main_dialog.h"
 #include <algorithm>
 
+#include "app/settings.h"
 #include "view/gdi_objects.h"
 #include "view/magnifier_tracker.h"
 #include "view/picture_requests.h"
@@ -12,7 +13,14 @@
 void MainDialog::OnMarkPupils() {
     StoreDistance();
     SetCapture(Window());
-    tracker = std::make_unique<PupilTracker>(hitRect, drawRect, catalogue.CurrentEntry().rotation, picture);
+    tracker = std::make_unique<PupilTracker>(hitRect, drawRect, catalogue.CurrentEntry().rotation, picture,
+                                             NoticePlace{ImageArea(), DialogFont()});
+    // The last marking's outlines and notice give way to this one's.
+    if (placedMarks.count > 0) {
+        const Rect area = ImageArea();
+        const RECT shown{area.left, area.top, area.right, area.bottom};
+        InvalidateRect(Window(), &shown, TRUE);
+    }
     // The zoom draws from the picture's full size: its decode starts now, so that a user who looks
     // for a moment before turning the wheel does not wait for it.
     PictureRequest request;
@@ -42,20 +50,30 @@ void MainDialog::OnMagnifier() {
 }
 
 void MainDialog::OnTrackerLButtonDown(const framework::WindowMessage& message) {
-    const int result = tracker->OnLButtonDown(static_cast<UINT>(message.wParam), GET_X_LPARAM(message.lParam),
-                                              GET_Y_LPARAM(message.lParam), Window());
+    const UINT keys = static_cast<UINT>(message.wParam);
+    const int x = GET_X_LPARAM(message.lParam);
+    const int y = GET_Y_LPARAM(message.lParam);
+    auto* pupils = dynamic_cast<PupilTracker*>(tracker.get());
+    if (pupils) {
+        pupils->SetSnapping(SettingSnapPupil() != 0);
+        // The eye is looked for in the picture's own pixels: a click before they are ready waits.
+        if (pupils->SearchesAt(keys, x, y))
+            HoldFullResolution();
+    }
+    const int result = tracker->OnLButtonDown(keys, x, y, Window());
     if (result <= TrackingContinues)
         return;
     ImageEntry& entry = catalogue.CurrentEntry();
-    const auto* pupils = dynamic_cast<const PupilTracker*>(tracker.get());
     if (catalogue.count > 0 && result == TrackingPointsPlaced && pupils) {
         std::copy(pupils->FirstPupil(), pupils->FirstPupil() + 2, entry.pupil1);
         std::copy(pupils->SecondPupil(), pupils->SecondPupil() + 2, entry.pupil2);
+        placedMarks = pupils->Placed();
         // Marking a picture selects it.
         entry.selected = 1;
     } else if (catalogue.count > 0 && result == TrackingCancelled) {
         entry.pupil1[0] = entry.pupil1[1] = 0.0;
         entry.pupil2[0] = entry.pupil2[1] = 0.0;
+        placedMarks = PlacedMarks();
     }
     tracker.reset();
     RefreshCurrentImage();

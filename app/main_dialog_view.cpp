@@ -8,6 +8,7 @@
 #include "platform/file_system.h"
 #include "res/resource.h"
 #include "view/empty_view_paint.h"
+#include "view/mark_notice_paint.h"
 #include "view/navigation.h"
 #include "view/selection.h"
 
@@ -27,6 +28,8 @@ Rect MainDialog::ImageArea() const {
     }
     return FromRect(area);
 }
+
+HFONT MainDialog::DialogFont() const { return reinterpret_cast<HFONT>(SendMessageW(Window(), WM_GETFONT, 0, 0)); }
 
 void MainDialog::OnPaint() {
     if (IsIconic(Window())) {
@@ -53,16 +56,20 @@ void MainDialog::OnPaint() {
     state.pupil1[1] = entry.pupil1[1];
     state.pupil2[0] = entry.pupil2[0];
     state.pupil2[1] = entry.pupil2[1];
+    // A marking under way shows its own marks and notice; the last one's come back if it is abandoned.
+    if (!tracker)
+        state.placed = placedMarks;
     const std::string emptyText = EmptyViewShown();
     PictureLayout layout;
     if (!emptyText.empty()) {
-        PaintEmptyView(paint.Dc(), state.box, emptyText,
-                       reinterpret_cast<HFONT>(SendMessageW(Window(), WM_GETFONT, 0, 0)));
+        PaintEmptyView(paint.Dc(), state.box, emptyText, DialogFont());
     } else if (pictureView.Paint(paint.Dc(), picture, state, layout)) {
         drawRect = layout.drawRect;
         hitRect = layout.hitRect;
         if (tracker)
             tracker->OnPaint(paint.Dc(), drawRect, state.rotation);
+        else
+            PaintMarkNotice(paint.Dc(), state.box, MarkNoticeText(placedMarks), DialogFont());
     }
     PaintGrip(paint.Dc());
 }

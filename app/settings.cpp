@@ -90,6 +90,7 @@ int SettingShowLast() { return ReadSettingInt("bShowLast", 1); }
 int SettingSearchFloppy() { return ReadSettingInt("bSearchFloppy", 0); }
 
 int SettingAutoRotate() { return ReadSettingInt("bAutoRotate", 1); }
+int SettingSnapPupil() { return ReadSettingInt("bSnapPupil", 1); }
 
 std::string SettingImageLibrary() { return ReadSettingText("imageLibrary", ""); }
 

@@ -36,3 +36,5 @@ std::string SettingImageLibrary();
 std::string SettingDestination();
 // "bAutoRotate": non-zero turns a picture that no information file lists as its Exif Orientation says.
 int SettingAutoRotate();
+// "bSnapPupil": non-zero moves each pupil mark onto the centre of the eye found around the click.
+int SettingSnapPupil();

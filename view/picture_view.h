@@ -6,6 +6,7 @@
 
 #include "view/picture_holder.h"
 #include "view/picture_layout.h"
+#include "view/pupil_snap.h"
 
 // What one paint of the picture view shows, as plain values.
 struct PictureViewState {
@@ -18,13 +19,18 @@ struct PictureViewState {
     int rotation = 0;
     double pupil1[2] = {0.0, 0.0};
     double pupil2[2] = {0.0, 0.0};
+    // The marks of the marking that placed the pupils, whose circles found are outlined.
+    PlacedMarks placed;
 };
 
 // The green cross of one pupil mark at (x, y), reaching 5 pixels out on every side.
 void DrawPupilCross(HDC dc, int x, int y);
+// The thin outline of a circle found about a mark, centred on the client pixel (x, y), radius in
+// client pixels.
+void DrawFoundCircle(HDC dc, int x, int y, double radius);
 
 // Paints the current picture: the first/last band, the picture fitted and turned, the red frame of a
-// selected picture and the green crosses of its pupil marks. It keeps the picture as last scaled and
+// selected picture, the green crosses of its pupil marks and the outlines of the circles found about them. It keeps the picture as last scaled and
 // turned, so that painting the same picture at the same size again only copies pixels.
 class PictureView {
 public:
@@ -41,6 +47,7 @@ public:
     static constexpr COLORREF LastBandColour = RGB(200, 0, 0);
     static constexpr COLORREF SelectionColour = RGB(255, 0, 0);
     static constexpr COLORREF PupilColour = RGB(0, 255, 0);
+    static constexpr COLORREF FoundCircleColour = RGB(255, 255, 0);
 
 private:
     bool PrepareScaled(HDC dc, PictureHolder& picture, int width, int height, int quarterTurns);

@@ -31,6 +31,22 @@ void DrawPupilCrosses(HDC dc, const Rect& drawRect, const PictureViewState& stat
         DrawPupilCross(dc, point.x, point.y);
 }
 
+// The picture's own pixels are drawnWidth / fullWidth client pixels each, whatever its turn.
+void DrawFoundCircles(HDC dc, const Rect& drawRect, int fullWidth, const PictureViewState& state) {
+    if (fullWidth <= 0)
+        return;
+    const double scale = static_cast<double>(drawRect.right - drawRect.left) / fullWidth;
+    for (int i = 0; i < state.placed.count; ++i) {
+        const PlacedMark& mark = state.placed.marks[i];
+        if (mark.radius <= 0.0)
+            continue;
+        PixelPoint centre;
+        PixelPoint unused;
+        ImageToClient(drawRect, state.rotation, mark.point, mark.point, centre, unused);
+        DrawFoundCircle(dc, centre.x, centre.y, mark.radius * scale);
+    }
+}
+
 } // namespace
 
 void DrawPupilCross(HDC dc, int x, int y) {
@@ -41,6 +57,18 @@ void DrawPupilCross(HDC dc, int x, int y) {
     LineTo(dc, x, y + 6);
     MoveToEx(dc, x - 5, y, nullptr);
     LineTo(dc, x + 6, y);
+    SetROP2(dc, previousMode);
+}
+
+void DrawFoundCircle(HDC dc, int x, int y, double radius) {
+    OwnedObject pen(CreatePen(PS_SOLID, 0, PictureView::FoundCircleColour));
+    SelectedObject selectedPen(dc, pen.Get());
+    SelectedObject hollow(dc, GetStockObject(HOLLOW_BRUSH));
+    const int previousMode = SetROP2(dc, R2_COPYPEN);
+    // The outline's bounds leave out their right and bottom edges: one more pixel on those sides
+    // centres it on the pixel (x, y), as the cross is.
+    const int r = static_cast<int>(radius + 0.5);
+    Ellipse(dc, x - r, y - r, x + r + 1, y + r + 1);
     SetROP2(dc, previousMode);
 }
 
@@ -146,7 +174,10 @@ bool PictureView::Paint(HDC dc, PictureHolder& picture, const PictureViewState& 
         DrawSelectionFrame(dc, dst);
     RestoreDC(dc, saved);
 
-    if (state.count > 0)
+    if (state.count > 0) {
         DrawPupilCrosses(dc, dst, state);
+        const auto decoded = picture.Decoded();
+        DrawFoundCircles(dc, dst, decoded ? decoded->fullWidth : 0, state);
+    }
     return true;
 }

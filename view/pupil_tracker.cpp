@@ -52,8 +52,9 @@ void DrawZoomedPixels(HDC dc, const MarkingZoom& zoom, const PicturePixels& pixe
 
 } // namespace
 
-PupilTracker::PupilTracker(const Rect& shownArea, const Rect& drawRect, int rotation, PictureHolder& shownPicture)
-    : area(shownArea), picture(shownPicture) {
+PupilTracker::PupilTracker(const Rect& shownArea, const Rect& drawRect, int rotation, PictureHolder& shownPicture,
+                           const NoticePlace& noticePlace)
+    : area(shownArea), picture(shownPicture), notice(noticePlace) {
     Follow(drawRect, rotation);
 }
 
@@ -86,20 +87,33 @@ void PupilTracker::OnMouseMove(UINT, int x, int y, HWND dialog) {
     DrawGuideLinesAt(dc.Get(), {x, y});
 }
 
+bool PupilTracker::SearchesAt(UINT keys, int x, int y) const {
+    return snapping && (keys & MK_SHIFT) == 0 && ContainsPoint(area, x, y) && placed.count < 2;
+}
+
 int PupilTracker::OnLButtonDown(UINT keys, int x, int y, HWND dialog) {
     if (!ContainsPoint(area, x, y))
         return OnRButtonDown(keys, x, y, dialog);
     // Both points are placed already; the dialog ends a tracker once it said so.
-    if (count == 2)
+    if (placed.count == 2)
         return TrackingPointsPlaced;
     // Placed through the view the click was made in, at the precision it shows.
-    zoom.ClientToImage(x, y, pupils[count++]);
+    double click[2];
+    zoom.ClientToImage(x, y, click);
+    PlacedMark mark = PupilSnap::ByHand(click);
+    PicturePixels pixels;
+    if (SearchesAt(keys, x, y) && picture.FinestPixels(pixels))
+        mark = snap.Search(click, pixels, zoom.QuarterTurns());
+    placed.marks[placed.count++] = mark;
     {
         ClientDc dc(dialog);
         RemoveGuideLines(dc.Get());
-        DrawPupilCross(dc.Get(), x, y);
+        // A mark left where clicked shows its cross exactly there, as it always did.
+        const bool moved = mark.placement == MarkPlacement::Pupil || mark.placement == MarkPlacement::Iris;
+        DrawMark(dc.Get(), mark, moved ? zoom.ImageToClient(mark.point) : PixelPoint{x, y});
+        PaintMarkNotice(dc.Get(), notice.box, MarkNoticeText(placed), notice.font);
     }
-    if (count < 2)
+    if (placed.count < 2)
         return TrackingContinues;
     OnRButtonDown(keys, x, y, dialog);
     return TrackingPointsPlaced;
@@ -157,9 +171,14 @@ void PupilTracker::DrawView(HDC dc) {
         const Rect& view = zoom.View();
         IntersectClipRect(dc, view.left, view.top, view.right, view.bottom);
     }
-    if (count == 1) {
-        const PixelPoint at = zoom.ImageToClient(pupils[0]);
-        DrawPupilCross(dc, at.x, at.y);
-    }
+    if (placed.count == 1)
+        DrawMark(dc, placed.marks[0], zoom.ImageToClient(placed.marks[0].point));
     RestoreDC(dc, saved);
+    PaintMarkNotice(dc, notice.box, MarkNoticeText(placed), notice.font);
+}
+
+void PupilTracker::DrawMark(HDC dc, const PlacedMark& mark, PixelPoint at) const {
+    DrawPupilCross(dc, at.x, at.y);
+    if (mark.radius > 0.0)
+        DrawFoundCircle(dc, at.x, at.y, mark.radius * zoom.Scale());
 }

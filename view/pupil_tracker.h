@@ -5,20 +5,25 @@
 #include <cstdint>
 
 #include "catalogue/fit_rect.h"
+#include "view/mark_notice_paint.h"
 #include "view/marking_zoom.h"
 #include "view/mouse_tracker.h"
 #include "view/picture_holder.h"
+#include "view/pupil_snap.h"
 
 // Places the two pupils with two left clicks inside the picture as shown, drawing cross-hair guide
 // lines that follow the cursor. A click outside the picture ends the marking as cancelled, a right
 // click ends it without touching the picture's marks. The wheel zooms the view in and out about the
-// cursor, and each click is placed through the view it was made in. Drawing goes straight to the
-// dialog's window.
+// cursor, and each click is placed through the view it was made in. While snapping is on, a click
+// without Shift moves its mark onto the centre of the eye found around it, outlines the circle found
+// and says so in the notice. Drawing goes straight to the dialog's window.
 class PupilTracker : public MouseTracker {
 public:
     // area: the picture as shown, rotation included, in client pixels; drawRect and rotation: where
-    // the last paint fitted it; picture: the dialog's, not owned, the source of the zoomed views.
-    PupilTracker(const Rect& area, const Rect& drawRect, int rotation, PictureHolder& picture);
+    // the last paint fitted it; picture: the dialog's, not owned, the source of the zoomed views and
+    // of the eyes looked for; notice: where the line of text about the placed marks goes.
+    PupilTracker(const Rect& area, const Rect& drawRect, int rotation, PictureHolder& picture,
+                 const NoticePlace& notice);
 
     int OnLButtonDown(UINT keys, int x, int y, HWND dialog) override;
     int OnRButtonDown(UINT keys, int x, int y, HWND dialog) override;
@@ -26,29 +31,39 @@ public:
     void OnMouseWheel(UINT keys, int delta, int x, int y, HWND dialog) override;
     void OnPaint(HDC dc, const Rect& drawRect, int rotation) override;
 
+    // Whether the clicks from now on look for an eye; off until told.
+    void SetSnapping(bool on) { snapping = on; }
+    // A left click at (x, y) with keys held would look for an eye: the picture's pixels are wanted.
+    bool SearchesAt(UINT keys, int x, int y) const;
+
     // The placed pupils in image coordinates, in the order of the clicks; valid once both are placed.
-    const double* FirstPupil() const { return pupils[0]; }
-    const double* SecondPupil() const { return pupils[1]; }
+    const double* FirstPupil() const { return placed.marks[0].point; }
+    const double* SecondPupil() const { return placed.marks[1].point; }
+    const PlacedMarks& Placed() const { return placed; }
     const MarkingZoom& Zoom() const { return zoom; }
 
 private:
     void RemoveGuideLines(HDC dc);
     void DrawGuideLinesAt(HDC dc, POINT at);
-    // The view as the zoom has it now, with the placed pupil on it.
+    // The view as the zoom has it now, with the placed pupil and the notice on it.
     void DrawView(HDC dc);
+    // The mark's cross at (x, y) and the outline of the circle found about it, if any.
+    void DrawMark(HDC dc, const PlacedMark& mark, PixelPoint at) const;
     // A paint or a zoom shows this picture fitted into drawRect: the zoom starts from it, fitted,
     // unless it is the one the zoom already has.
     void Follow(const Rect& drawRect, int rotation);
 
-    int count = 0;
     Rect area;
     // The guide lines are drawn with exclusive-or and taken away by drawing them again, so where they
     // stand must be known exactly; a flag rather than a position of (0, 0) marks that none are drawn,
     // since an area that touches the window's edge has guide lines at 0.
     bool guideDrawn = false;
     POINT guide{};
-    double pupils[2][2]{};
+    PlacedMarks placed;
+    PupilSnap snap;
+    bool snapping = false;
     PictureHolder& picture;
+    NoticePlace notice;
     MarkingZoom zoom;
     // The picture the zoom was made for: a picture loaded since is another one.
     std::uint64_t zoomedGeneration = 0;

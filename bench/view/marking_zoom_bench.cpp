@@ -85,7 +85,7 @@ public:
     }
     // "瞳孔指定".
     void MarkPupils() {
-        tracker = std::make_unique<PupilTracker>(hitRect, drawRect, 0, picture);
+        tracker = std::make_unique<PupilTracker>(hitRect, drawRect, 0, picture, NoticePlace{Box(), nullptr});
         PictureRequest request;
         if (picture.NeedsFullResolution() && RequestForPicture(catalogue, catalogue.current, Box(), request))
             reader.ReadInFull(request);

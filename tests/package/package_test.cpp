@@ -50,6 +50,7 @@ TEST(Package, ExampleSettingsFileSetsEveryKeyToItsDocumentedDefault) {
         {"bShowLast", 1, SettingShowLast},
         {"bSearchFloppy", 0, SettingSearchFloppy},
         {"bAutoRotate", 1, SettingAutoRotate},
+        {"bSnapPupil", 1, SettingSnapPupil},
     };
     for (const NumberDefault& c : numbers) {
         SCOPED_TRACE(c.key);

@@ -104,7 +104,7 @@ protected:
 };
 
 TEST_F(PupilTrackerTest, GuideLinesFollowTheCursorInsideTheAreaOnly) {
-    PupilTracker tracker(Rect{20, 10, 180, 140}, Rect{20, 10, 180, 140}, 0, picture);
+    PupilTracker tracker(Rect{20, 10, 180, 140}, Rect{20, 10, 180, 140}, 0, picture, NoticePlace{});
     tracker.OnMouseMove(0, 60, 50, window.Window());
     ExpectVerticalGuide(window, 60, 100);
     EXPECT_EQ(window.Pixel(100, 50), GuideOnWhite);
@@ -128,7 +128,7 @@ TEST_F(PupilTrackerTest, GuideLinesFollowTheCursorInsideTheAreaOnly) {
 }
 
 TEST_F(PupilTrackerTest, TwoClicksPlaceTwoCrossesAndLeaveNoGuideLines) {
-    PupilTracker tracker(Rect{20, 10, 180, 140}, Rect{20, 10, 180, 140}, 0, picture);
+    PupilTracker tracker(Rect{20, 10, 180, 140}, Rect{20, 10, 180, 140}, 0, picture, NoticePlace{});
     tracker.OnMouseMove(0, 60, 50, window.Window());
     EXPECT_EQ(tracker.OnLButtonDown(0, 60, 50, window.Window()), TrackingContinues);
     tracker.OnMouseMove(0, 130, 70, window.Window());
@@ -157,7 +157,7 @@ TEST_F(PupilTrackerTest, TwoClicksPlaceTwoCrossesAndLeaveNoGuideLines) {
 // An area at the window's corner has guide lines on the window's first row and column; they must go
 // again like any others, also when both clicks fall at one place without a move between them.
 TEST_F(PupilTrackerTest, GuideLinesAtTheWindowsEdgeGoAwayAsWell) {
-    PupilTracker tracker(Rect{0, 0, 200, 150}, Rect{0, 0, 200, 150}, 0, picture);
+    PupilTracker tracker(Rect{0, 0, 200, 150}, Rect{0, 0, 200, 150}, 0, picture, NoticePlace{});
     tracker.OnMouseMove(0, 0, 0, window.Window());
     EXPECT_EQ(window.Pixel(0, 100), GuideOnWhite);
     EXPECT_EQ(window.Pixel(100, 0), GuideOnWhite);
@@ -187,7 +187,7 @@ TEST_F(PupilTrackerTest, AClickOutsideOrARightClickEndsTheMarkingAndTakesTheGuid
     for (const EndCase& c : cases) {
         InvalidateRect(window.Window(), nullptr, TRUE);
         UpdateWindow(window.Window());
-        PupilTracker tracker(Rect{20, 10, 180, 140}, Rect{20, 10, 180, 140}, 0, picture);
+        PupilTracker tracker(Rect{20, 10, 180, 140}, Rect{20, 10, 180, 140}, 0, picture, NoticePlace{});
         EXPECT_EQ(tracker.OnLButtonDown(0, 100, 100, window.Window()), TrackingContinues) << c.name;
         tracker.OnMouseMove(0, 60, 50, window.Window());
         SetCapture(window.Window());
