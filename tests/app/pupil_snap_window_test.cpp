@@ -1,0 +1,270 @@
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../catalogue/catalogue_fixture.h"
+#include "app/main_dialog.h"
+#include "eyes/eye_finder.h"
+#include "res/resource.h"
+#include "tests/support/eye_picture.h"
+#include "tests/support/main_dialog_input.h"
+#include "tests/support/screen_pixels.h"
+#include "view/image_geometry.h"
+#include "view/point_file.h"
+#include "view/pupil_tracker.h"
+
+namespace {
+
+constexpr int FaceWidth = 6000;
+constexpr int FaceHeight = 4000;
+
+// The face's pupils, in the upright picture's own pixels, between its pixels' centres.
+const Point LeftPupil{2437.37, 1871.62};
+const Point RightPupil{3541.81, 1884.29};
+
+// A face as the measuring camera takes it: irises a little smaller than the estimate from the picture's
+// size, which the first eye is searched with.
+double IrisRadius() { return 0.93 * EstimatedIrisRadius(FaceWidth, FaceHeight); }
+
+// The face as a file holds it: upright, or taken with the camera on its side and shown turned upright.
+struct FaceFile {
+    const char* name;
+    bool sideways;
+    // The turn that shows it upright.
+    int rotation;
+    int Width() const { return sideways ? FaceHeight : FaceWidth; }
+    int Height() const { return sideways ? FaceWidth : FaceHeight; }
+    // Where a point of the upright face lies in the file's picture.
+    Point Own(Point upright) const { return sideways ? Point{FaceHeight - upright.y, upright.x} : upright; }
+};
+
+const FaceFile Upright{"\\face.jpg", false, 0};
+const FaceFile Sideways{"\\sideways.jpg", true, 90};
+
+// The outline of a circle found: yellow, which neither the picture's skin and eyes, the green cross nor
+// the red guide lines (drawn turning red over) are.
+bool IsOutline(std::uint32_t pixel) {
+    const int red = (pixel >> 16) & 0xFF;
+    const int green = (pixel >> 8) & 0xFF;
+    const int blue = pixel & 0xFF;
+    return red > 230 && green > 230 && blue < 40;
+}
+
+// The distances from (x, y) of the outline's pixels within a square of half side reach, all in client
+// pixels.
+std::vector<double> OutlineDistances(HWND window, double x, double y, int reach) {
+    const RECT area{static_cast<LONG>(x) - reach, static_cast<LONG>(y) - reach, static_cast<LONG>(x) + reach,
+                    static_cast<LONG>(y) + reach};
+    const std::vector<std::uint32_t> pixels = ScreenPixels(window, area);
+    std::vector<double> distances;
+    const int width = area.right - area.left;
+    for (size_t i = 0; i < pixels.size(); ++i)
+        if (IsOutline(pixels[i]))
+            distances.push_back(std::hypot(area.left + static_cast<int>(i) % width + 0.5 - x,
+                                           area.top + static_cast<int>(i) / width + 0.5 - y));
+    return distances;
+}
+
+// The main window, maximized, on a rendered camera-sized face picture, marked with clicks as a person
+// gives them.
+class PupilSnapWindow : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        folder = new std::string(fixture::FreshFolder("pupil_snap"));
+        EyePicture face = Render(FaceWithEyes(FaceWidth, FaceHeight, LeftPupil, RightPupil, IrisRadius()));
+        Degrade(face, {1.2, 2.0, 3, 0});
+        // The test's own mapping of the turned face's points is the renderer's.
+        ASSERT_EQ(TurnedClockwise(face, LeftPupil).x, Sideways.Own(LeftPupil).x);
+        ASSERT_EQ(TurnedClockwise(face, LeftPupil).y, Sideways.Own(LeftPupil).y);
+        for (const FaceFile& file : {Upright, Sideways}) {
+            const std::vector<std::uint8_t> bytes = EncodeJpeg(file.sideways ? TurnedClockwise(face) : face, 92);
+            ASSERT_FALSE(bytes.empty());
+            fixture::WriteBytes(*folder + file.name, std::string(bytes.begin(), bytes.end()));
+        }
+    }
+    static void TearDownTestSuite() {
+        fixture::RemoveTree(*folder);
+        delete folder;
+        folder = nullptr;
+    }
+
+    void SetUp() override {
+        fixture::EmptyCardDrives();
+        fixture::UseSettings({"bMaxScreen=0"});
+        dialog = std::make_unique<MainDialog>();
+        ASSERT_TRUE(dialog->Create());
+        ShowWindow(Window(), SW_MAXIMIZE);
+        UpdateWindow(Window());
+    }
+    void TearDown() override { dialog.reset(); }
+
+    HWND Window() const { return dialog->Window(); }
+    ImageEntry& Entry() { return dialog->catalogue.CurrentEntry(); }
+
+    // The face file, followed by the other one, so that the picture can change.
+    void Show(const FaceFile& file) {
+        shown = &file;
+        std::vector<ImageEntry> entries(2);
+        entries[0].SetPath(*folder + file.name);
+        entries[0].rotation = file.rotation;
+        const FaceFile& other = &file == &Upright ? Sideways : Upright;
+        entries[1].SetPath(*folder + other.name);
+        entries[1].rotation = other.rotation;
+        dialog->catalogue.Fill(std::move(entries));
+        dialog->RefreshCurrentImage();
+        UpdateWindow(Window());
+    }
+
+    // Where the fitted view shows a point of the upright face.
+    POINT Fitted(Point upright) const {
+        const Point own = shown->Own(upright);
+        const double point[2] = {own.x / shown->Width() - 0.5, 0.5 - own.y / shown->Height()};
+        PixelPoint client[2];
+        ImageToClient(dialog->drawRect, shown->rotation, point, point, client[0], client[1]);
+        return {client[0].x, client[0].y};
+    }
+    // A click in the fitted view 0.3 iris radii off the pupil, down and towards the nose.
+    POINT ClickNear(Point pupil) const {
+        const double towardsNose = pupil.x < 0.5 * (LeftPupil.x + RightPupil.x) ? 1.0 : -1.0;
+        return Fitted({pupil.x + towardsNose * 0.18 * IrisRadius(), pupil.y + 0.24 * IrisRadius()});
+    }
+    void Mark(POINT first, POINT second, WPARAM keys) {
+        ClickButton(*dialog, IDC_MARK_PUPILS);
+        for (const POINT at : {first, second}) {
+            SendMouse(*dialog, WM_MOUSEMOVE, at, keys);
+            SendMouse(*dialog, WM_LBUTTONDOWN, at, keys | MK_LBUTTON);
+        }
+        ASSERT_EQ(dialog->tracker, nullptr);
+    }
+
+    // The four coordinates as the point file holds them.
+    std::vector<double> PointFileValues() {
+        std::istringstream file(PointFileText(Entry().pupil1, Entry().pupil2, Entry().pd, "50.0"));
+        std::string title;
+        std::getline(file, title);
+        std::vector<double> values(4);
+        for (double& value : values)
+            file >> value;
+        return values;
+    }
+
+    // The notice's ground in the lower left corner of the picture frame.
+    bool NoticeShown() const {
+        RECT frame{};
+        GetWindowRect(dialog->Item(IDC_PICTURE_FRAME), &frame);
+        MapWindowPoints(HWND_DESKTOP, Window(), reinterpret_cast<POINT*>(&frame), 2);
+        const std::vector<std::uint32_t> pixels =
+            ScreenPixels(Window(), RECT{frame.left + 3, frame.bottom - 4, frame.left + 4, frame.bottom - 3});
+        const COLORREF ground = GetSysColor(COLOR_INFOBK);
+        const std::uint32_t groundPixel = (GetRValue(ground) << 16) | (GetGValue(ground) << 8) | GetBValue(ground);
+        return pixels.size() == 1 && pixels[0] == groundPixel;
+    }
+
+    static std::string* folder;
+    std::unique_ptr<MainDialog> dialog;
+    const FaceFile* shown = &Upright;
+};
+
+std::string* PupilSnapWindow::folder = nullptr;
+
+TEST_F(PupilSnapWindow, ClicksNearThePupilsInTheFittedViewStoreTheirCentresWithinHalfAPicturePixel) {
+    for (const FaceFile* file : {&Upright, &Sideways}) {
+        SCOPED_TRACE(file->name);
+        Show(*file);
+        Mark(ClickNear(LeftPupil), ClickNear(RightPupil), 0);
+        const std::vector<double> written = PointFileValues();
+        const Point pupils[] = {LeftPupil, RightPupil};
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(::testing::Message() << "pupil " << i + 1);
+            const Point own = file->Own(pupils[i]);
+            EXPECT_NEAR((written[2 * i] + 0.5) * file->Width(), own.x, 0.5);
+            EXPECT_NEAR((0.5 - written[2 * i + 1]) * file->Height(), own.y, 0.5);
+            EXPECT_EQ(dialog->placedMarks.marks[i].placement, MarkPlacement::Pupil);
+        }
+        EXPECT_EQ(Entry().selected, 1);
+
+        // Each cross has the pupil's outline about it, as large as the fitted view shows the pupil.
+        const double scale = static_cast<double>(dialog->drawRect.right - dialog->drawRect.left) / file->Width();
+        const double shownRadius = IrisRadius() / 3 * scale;
+        for (const Point& pupil : pupils) {
+            const POINT at = Fitted(pupil);
+            const std::vector<double> outline =
+                OutlineDistances(Window(), at.x + 0.5, at.y + 0.5, static_cast<int>(shownRadius) + 6);
+            ASSERT_GT(outline.size(), 8u);
+            for (const double distance : outline)
+                EXPECT_NEAR(distance, shownRadius, 2.0);
+        }
+        EXPECT_TRUE(NoticeShown());
+
+        // The outlines and the notice go when the picture changes.
+        PressKey(*dialog, 'N');
+        EXPECT_TRUE(OutlineDistances(Window(), Fitted(LeftPupil).x, Fitted(LeftPupil).y, 40).empty());
+        EXPECT_FALSE(NoticeShown());
+    }
+}
+
+TEST_F(PupilSnapWindow, TheOutlineFollowsTheZoom) {
+    Show(Upright);
+    ClickButton(*dialog, IDC_MARK_PUPILS);
+    SendMouse(*dialog, WM_LBUTTONDOWN, ClickNear(LeftPupil), MK_LBUTTON);
+    const auto* pupils = dynamic_cast<const PupilTracker*>(dialog->tracker.get());
+    ASSERT_NE(pupils, nullptr);
+    ASSERT_EQ(pupils->Placed().count, 1);
+    EXPECT_TRUE(NoticeShown());
+    // Zoomed in as far as the wheel goes about the pupil.
+    POINT screen = Fitted(LeftPupil);
+    ClientToScreen(Window(), &screen);
+    for (int notch = 0; notch < 20; ++notch)
+        SendMessageW(Window(), WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), MAKELPARAM(screen.x, screen.y));
+    UpdateWindow(Window());
+    ASSERT_EQ(pupils->Zoom().Scale(), 4.0);
+    // The guide lines, turning the green cross yellow where they cross it, go to the view's corner.
+    const Rect& view = pupils->Zoom().View();
+    SendMouse(*dialog, WM_MOUSEMOVE, {view.left + 1, view.top + 1}, 0);
+    const PixelPoint at = pupils->Zoom().ImageToClient(pupils->Placed().marks[0].point);
+    const double shownRadius = pupils->Placed().marks[0].radius * 4.0;
+    const std::vector<double> outline =
+        OutlineDistances(Window(), at.x + 0.5, at.y + 0.5, static_cast<int>(shownRadius) + 6);
+    ASSERT_GT(outline.size(), 100u);
+    for (const double distance : outline)
+        EXPECT_NEAR(distance, shownRadius, 2.0);
+    // The notice stays over the zoomed view.
+    EXPECT_TRUE(NoticeShown());
+    SendMouse(*dialog, WM_RBUTTONDOWN, Fitted(LeftPupil), MK_RBUTTON);
+}
+
+TEST_F(PupilSnapWindow, ShiftOrTheSettingTurnedOffPlacesTheMarksExactlyWhereClicked) {
+    const struct {
+        const char* name;
+        WPARAM keys;
+        const char* setting;
+    } cases[] = {
+        {"Shift held", MK_SHIFT, "bSnapPupil=1"},
+        {"bSnapPupil=0", 0, "bSnapPupil=0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fixture::UseSettings({"bMaxScreen=0", c.setting});
+        Show(Upright);
+        const POINT first = ClickNear(LeftPupil);
+        const POINT second = ClickNear(RightPupil);
+        double expected[2][2];
+        ClientToImage(dialog->drawRect, 0, first.x, first.y, second.x, second.y, expected[0], expected[1]);
+        Mark(first, second, c.keys);
+        EXPECT_EQ(Entry().pupil1[0], expected[0][0]);
+        EXPECT_EQ(Entry().pupil1[1], expected[0][1]);
+        EXPECT_EQ(Entry().pupil2[0], expected[1][0]);
+        EXPECT_EQ(Entry().pupil2[1], expected[1][1]);
+        EXPECT_TRUE(OutlineDistances(Window(), first.x, first.y, 40).empty());
+        EXPECT_FALSE(NoticeShown());
+    }
+}
+
+} // namespace
