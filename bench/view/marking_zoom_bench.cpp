@@ -19,21 +19,14 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "bench/bench_timing.h"
-#include "catalogue/image_catalogue.h"
+#include "bench/view/marking_window.h"
 #include "decode/jpeg_decode.h"
 #include "decode/picture_file_decode.h"
-#include "decode/picture_reader.h"
-#include "decode/request_decode.h"
-#include "view/picture_holder.h"
-#include "view/picture_requests.h"
-#include "view/picture_view.h"
-#include "view/pupil_tracker.h"
 
 namespace {
 
@@ -45,137 +38,46 @@ double FullDecode(const std::string& path) {
     return MillisecondsSince(start);
 }
 
-// A maximized window that shows the catalogue's current picture and marks its pupils the way the main
-// window does.
-class MarkingWindow {
-public:
-    explicit MarkingWindow(const std::vector<std::string>& paths) {
-        std::vector<ImageEntry> entries(paths.size());
-        for (size_t i = 0; i < paths.size(); ++i)
-            entries[i].SetPath(paths[i]);
-        catalogue.Fill(std::move(entries));
-        WNDCLASSW windowClass{};
-        windowClass.lpfnWndProc = Procedure;
-        windowClass.hInstance = GetModuleHandleW(nullptr);
-        windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-        windowClass.lpszClassName = L"MarkingZoomBench";
-        RegisterClassW(&windowClass);
-        window = CreateWindowW(L"MarkingZoomBench", L"marking zoom bench", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                               CW_USEDEFAULT, 800, 600, nullptr, nullptr, windowClass.hInstance, this);
-        ShowWindow(window, SW_MAXIMIZE);
-        UpdateWindow(window);
-    }
-    ~MarkingWindow() { DestroyWindow(window); }
-    MarkingWindow(const MarkingWindow&) = delete;
-    MarkingWindow& operator=(const MarkingWindow&) = delete;
+// Shows picture index and waits for a second, in which its neighbours are read ahead: the user has
+// looked at it.
+void ShowAndSettle(MarkingWindow& window, int index) {
+    window.Show(index);
+    window.ReadAhead();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+}
 
-    // Shows picture index and waits for a second, in which its neighbours are read ahead: the user has
-    // looked at it.
-    void ShowAndSettle(int index) {
-        catalogue.current = index;
-        const Rect box = Box();
-        picture.SetShownArea(ShownArea{box, 0});
-        PictureRequest request;
-        if (RequestForPicture(catalogue, index, box, request))
-            picture.TakeDecoded(request, reader.Take(request));
-        reader.ReadAhead(NeighbourRequests(catalogue, false, box));
-        InvalidateRect(window, nullptr, TRUE);
-        UpdateWindow(window);
-        std::this_thread::sleep_for(std::chrono::seconds(1));
+// The wheel turned by notches with the cursor at at, the full size waited for first as the main window
+// does.
+void Wheel(MarkingWindow& window, POINT at, int notches) {
+    for (int i = 0; i < std::abs(notches); ++i) {
+        window.HoldFullSize();
+        window.tracker->OnMouseWheel(0, notches > 0 ? WHEEL_DELTA : -WHEEL_DELTA, at.x, at.y, window.Window());
     }
-    // "瞳孔指定".
-    void MarkPupils() {
-        tracker = std::make_unique<PupilTracker>(hitRect, drawRect, 0, picture, NoticePlace{Box(), nullptr});
-        PictureRequest request;
-        if (picture.NeedsFullResolution() && RequestForPicture(catalogue, catalogue.current, Box(), request))
-            reader.ReadInFull(request);
-    }
-    void Wheel(POINT at, int notches) {
-        for (int i = 0; i < std::abs(notches); ++i) {
-            PictureRequest request;
-            if (picture.NeedsFullResolution() && RequestForPicture(catalogue, catalogue.current, Box(), request))
-                picture.TakeFullResolution(reader.TakeInFull(request));
-            tracker->OnMouseWheel(0, notches > 0 ? WHEEL_DELTA : -WHEEL_DELTA, at.x, at.y, window);
-        }
-        GdiFlush();
-    }
-    // A click with the cursor moved there first; true when it placed the second pupil.
-    bool Click(POINT at) {
-        tracker->OnMouseMove(0, at.x, at.y, window);
-        if (tracker->OnLButtonDown(MK_LBUTTON, at.x, at.y, window) != TrackingPointsPlaced)
-            return false;
-        firstPupil[0] = tracker->FirstPupil()[0];
-        firstPupil[1] = tracker->FirstPupil()[1];
-        EndMarking();
-        return true;
-    }
-    void EndMarking() {
-        tracker.reset();
-        InvalidateRect(window, nullptr, FALSE);
-        UpdateWindow(window);
-    }
-    Rect Box() const {
-        RECT client{};
-        GetClientRect(window, &client);
-        return {client.left, client.top, client.right, client.bottom};
-    }
-    POINT Centre() const { return {(hitRect.left + hitRect.right) / 2, (hitRect.top + hitRect.bottom) / 2}; }
+    GdiFlush();
+}
 
-    ImageCatalogue catalogue;
-    PictureHolder picture;
-    std::unique_ptr<PupilTracker> tracker;
-    double firstPupil[2] = {0.0, 0.0};
-
-private:
-    void Paint() {
-        PAINTSTRUCT paint{};
-        HDC dc = BeginPaint(window, &paint);
-        PictureViewState state;
-        state.box = Box();
-        state.count = catalogue.count;
-        state.current = catalogue.current;
-        PictureLayout layout;
-        if (view.Paint(dc, picture, state, layout)) {
-            drawRect = layout.drawRect;
-            hitRect = layout.hitRect;
-            if (tracker)
-                tracker->OnPaint(dc, drawRect, 0);
-        }
-        EndPaint(window, &paint);
-    }
-    static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-        if (message == WM_NCCREATE)
-            SetWindowLongPtrW(hwnd, GWLP_USERDATA,
-                              reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
-        auto* self = reinterpret_cast<MarkingWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-        if (message == WM_PAINT && self) {
-            self->Paint();
-            return 0;
-        }
-        return DefWindowProcW(hwnd, message, wParam, lParam);
-    }
-
-    HWND window = nullptr;
-    PictureView view;
-    PictureReader reader{DecodeRequestedPicture, DecodeRequestedPictureInFull};
-    Rect drawRect;
-    Rect hitRect;
-};
+// A click with the cursor moved there first; true when it placed the second pupil.
+bool Click(MarkingWindow& window, POINT at) {
+    window.tracker->OnMouseMove(0, at.x, at.y, window.Window());
+    return window.tracker->OnLButtonDown(MK_LBUTTON, at.x, at.y, window.Window()) == TrackingPointsPlaced;
+}
 
 // Clicks twice where the view shows the image point (both pupils at one place), after zooming in as far
 // as the wheel goes when zoomed, each notch with the cursor on the point as a person would aim it; the
 // first stored pupil's distance from the point in picture pixels.
 double MarkError(MarkingWindow& window, const double point[2], bool zoomed, int width, int height) {
-    window.MarkPupils();
+    window.MarkPupils(false);
     const MarkingZoom& zoom = window.tracker->Zoom();
     PixelPoint at = zoom.ImageToClient(point);
     for (int notch = 0; zoomed && notch < zoom.StepCount(); ++notch) {
-        window.Wheel({at.x, at.y}, 1);
+        Wheel(window, {at.x, at.y}, 1);
         at = zoom.ImageToClient(point);
     }
-    window.Click({at.x, at.y});
-    window.Click({at.x, at.y});
-    return std::hypot((window.firstPupil[0] - point[0]) * width, (window.firstPupil[1] - point[1]) * height);
+    Click(window, {at.x, at.y});
+    Click(window, {at.x, at.y});
+    const double firstPupil[2] = {window.tracker->FirstPupil()[0], window.tracker->FirstPupil()[1]};
+    window.EndMarking();
+    return std::hypot((firstPupil[0] - point[0]) * width, (firstPupil[1] - point[1]) * height);
 }
 
 } // namespace
@@ -193,7 +95,7 @@ int main(int argc, char** argv) {
         paths.push_back(argv[1] + std::string(name));
     }
     MarkingWindow window(paths);
-    window.ShowAndSettle(1);
+    ShowAndSettle(window, 1);
     const DecodedSize size = *window.picture.Decoded();
     const Rect client = window.Box();
     std::printf("maximized client area %dx%d, pictures %dx%d (%.1f MP), shown at 1/%d\n", client.right, client.bottom,
@@ -205,22 +107,22 @@ int main(int argc, char** argv) {
     for (int round = 0; round < rounds; ++round) {
         decodes.push_back(FullDecode(paths[2 + 2 * round]));
 
-        window.ShowAndSettle(2 + 2 * round);
-        window.MarkPupils();
+        ShowAndSettle(window, 2 + 2 * round);
+        window.MarkPupils(false);
         std::this_thread::sleep_for(std::chrono::seconds(1));
         Clock::time_point start = Clock::now();
-        window.Wheel(window.Centre(), 1);
+        Wheel(window, window.Centre(), 1);
         paused.push_back(MillisecondsSince(start));
         // A further notch: a frame alone, the full size at hand.
         start = Clock::now();
-        window.Wheel(window.Centre(), 1);
+        Wheel(window, window.Centre(), 1);
         frames.push_back(MillisecondsSince(start));
         window.EndMarking();
 
-        window.ShowAndSettle(3 + 2 * round);
+        ShowAndSettle(window, 3 + 2 * round);
         start = Clock::now();
-        window.MarkPupils();
-        window.Wheel(window.Centre(), 1);
+        window.MarkPupils(false);
+        Wheel(window, window.Centre(), 1);
         atOnce.push_back(MillisecondsSince(start));
         window.EndMarking();
     }
@@ -235,7 +137,7 @@ int main(int argc, char** argv) {
                 Median(frames) / reference);
 
     // Accuracy: 20 points spread over the picture, away from its outermost pixels.
-    window.ShowAndSettle(1);
+    ShowAndSettle(window, 1);
     std::printf("\naccuracy of a mark clicked where the view shows a point (picture pixels)\n");
     std::printf("%5s %10s %10s %10s %10s\n", "point", "x", "y", "fitted", "zoom 4");
     std::vector<double> fittedErrors, zoomedErrors;

@@ -21,36 +21,19 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "bench/bench_timing.h"
-#include "catalogue/image_catalogue.h"
+#include "bench/view/marking_window.h"
 #include "decode/picture_file_decode.h"
-#include "decode/picture_reader.h"
-#include "decode/request_decode.h"
-#include "eyes/eye_finder.h"
-#include "tests/support/eye_picture.h"
-#include "view/picture_holder.h"
-#include "view/picture_requests.h"
-#include "view/picture_view.h"
-#include "view/pupil_tracker.h"
+#include "tests/support/camera_face.h"
 
 namespace {
 
-constexpr int FaceWidth = 6000;
-constexpr int FaceHeight = 4000;
-const Point LeftPupil{2437.37, 1871.62};
-const Point RightPupil{3541.81, 1884.29};
-
-double IrisRadius() { return 0.93 * EstimatedIrisRadius(FaceWidth, FaceHeight); }
-
 bool WriteFace(const std::string& path) {
-    EyePicture face = Render(FaceWithEyes(FaceWidth, FaceHeight, LeftPupil, RightPupil, IrisRadius()));
-    Degrade(face, {1.2, 2.0, 3, 0});
-    const std::vector<std::uint8_t> bytes = EncodeJpeg(face, 92);
+    const std::vector<std::uint8_t> bytes = EncodeJpeg(RenderCameraFace(), 92);
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file)
         return false;
@@ -65,116 +48,22 @@ double FullDecode(const std::string& path) {
     return MillisecondsSince(start);
 }
 
-// A maximized window that shows the picture and marks its pupils the way the main window does.
-class MarkingWindow {
-public:
-    explicit MarkingWindow(const std::string& path) {
-        std::vector<ImageEntry> entries(1);
-        entries[0].SetPath(path);
-        catalogue.Fill(std::move(entries));
-        WNDCLASSW windowClass{};
-        windowClass.lpfnWndProc = Procedure;
-        windowClass.hInstance = GetModuleHandleW(nullptr);
-        windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-        windowClass.lpszClassName = L"PupilSnapBench";
-        RegisterClassW(&windowClass);
-        window = CreateWindowW(L"PupilSnapBench", L"pupil snap bench", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                               CW_USEDEFAULT, 800, 600, nullptr, nullptr, windowClass.hInstance, this);
-        ShowWindow(window, SW_MAXIMIZE);
-        UpdateWindow(window);
-    }
-    ~MarkingWindow() { DestroyWindow(window); }
-    MarkingWindow(const MarkingWindow&) = delete;
-    MarkingWindow& operator=(const MarkingWindow&) = delete;
+// Where the fitted view shows a point of the face, offset by 0.3 iris radii.
+POINT Near(const MarkingWindow& window, Point point) {
+    const double iris = CameraFaceIrisRadius();
+    const double image[2] = {(point.x + 0.18 * iris) / CameraFaceWidth - 0.5,
+                             0.5 - (point.y + 0.24 * iris) / CameraFaceHeight};
+    PixelPoint client[2];
+    ImageToClient(window.DrawRect(), 0, image, image, client[0], client[1]);
+    return {client[0].x, client[0].y};
+}
 
-    // Shows the picture decoded afresh, as a step to it would.
-    void Show() {
-        const Rect box = Box();
-        picture.Release();
-        picture.SetShownArea(ShownArea{box, 0});
-        PictureRequest request;
-        if (RequestForPicture(catalogue, 0, box, request))
-            picture.TakeDecoded(request, reader.Take(request));
-        InvalidateRect(window, nullptr, TRUE);
-        UpdateWindow(window);
-    }
-    // "瞳孔指定": the full-size decode starts on the worker.
-    void MarkPupils() {
-        tracker = std::make_unique<PupilTracker>(hitRect, drawRect, 0, picture, NoticePlace{Box(), nullptr});
-        tracker->SetSnapping(true);
-        PictureRequest request;
-        if (picture.NeedsFullResolution() && RequestForPicture(catalogue, 0, Box(), request))
-            reader.ReadInFull(request);
-    }
-    // The full size handed to the holder, waited for if the worker still decodes it.
-    void HoldFullSize() {
-        PictureRequest request;
-        if (picture.NeedsFullResolution() && RequestForPicture(catalogue, 0, Box(), request))
-            picture.TakeFullResolution(reader.TakeInFull(request));
-    }
-    // A click as the main window hands it over: the full size held, then the tracker's click.
-    void Click(POINT at) {
-        HoldFullSize();
-        tracker->OnLButtonDown(MK_LBUTTON, at.x, at.y, window);
-        GdiFlush();
-    }
-    void EndMarking() {
-        tracker.reset();
-        InvalidateRect(window, nullptr, FALSE);
-        UpdateWindow(window);
-    }
-    // Where the fitted view shows a point of the picture, offset by 0.3 iris radii.
-    POINT Near(Point pupil) const {
-        const double point[2] = {(pupil.x + 0.18 * IrisRadius()) / FaceWidth - 0.5,
-                                 0.5 - (pupil.y + 0.24 * IrisRadius()) / FaceHeight};
-        PixelPoint client[2];
-        ImageToClient(drawRect, 0, point, point, client[0], client[1]);
-        return {client[0].x, client[0].y};
-    }
-    Rect Box() const {
-        RECT client{};
-        GetClientRect(window, &client);
-        return {client.left, client.top, client.right, client.bottom};
-    }
-
-    ImageCatalogue catalogue;
-    PictureHolder picture;
-    std::unique_ptr<PupilTracker> tracker;
-
-private:
-    void Paint() {
-        PAINTSTRUCT paint{};
-        HDC dc = BeginPaint(window, &paint);
-        PictureViewState state;
-        state.box = Box();
-        state.count = catalogue.count;
-        PictureLayout layout;
-        if (view.Paint(dc, picture, state, layout)) {
-            drawRect = layout.drawRect;
-            hitRect = layout.hitRect;
-            if (tracker)
-                tracker->OnPaint(dc, drawRect, 0);
-        }
-        EndPaint(window, &paint);
-    }
-    static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-        if (message == WM_NCCREATE)
-            SetWindowLongPtrW(hwnd, GWLP_USERDATA,
-                              reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
-        auto* self = reinterpret_cast<MarkingWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-        if (message == WM_PAINT && self) {
-            self->Paint();
-            return 0;
-        }
-        return DefWindowProcW(hwnd, message, wParam, lParam);
-    }
-
-    HWND window = nullptr;
-    PictureView view;
-    PictureReader reader{DecodeRequestedPicture, DecodeRequestedPictureInFull};
-    Rect drawRect;
-    Rect hitRect;
-};
+// A click as the main window hands it over: the full size held, then the tracker's click, drawn.
+void Click(MarkingWindow& window, POINT at) {
+    window.HoldFullSize();
+    window.tracker->OnLButtonDown(MK_LBUTTON, at.x, at.y, window.Window());
+    GdiFlush();
+}
 
 const char* PlacementName(MarkPlacement placement) {
     switch (placement) {
@@ -203,11 +92,12 @@ int main(int argc, char** argv) {
         std::printf("cannot write %s\n", path.c_str());
         return 1;
     }
-    MarkingWindow window(path);
-    window.Show();
+    MarkingWindow window({path});
+    window.Show(0);
     const Rect client = window.Box();
     std::printf("maximized client area %dx%d, face picture %dx%d (%.1f MP), iris radius %.1f px\n", client.right,
-                client.bottom, FaceWidth, FaceHeight, FaceWidth * FaceHeight / 1e6, IrisRadius());
+                client.bottom, CameraFaceWidth, CameraFaceHeight, CameraFaceWidth * CameraFaceHeight / 1e6,
+                CameraFaceIrisRadius());
 
     std::vector<double> decodes, firstEye, secondEye, cheek, atOnce;
     const int rounds = 5;
@@ -216,36 +106,37 @@ int main(int argc, char** argv) {
     for (int round = 0; round < rounds; ++round) {
         decodes.push_back(FullDecode(path));
 
-        window.Show();
-        window.MarkPupils();
+        window.Show(0);
+        window.MarkPupils(true);
         std::this_thread::sleep_for(std::chrono::seconds(2));
         // Decoded in the pause; handed over before the clock starts.
         window.HoldFullSize();
         Clock::time_point start = Clock::now();
-        window.Click(window.Near(LeftPupil));
+        Click(window, Near(window, CameraFaceLeftPupil));
         firstEye.push_back(MillisecondsSince(start));
         start = Clock::now();
-        window.Click(window.Near(RightPupil));
+        Click(window, Near(window, CameraFaceRightPupil));
         secondEye.push_back(MillisecondsSince(start));
         const PlacedMarks placed = window.tracker->Placed();
         for (int i = 0; i < 2; ++i) {
-            const Point truth = i == 0 ? LeftPupil : RightPupil;
+            const Point truth = i == 0 ? CameraFaceLeftPupil : CameraFaceRightPupil;
             placements[i] = PlacementName(placed.marks[i].placement);
-            errors[i] = std::hypot((placed.marks[i].point[0] + 0.5) * FaceWidth - truth.x,
-                                   (0.5 - placed.marks[i].point[1]) * FaceHeight - truth.y);
+            errors[i] = std::hypot((placed.marks[i].point[0] + 0.5) * CameraFaceWidth - truth.x,
+                                   (0.5 - placed.marks[i].point[1]) * CameraFaceHeight - truth.y);
         }
         window.EndMarking();
 
-        window.MarkPupils();
+        window.MarkPupils(true);
         start = Clock::now();
-        window.Click(window.Near({0.5 * (LeftPupil.x + RightPupil.x), LeftPupil.y + 5 * IrisRadius()}));
+        Click(window, Near(window, {0.5 * (CameraFaceLeftPupil.x + CameraFaceRightPupil.x),
+                                    CameraFaceLeftPupil.y + 5 * CameraFaceIrisRadius()}));
         cheek.push_back(MillisecondsSince(start));
         window.EndMarking();
 
-        window.Show();
-        window.MarkPupils();
+        window.Show(0);
+        window.MarkPupils(true);
         start = Clock::now();
-        window.Click(window.Near(LeftPupil));
+        Click(window, Near(window, CameraFaceLeftPupil));
         atOnce.push_back(MillisecondsSince(start));
         window.EndMarking();
     }

@@ -11,9 +11,8 @@
 
 #include "../catalogue/catalogue_fixture.h"
 #include "app/main_dialog.h"
-#include "eyes/eye_finder.h"
 #include "res/resource.h"
-#include "tests/support/eye_picture.h"
+#include "tests/support/camera_face.h"
 #include "tests/support/main_dialog_input.h"
 #include "tests/support/screen_pixels.h"
 #include "view/image_geometry.h"
@@ -22,16 +21,11 @@
 
 namespace {
 
-constexpr int FaceWidth = 6000;
-constexpr int FaceHeight = 4000;
-
-// The face's pupils, in the upright picture's own pixels, between its pixels' centres.
-const Point LeftPupil{2437.37, 1871.62};
-const Point RightPupil{3541.81, 1884.29};
-
-// A face as the measuring camera takes it: irises a little smaller than the estimate from the picture's
-// size, which the first eye is searched with.
-double IrisRadius() { return 0.93 * EstimatedIrisRadius(FaceWidth, FaceHeight); }
+constexpr int FaceWidth = CameraFaceWidth;
+constexpr int FaceHeight = CameraFaceHeight;
+const Point LeftPupil = CameraFaceLeftPupil;
+const Point RightPupil = CameraFaceRightPupil;
+double IrisRadius() { return CameraFaceIrisRadius(); }
 
 // The face as a file holds it: upright, or taken with the camera on its side and shown turned upright.
 struct FaceFile {
@@ -78,8 +72,7 @@ class PupilSnapWindow : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         folder = new std::string(fixture::FreshFolder("pupil_snap"));
-        EyePicture face = Render(FaceWithEyes(FaceWidth, FaceHeight, LeftPupil, RightPupil, IrisRadius()));
-        Degrade(face, {1.2, 2.0, 3, 0});
+        const EyePicture face = RenderCameraFace();
         // The test's own mapping of the turned face's points is the renderer's.
         ASSERT_EQ(TurnedClockwise(face, LeftPupil).x, Sideways.Own(LeftPupil).x);
         ASSERT_EQ(TurnedClockwise(face, LeftPupil).y, Sideways.Own(LeftPupil).y);

@@ -34,8 +34,8 @@ Face RenderFace(double scale) {
     const int height = static_cast<int>(FaceHeight * scale);
     face.picture = Render(FaceWithEyes(width, height, {face.left.x * scale, face.left.y * scale},
                                        {face.right.x * scale, face.right.y * scale},
-                                       FaceIris(FaceWidth, FaceHeight) * scale));
-    Degrade(face.picture, {0.8 * scale, 2.0, 5, 92});
+                                       FaceIris(FaceWidth, FaceHeight) * scale),
+                          {0.8 * scale, 2.0, 5, 92});
     return face;
 }
 

@@ -1,0 +1,123 @@
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "catalogue/image_catalogue.h"
+#include "decode/picture_reader.h"
+#include "decode/request_decode.h"
+#include "view/picture_holder.h"
+#include "view/picture_requests.h"
+#include "view/picture_view.h"
+#include "view/pupil_tracker.h"
+
+// A maximized window that shows the catalogue's current picture and marks its pupils the way the main
+// window does: the picture reader with its read-ahead and full-size decode, the holder, the view's paint
+// and the pupil tracker, whose notice goes along the lower edge of the client area.
+class MarkingWindow {
+public:
+    explicit MarkingWindow(const std::vector<std::string>& paths) {
+        std::vector<ImageEntry> entries(paths.size());
+        for (size_t i = 0; i < paths.size(); ++i)
+            entries[i].SetPath(paths[i]);
+        catalogue.Fill(std::move(entries));
+        WNDCLASSW windowClass{};
+        windowClass.lpfnWndProc = Procedure;
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+        windowClass.lpszClassName = L"MarkingBench";
+        RegisterClassW(&windowClass);
+        window = CreateWindowW(L"MarkingBench", L"marking bench", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
+                               800, 600, nullptr, nullptr, windowClass.hInstance, this);
+        ShowWindow(window, SW_MAXIMIZE);
+        UpdateWindow(window);
+    }
+    ~MarkingWindow() { DestroyWindow(window); }
+    MarkingWindow(const MarkingWindow&) = delete;
+    MarkingWindow& operator=(const MarkingWindow&) = delete;
+
+    HWND Window() const { return window; }
+    Rect Box() const {
+        RECT client{};
+        GetClientRect(window, &client);
+        return {client.left, client.top, client.right, client.bottom};
+    }
+    const Rect& DrawRect() const { return drawRect; }
+    POINT Centre() const { return {(hitRect.left + hitRect.right) / 2, (hitRect.top + hitRect.bottom) / 2}; }
+
+    // Shows picture index as a step to it does: decoded for the window, or taken from the read-ahead.
+    void Show(int index) {
+        catalogue.current = index;
+        const Rect box = Box();
+        picture.SetShownArea(ShownArea{box, 0});
+        PictureRequest request;
+        if (RequestForPicture(catalogue, index, box, request))
+            picture.TakeDecoded(request, reader.Take(request));
+        InvalidateRect(window, nullptr, TRUE);
+        UpdateWindow(window);
+    }
+    // Reads the current picture's neighbours ahead, as the main window does while the user looks.
+    void ReadAhead() { reader.ReadAhead(NeighbourRequests(catalogue, false, Box())); }
+    // "瞳孔指定": the tracker, with snapping as given, and the full-size decode started on the worker.
+    void MarkPupils(bool snapping) {
+        tracker = std::make_unique<PupilTracker>(hitRect, drawRect, 0, picture, NoticePlace{Box(), nullptr});
+        tracker->SetSnapping(snapping);
+        PictureRequest request;
+        if (picture.NeedsFullResolution() && RequestForPicture(catalogue, catalogue.current, Box(), request))
+            reader.ReadInFull(request);
+    }
+    // The full size handed to the holder, waited for if the worker still decodes it, as the main window
+    // does before a zoom or a click that searches.
+    void HoldFullSize() {
+        PictureRequest request;
+        if (picture.NeedsFullResolution() && RequestForPicture(catalogue, catalogue.current, Box(), request))
+            picture.TakeFullResolution(reader.TakeInFull(request));
+    }
+    void EndMarking() {
+        tracker.reset();
+        InvalidateRect(window, nullptr, FALSE);
+        UpdateWindow(window);
+    }
+
+    ImageCatalogue catalogue;
+    PictureHolder picture;
+    std::unique_ptr<PupilTracker> tracker;
+
+private:
+    void Paint() {
+        PAINTSTRUCT paint{};
+        HDC dc = BeginPaint(window, &paint);
+        PictureViewState state;
+        state.box = Box();
+        state.count = catalogue.count;
+        state.current = catalogue.current;
+        PictureLayout layout;
+        if (view.Paint(dc, picture, state, layout)) {
+            drawRect = layout.drawRect;
+            hitRect = layout.hitRect;
+            if (tracker)
+                tracker->OnPaint(dc, drawRect, 0);
+        }
+        EndPaint(window, &paint);
+    }
+    static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_NCCREATE)
+            SetWindowLongPtrW(hwnd, GWLP_USERDATA,
+                              reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
+        auto* self = reinterpret_cast<MarkingWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+        if (message == WM_PAINT && self) {
+            self->Paint();
+            return 0;
+        }
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+
+    HWND window = nullptr;
+    PictureView view;
+    PictureReader reader{DecodeRequestedPicture, DecodeRequestedPictureInFull};
+    Rect drawRect;
+    Rect hitRect;
+};
