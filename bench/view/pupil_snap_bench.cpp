@@ -149,7 +149,7 @@ int main(int argc, char** argv) {
                 Median(secondEye), Median(secondEye) / reference);
     std::printf("%-62s %8.1f ms  ratio %.4f\n", "click on the cheek, no eye found", Median(cheek),
                 Median(cheek) / reference);
-    std::printf("%-62s %8.1f ms  ratio %.4f\n", "click at once after \"瞳孔指定\" (waits for the full size)",
+    std::printf("%-62s %8.1f ms  ratio %.4f\n", "click at once after marking starts (waits for the full size)",
                 Median(atOnce), Median(atOnce) / reference);
     std::printf("\nlast round's marks: first %s, %.3f px from the pupil's centre; second %s, %.3f px\n",
                 placements[0], errors[0], placements[1], errors[1]);
