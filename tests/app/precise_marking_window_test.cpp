@@ -112,9 +112,7 @@ class PreciseMarking : public ::testing::Test {
 protected:
     void SetUp() override {
         fixture::EmptyCardDrives();
-        // The marks are placed by hand here, at the precision the view gives; the search for an eye
-        // around a click has tests of its own.
-        fixture::UseSettings({"bMaxScreen=0", "bSnapPupil=0"});
+        fixture::UseSettings({"bMaxScreen=0"});
         folder = fixture::FreshFolder("precise_marking");
         dialog = std::make_unique<MainDialog>();
         ASSERT_TRUE(dialog->Create());
