@@ -4,8 +4,6 @@
 #include <climits>
 #include <csetjmp>
 #include <cstdio>
-#include <memory>
-#include <thread>
 #include <vector>
 
 #include <jerror.h>
@@ -24,13 +22,8 @@ constexpr std::uint32_t MissingRowColour = 0xFF808080u;
 // A CMYK file's rows go through a buffer of this many rows on their way to blue, green and red.
 constexpr JDIMENSION RowsPerRead = 4;
 
-// The lower part of a picture whose rows are shared skips the upper part's rows, which still costs
-// the reading of their codes: this share of a decoded row's time, as measured on camera pictures at
-// the scales a window needs. The seam lies where both parts take equally long.
-constexpr double SkippedRowCost = 0.8;
-
-// Everything a function that runs the library touches lives here, outside its stack frame, so that
-// nothing it needs is left indeterminate by the jump back from an error.
+// Everything the one function that runs the library touches lives here, outside its stack frame,
+// so that nothing it needs is left indeterminate by the jump back from an error.
 struct Session {
     jpeg_decompress_struct cinfo{};
     jpeg_error_mgr errors{};
@@ -49,21 +42,11 @@ struct Session {
     DecodedSize* decoded = nullptr;
     std::uint8_t* firstRow = nullptr;
     std::size_t rowBytes = 0;
-    int pixelBytes = 4;
     std::vector<std::uint8_t> cmykRows;
     int fullWidth = 0;
     int fullHeight = 0;
     bool outOfData = false;
-    // All scans were read before the first row (progressive, multi-scan): rows come even past the
-    // end of the data.
-    bool readBeforeRows = false;
     bool abandoned = false;
-    // The lower part's own decoder and its thread, while the rows are shared; it failed when it
-    // could not give its rows whole.
-    std::unique_ptr<Session> lower;
-    std::thread lowerThread;
-    JDIMENSION seam = 0;
-    bool failed = false;
 };
 
 Session& SessionOf(j_common_ptr cinfo) { return *static_cast<Session*>(cinfo->client_data); }
@@ -122,17 +105,8 @@ void PreparePicture(Session& session) {
         session.firstRow = picture.bytes.data();
         session.rowBytes = picture.RowBytes();
     }
-}
-
-// Rows first to end of the picture in the grey of rows the file does not hold.
-void GreyRows(Session& session, JDIMENSION first, JDIMENSION end) {
-    for (JDIMENSION row = first; row < end; ++row) {
-        std::uint8_t* bytes = session.firstRow + row * session.rowBytes;
-        if (session.pixelBytes == 4)
-            std::fill_n(reinterpret_cast<std::uint32_t*>(bytes), session.cinfo.output_width, MissingRowColour);
-        else
-            std::fill_n(bytes, session.rowBytes, MissingRowLevel);
-    }
+    if (IsFourComponent(session.cinfo))
+        session.cmykRows.resize(static_cast<std::size_t>(size.width) * 4 * RowsPerRead);
 }
 
 // CMYK as Adobe's programs write it (with their marker) is stored inverted, 255 meaning no ink.
@@ -154,9 +128,26 @@ void CmykRowToPixels(const std::uint8_t* cmyk, std::uint8_t* row, std::size_t pi
     }
 }
 
-// The library on the session's bytes, its head read: the caller has set the jump.
-void ReadHead(Session& session) {
+// The only function that calls the library: its errors jump back to the setjmp here. It holds no
+// object with a destructor, and what it calls of ours returns before the library runs again.
+int RunLibjpeg(Session& session) {
     jpeg_decompress_struct* cinfo = &session.cinfo;
+    cinfo->err = jpeg_std_error(&session.errors);
+    session.errors.error_exit = ExitToTrap;
+    session.errors.emit_message = NoteWarning;
+    session.errors.output_message = PrintNothing;
+    cinfo->client_data = &session;
+    if (setjmp(session.jump)) {
+        // Data that breaks after rows were shown leaves those rows, as a file cut short does.
+        const bool rowsShown = cinfo->output_scanline > 0;
+        jpeg_destroy_decompress(cinfo);
+        if (session.abandoned)
+            return JpegDecodeAbandoned;
+        if (!rowsShown)
+            return JpegDecodeRefused;
+        session.decoded->complete = false;
+        return JpegDecodeOk;
+    }
     jpeg_create_decompress(cinfo);
     cinfo->mem->max_memory_to_use = CoefficientBudget;
     session.progress.progress_monitor = WatchProgress;
@@ -166,130 +157,16 @@ void ReadHead(Session& session) {
     jpeg_read_header(cinfo, TRUE);
     session.fullWidth = static_cast<int>(cinfo->image_width);
     session.fullHeight = static_cast<int>(cinfo->image_height);
-}
-
-void ChooseOutput(Session& session) {
-    jpeg_decompress_struct* cinfo = &session.cinfo;
-    cinfo->scale_num = static_cast<unsigned>(session.scaleEighths);
-    cinfo->scale_denom = 8;
-    cinfo->out_color_space = IsFourComponent(*cinfo) ? JCS_CMYK : session.pixelBytes == 4 ? JCS_EXT_BGRX : JCS_EXT_BGR;
-    jpeg_calc_output_dimensions(cinfo);
-    if (IsFourComponent(*cinfo))
-        session.cmykRows.resize(static_cast<std::size_t>(cinfo->output_width) * 4 * RowsPerRead);
-}
-
-// Decodes rows up to end into the picture, or up to where the data ends for a file decoded as it is
-// read.
-void ReadRows(Session& session, JDIMENSION end) {
-    jpeg_decompress_struct* cinfo = &session.cinfo;
-    const bool fourComponent = IsFourComponent(*cinfo);
-    const std::size_t width = cinfo->output_width;
-    while (cinfo->output_scanline < end && (session.readBeforeRows || !session.outOfData)) {
-        JSAMPROW rows[RowsPerRead];
-        const JDIMENSION first = cinfo->output_scanline;
-        const JDIMENSION count = std::min<JDIMENSION>(RowsPerRead, end - first);
-        for (JDIMENSION i = 0; i < count; ++i)
-            rows[i] = fourComponent ? session.cmykRows.data() + i * width * 4
-                                    : session.firstRow + (first + i) * session.rowBytes;
-        const JDIMENSION read = jpeg_read_scanlines(cinfo, rows, count);
-        if (fourComponent)
-            for (JDIMENSION i = 0; i < read; ++i)
-                CmykRowToPixels(rows[i], session.firstRow + (first + i) * session.rowBytes, width,
-                                session.pixelBytes, cinfo->saw_Adobe_marker);
-    }
-}
-
-void SetUpErrors(Session& session) {
-    jpeg_decompress_struct* cinfo = &session.cinfo;
-    cinfo->err = jpeg_std_error(&session.errors);
-    session.errors.error_exit = ExitToTrap;
-    session.errors.emit_message = NoteWarning;
-    session.errors.output_message = PrintNothing;
-    cinfo->client_data = &session;
-}
-
-// The lower part's thread: its own decoder on the same bytes skips the rows above the seam and
-// decodes the rest into the shared picture. Anything but every row, whole, fails it, and the upper
-// part's decoder then goes on as one thread alone would.
-void DecodeLowerPart(Session& part) {
-    jpeg_decompress_struct* cinfo = &part.cinfo;
-    SetUpErrors(part);
-    if (setjmp(part.jump)) {
-        jpeg_destroy_decompress(cinfo);
-        part.failed = true;
-        return;
-    }
-    ReadHead(part);
-    ChooseOutput(part);
-    jpeg_start_decompress(cinfo);
-    jpeg_skip_scanlines(cinfo, part.seam);
-    ReadRows(part, cinfo->output_height);
-    part.failed = part.outOfData || cinfo->output_scanline < cinfo->output_height;
-    jpeg_destroy_decompress(cinfo);
-}
-
-// Where the lower part begins: at the start of a row of blocks, so that its skip reads whole rows of
-// codes; the height itself when the rows stay on one thread.
-JDIMENSION SeamRow(Session& session) {
-    jpeg_decompress_struct& cinfo = session.cinfo;
-    if (session.run->threads < 2 || jpeg_has_multiple_scans(&cinfo))
-        return cinfo.output_height;
-    const JDIMENSION blockRows = static_cast<JDIMENSION>(cinfo.max_v_samp_factor * cinfo.min_DCT_scaled_size);
-    const JDIMENSION seam = static_cast<JDIMENSION>(cinfo.output_height / (2.0 - SkippedRowCost)) / blockRows * blockRows;
-    return seam > 0 ? seam : cinfo.output_height;
-}
-
-void StartLowerPart(Session& session) {
-    session.lower = std::make_unique<Session>();
-    Session& part = *session.lower;
-    part.data = session.data;
-    part.size = session.size;
-    part.scaleEighths = session.scaleEighths;
-    part.run = session.run;
-    part.firstRow = session.firstRow;
-    part.rowBytes = session.rowBytes;
-    part.pixelBytes = session.pixelBytes;
-    part.seam = session.seam;
-    session.lowerThread = std::thread(DecodeLowerPart, std::ref(part));
-}
-
-// Waits for the lower part; true when it gave all its rows. Rows it left or wrote in vain are grey
-// again, as one thread leaves the rows it did not reach.
-bool FinishLowerPart(Session& session, bool keepRows) {
-    if (!session.lower)
-        return false;
-    session.lowerThread.join();
-    const bool whole = keepRows && !session.lower->failed;
-    session.lower.reset();
-    if (!whole && session.decoded)
-        GreyRows(session, session.seam, session.cinfo.output_height);
-    return whole;
-}
-
-// The only function of the calling thread that calls the library: its errors jump back to the
-// setjmp here. It holds no object with a destructor, and what it calls of ours returns before the
-// library runs again.
-int RunLibjpeg(Session& session) {
-    jpeg_decompress_struct* cinfo = &session.cinfo;
-    SetUpErrors(session);
-    if (setjmp(session.jump)) {
-        // Data that breaks after rows were shown leaves those rows, as a file cut short does.
-        const bool rowsShown = cinfo->output_scanline > 0;
-        FinishLowerPart(session, false);
-        jpeg_destroy_decompress(cinfo);
-        if (session.abandoned)
-            return JpegDecodeAbandoned;
-        if (!rowsShown)
-            return JpegDecodeRefused;
-        session.decoded->complete = false;
-        return JpegDecodeOk;
-    }
-    ReadHead(session);
     if (session.scaleEighths == 0) {
         jpeg_destroy_decompress(cinfo);
         return JpegDecodeOk;
     }
-    ChooseOutput(session);
+    cinfo->scale_num = static_cast<unsigned>(session.scaleEighths);
+    cinfo->scale_denom = 8;
+    const bool fourComponent = IsFourComponent(*cinfo);
+    const int pixelBytes = session.picture ? 4 : 3;
+    cinfo->out_color_space = fourComponent ? JCS_CMYK : session.picture ? JCS_EXT_BGRX : JCS_EXT_BGR;
+    jpeg_calc_output_dimensions(cinfo);
     if (static_cast<long long>(cinfo->output_width) * cinfo->output_height > session.maxPixels) {
         jpeg_destroy_decompress(cinfo);
         return JpegDecodeTooLarge;
@@ -298,13 +175,23 @@ int RunLibjpeg(Session& session) {
     // takes its memory.
     jpeg_start_decompress(cinfo);
     PreparePicture(session);
-    session.readBeforeRows = session.outOfData;
-    session.seam = SeamRow(session);
-    if (session.seam < cinfo->output_height)
-        StartLowerPart(session);
-    ReadRows(session, session.seam);
-    if (!FinishLowerPart(session, !session.outOfData))
-        ReadRows(session, cinfo->output_height);
+    // A file whose scans are all read before the first row (progressive, multi-scan) shows whatever
+    // its scans gave; a file decoded as it is read stops where its data ends.
+    const bool readBeforeRows = session.outOfData;
+    const std::size_t width = cinfo->output_width;
+    while (cinfo->output_scanline < cinfo->output_height && (readBeforeRows || !session.outOfData)) {
+        JSAMPROW rows[RowsPerRead];
+        const JDIMENSION first = cinfo->output_scanline;
+        const JDIMENSION count = std::min<JDIMENSION>(RowsPerRead, cinfo->output_height - first);
+        for (JDIMENSION i = 0; i < count; ++i)
+            rows[i] = fourComponent ? session.cmykRows.data() + i * width * 4
+                                    : session.firstRow + (first + i) * session.rowBytes;
+        const JDIMENSION read = jpeg_read_scanlines(cinfo, rows, count);
+        if (fourComponent)
+            for (JDIMENSION i = 0; i < read; ++i)
+                CmykRowToPixels(rows[i], session.firstRow + (first + i) * session.rowBytes, width, pixelBytes,
+                                cinfo->saw_Adobe_marker);
+    }
     session.decoded->complete = !session.outOfData;
     jpeg_destroy_decompress(cinfo);
     return JpegDecodeOk;
@@ -368,7 +255,6 @@ int DecodeJpegInFullBgr(const std::uint8_t* data, std::size_t size, long long ma
     picture = DecodedBgrPicture();
     Session session;
     session.bgrPicture = &picture;
-    session.pixelBytes = 3;
     const int result = Decode(session, data, size, 8, maxPixels, JpegDecodeRun());
     if (result != JpegDecodeOk)
         picture = DecodedBgrPicture();
