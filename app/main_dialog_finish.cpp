@@ -12,6 +12,7 @@
 #include "output/finish_steps.h"
 #include "output/replace_backup.h"
 #include "platform/file_operations.h"
+#include "platform/file_system.h"
 
 namespace {
 
@@ -22,10 +23,19 @@ FinishMode ModeOf(int copyMode) {
 }
 
 // Says what of the plan was not done. true when every picture was done: only then may the main window
-// end, since the pictures' marks and selections live only in it.
+// end, since the pictures' marks and selections live only in it. In library mode the date folders'
+// lists are updated first, under the progress window, since another station's update may keep this one
+// waiting.
 bool ReportOutcomes(HWND owner, ImageCatalogue& catalogue, platform::FileOperations& files, const FinishPlan& plan,
                     std::vector<PictureOutcome>& outcomes) {
-    const FinishSummary summary = ApplyFinishOutcomes(catalogue, files, plan, outcomes);
+    outcomes.resize(plan.pictures.size());
+    std::vector<DateFolderListing> listings = GatherDateFolderListings(catalogue, plan, outcomes);
+    if (!listings.empty()) {
+        RunFinishWork(owner, [&](const std::function<void()>& waiting) {
+            WriteDateFolderListings(files, plan.runTag, listings, waiting);
+        });
+    }
+    const FinishSummary summary = SummarizeFinish(plan, outcomes, listings);
     const std::string report = FinishReportText(summary);
     if (!report.empty())
         framework::ShowMessageBox(owner, report, MB_OK);
@@ -55,7 +65,7 @@ void MainDialog::OnOK() {
             const std::string question = "[" + library + "]に撮影日時毎にフォルダーを作成して画像をコピーします";
             if (framework::ShowMessageBox(Window(), question, MB_OKCANCEL) != IDOK)
                 return;
-            if (!FinishPictures(Window(), catalogue, PlanLibraryFiling(catalogue, library)))
+            if (!FinishPictures(Window(), catalogue, PlanLibraryFiling(catalogue, library, platform::RunTag())))
                 return;
         } else if (!SaveInfoFileOrTell(Leaving::Program)) {
             return;
@@ -79,7 +89,7 @@ void MainDialog::OnOK() {
     // A settings folder that code page 932 cannot hold gives no folder to start a relative "des" from.
     std::string settingsFile;
     settingsPath.Text(settingsFile);
-    DestinationDialog destination(nullptr, SettingDestination(), settingsFile);
+    DestinationDialog destination(nullptr, SettingDestination(), settingsFile, CountedPictures(catalogue));
     destination.DoModal();
     if (destination.outcome == OutcomeForceEnd) {
         ResizableDialog::OnOK();
@@ -90,15 +100,18 @@ void MainDialog::OnOK() {
     if (framework::ShowMessageBox(Window(), "処理を実行します", MB_OKCANCEL) != IDOK)
         return;
     bool backedUp = true;
+    DestinationBackup backup;
     if (destination.copyMode == CopyModeReplace) {
         // A large destination takes a while to move aside: it goes on a worker under the progress window.
-        std::vector<FileMove> moves;
         const std::time_t now = std::time(nullptr);
-        backedUp = RunFinishWork(Window(), [&] { moves = BackUpDestinationFolder(destination.folder, now); });
-        FollowMovedPictures(catalogue, moves);
+        backedUp = RunFinishWork(Window(), [&](const std::function<void()>&) {
+            backup = BackUpDestinationFolder(destination.folder, now);
+        });
+        FollowMovedPictures(catalogue, backup.moves);
     }
-    const FinishPlan plan =
-        PlanMarkedPictures(catalogue, ModeOf(destination.copyMode), destination.folder, SettingPd());
+    FinishPlan plan = PlanMarkedPictures(catalogue, ModeOf(destination.copyMode), destination.folder, SettingPd(),
+                                         platform::RunTag());
+    plan.keptByBackup = std::move(backup.kept);
     if (!backedUp) {
         // Stopped before the copying began: every picture is reported as stopped.
         platform::SystemFileOperations files;

@@ -9,9 +9,11 @@
 #include "platform/file_system.h"
 #include "res/resource.h"
 
-DestinationDialog::DestinationDialog(HWND parentWindow, const std::string& desValue, const std::string& settingsFilePath)
+DestinationDialog::DestinationDialog(HWND parentWindow, const std::string& desValue, const std::string& settingsFilePath,
+                                     int markedPictures)
     : framework::Dialog(IDD_DESTINATION, parentWindow),
-      folder(DefaultDestinationFolder(desValue, settingsFilePath, ProgramVariables())) {}
+      folder(DefaultDestinationFolder(desValue, settingsFilePath, ProgramVariables())),
+      uncopied(markedPictures) {}
 
 void DestinationDialog::DoDataExchange(framework::DataExchange& exchange) {
     exchange.Text(IDC_DESTINATION_FOLDER, folder);
@@ -20,7 +22,11 @@ void DestinationDialog::DoDataExchange(framework::DataExchange& exchange) {
 
 bool DestinationDialog::OnCommand(int id, int notifyCode) {
     if (notifyCode == BN_CLICKED && id == IDC_BACK) {
-        OnBack();
+        OnCancel();
+        return true;
+    }
+    if (notifyCode == BN_CLICKED && id == IDC_FORCE_END) {
+        OnForceEnd();
         return true;
     }
     if (notifyCode == BN_CLICKED && id == IDC_BROWSE) {
@@ -41,9 +47,24 @@ void DestinationDialog::OnOK() {
     framework::Dialog::OnOK();
 }
 
-void DestinationDialog::OnBack() {
+// "戻る", Escape and the close box.
+void DestinationDialog::OnCancel() {
     outcome = OutcomeBack;
-    OnCancel();
+    framework::Dialog::OnCancel();
+}
+
+// Ending past marked pictures loses their marks: the user confirms it first.
+void DestinationDialog::OnForceEnd() {
+    if (uncopied > 0) {
+        const std::string question =
+            "印を付けた画像 " + std::to_string(uncopied) + " 枚はコピーされずに終了します。よろしいですか？";
+        if (framework::ShowMessageBox(Window(), question, MB_OKCANCEL) != IDOK) {
+            OnCancel();
+            return;
+        }
+    }
+    outcome = OutcomeForceEnd;
+    framework::Dialog::OnCancel();
 }
 
 void DestinationDialog::OnBrowse() {

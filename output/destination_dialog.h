@@ -16,19 +16,25 @@ enum CopyMode { CopyModeAdd = 0, CopyModeReplace = 1, CopyModeNone = 2 };
 class DestinationDialog : public framework::Dialog {
 public:
     // desValue is the "des" setting; a value relative to the settings file is taken from its folder.
-    DestinationDialog(HWND parentWindow, const std::string& desValue, const std::string& settingsFilePath);
+    // markedPictures: how many marked pictures ending without copying would leave uncopied.
+    DestinationDialog(HWND parentWindow, const std::string& desValue, const std::string& settingsFilePath,
+                      int markedPictures);
 
-    // Stays OutcomeForceEnd when "強制終了", Escape or the close box ends the dialog.
-    int outcome = OutcomeForceEnd;
+    // OutcomeForceEnd only when "強制終了" ends the dialog; Escape and the close box go back, as "戻る"
+    // does, so that no key ends the program past the marks; so does a dialog that never came up.
+    int outcome = OutcomeBack;
     std::string folder;
     int copyMode = CopyModeAdd;
 
 protected:
     void OnOK() override;
+    void OnCancel() override;
     void DoDataExchange(framework::DataExchange& exchange) override;
     bool OnCommand(int id, int notifyCode) override;
 
 private:
-    void OnBack();
+    void OnForceEnd();
     void OnBrowse();
+
+    const int uncopied;
 };

@@ -19,8 +19,8 @@ void FollowMovedPictures(ImageCatalogue& catalogue, const std::vector<FileMove>&
 }
 
 FinishPlan PlanMarkedPictures(const ImageCatalogue& catalogue, FinishMode mode, const std::string& folder,
-                              const std::string& pdSetting) {
-    FinishPlan plan{mode, folder, {}};
+                              const std::string& pdSetting, const std::string& runTag) {
+    FinishPlan plan{mode, folder, {}, {}, runTag};
     for (int i = 0; i < catalogue.count; ++i) {
         const ImageEntry& entry = catalogue.entries[static_cast<size_t>(i)];
         if (!entry.selected || !catalogue.HasPupilMarks(i))
@@ -30,8 +30,8 @@ FinishPlan PlanMarkedPictures(const ImageCatalogue& catalogue, FinishMode mode, 
     return plan;
 }
 
-FinishPlan PlanLibraryFiling(const ImageCatalogue& catalogue, const std::string& library) {
-    FinishPlan plan{FinishMode::Library, library, {}};
+FinishPlan PlanLibraryFiling(const ImageCatalogue& catalogue, const std::string& library, const std::string& runTag) {
+    FinishPlan plan{FinishMode::Library, library, {}, {}, runTag};
     for (int i = 0; i < catalogue.count; ++i) {
         const ImageEntry& entry = catalogue.entries[static_cast<size_t>(i)];
         if (entry.selected)

@@ -4,6 +4,7 @@
 #include "catalogue/info_file_format.h"
 #include "catalogue/info_file_text.h"
 #include "catalogue/path_string.h"
+#include "catalogue/update_lock.h"
 #include "catalogue/upright_turn.h"
 #include "output/date_folder_name.h"
 
@@ -11,48 +12,22 @@ namespace {
 
 namespace file_error = platform::file_error;
 
-// Adds the done pictures of one date folder to its information file; false when it cannot be written.
-// A former file that exists but cannot be read is not written over, since its entries would be lost.
-bool ListInDateFolder(platform::FileOperations& files, const std::string& infoFile,
-                      const std::vector<const ImageEntry*>& filed) {
+// Adds the filed pictures to a date folder's information file under its lock; false when it cannot be
+// written.
+bool ListInDateFolder(platform::FileOperations& files, const std::string& runTag, const DateFolderListing& listing,
+                      const std::function<void()>& waiting) {
+    const std::unique_ptr<platform::HeldLock> lock = LockForUpdate(files, listing.infoFile, waiting);
+    if (!lock)
+        return false;
     platform::FileContents former;
-    const platform::FileError error = files.Read(infoFile, former);
+    const platform::FileError error = files.Read(listing.infoFile, former);
     if (error != file_error::None && error != file_error::FileNotFound)
         return false;
-    return WriteFileChecked(files, infoFile, DateInfoFileText(former.bytes, filed), 0) == NotDone::Done;
-}
-
-void ListLibraryPictures(ImageCatalogue& catalogue, platform::FileOperations& files, const FinishPlan& plan,
-                         std::vector<PictureOutcome>& outcomes) {
-    // Each date folder's file is written once, when its first picture comes up in the plan's order.
-    for (size_t first = 0; first < outcomes.size(); ++first) {
-        const int dateFolder = outcomes[first].dateFolder;
-        if (!outcomes[first].Done() || dateFolder == 0)
-            continue;
-        std::vector<size_t> members;
-        for (size_t i = first; i < outcomes.size(); ++i) {
-            if (outcomes[i].Done() && outcomes[i].dateFolder == dateFolder)
-                members.push_back(i);
-        }
-        // Listed under the name it was filed under, with the state the user gave it.
-        std::vector<ImageEntry> listed;
-        for (const size_t i : members) {
-            ImageEntry& entry = catalogue.entries[static_cast<size_t>(plan.pictures[i].index)];
-            ApplyUprightTurn(entry);
-            listed.push_back(entry);
-            listed.back().path = outcomes[i].filedPath;
-        }
-        std::vector<const ImageEntry*> filed;
-        for (const ImageEntry& entry : listed)
-            filed.push_back(&entry);
-        const bool written = ListInDateFolder(files, DateInfoFilePath(plan.folder, dateFolder), filed);
-        for (const size_t i : members) {
-            // Taken off, so that a later date folder does not list it.
-            outcomes[i].dateFolder = 0;
-            if (!written)
-                outcomes[i].reason = NotDone::ListNotWritten;
-        }
-    }
+    std::vector<const ImageEntry*> filed;
+    for (const ImageEntry& entry : listing.filed)
+        filed.push_back(&entry);
+    return WriteFileChecked(files, listing.infoFile, DateInfoFileText(former.bytes, filed), 0, runTag) ==
+           NotDone::Done;
 }
 
 void AddNamed(std::string& text, size_t index, const std::string& line) {
@@ -67,11 +42,48 @@ void AddRest(std::string& text, size_t count) {
 
 } // namespace
 
-FinishSummary ApplyFinishOutcomes(ImageCatalogue& catalogue, platform::FileOperations& files, const FinishPlan& plan,
-                                  std::vector<PictureOutcome>& outcomes) {
+std::vector<DateFolderListing> GatherDateFolderListings(ImageCatalogue& catalogue, const FinishPlan& plan,
+                                                        const std::vector<PictureOutcome>& outcomes) {
+    std::vector<DateFolderListing> listings;
+    if (plan.mode != FinishMode::Library)
+        return listings;
+    std::vector<bool> listed(outcomes.size(), false);
+    for (size_t first = 0; first < outcomes.size(); ++first) {
+        const int dateFolder = outcomes[first].dateFolder;
+        if (listed[first] || !outcomes[first].Done() || dateFolder == 0)
+            continue;
+        DateFolderListing listing;
+        listing.infoFile = DateInfoFilePath(plan.folder, dateFolder);
+        for (size_t i = first; i < outcomes.size(); ++i) {
+            if (!outcomes[i].Done() || outcomes[i].dateFolder != dateFolder)
+                continue;
+            listed[i] = true;
+            ImageEntry& entry = catalogue.entries[static_cast<size_t>(plan.pictures[i].index)];
+            ApplyUprightTurn(entry);
+            listing.filed.push_back(entry);
+            listing.filed.back().path = outcomes[i].filedPath;
+            listing.members.push_back(i);
+        }
+        listings.push_back(std::move(listing));
+    }
+    return listings;
+}
+
+void WriteDateFolderListings(platform::FileOperations& files, const std::string& runTag,
+                             std::vector<DateFolderListing>& listings, const std::function<void()>& waiting) {
+    for (DateFolderListing& listing : listings)
+        listing.written = ListInDateFolder(files, runTag, listing, waiting);
+}
+
+FinishSummary SummarizeFinish(const FinishPlan& plan, std::vector<PictureOutcome>& outcomes,
+                              const std::vector<DateFolderListing>& listings) {
     outcomes.resize(plan.pictures.size());
-    if (plan.mode == FinishMode::Library)
-        ListLibraryPictures(catalogue, files, plan, outcomes);
+    for (const DateFolderListing& listing : listings) {
+        for (const size_t i : listing.members) {
+            if (!listing.written)
+                outcomes[i].reason = NotDone::ListNotWritten;
+        }
+    }
     FinishSummary summary;
     for (size_t i = 0; i < outcomes.size(); ++i) {
         const std::string name = LastComponent(plan.pictures[i].path, '\\');
@@ -84,6 +96,14 @@ FinishSummary ApplyFinishOutcomes(ImageCatalogue& catalogue, platform::FileOpera
             summary.renamed.push_back({name, filedName});
     }
     return summary;
+}
+
+FinishSummary ApplyFinishOutcomes(ImageCatalogue& catalogue, platform::FileOperations& files, const FinishPlan& plan,
+                                  std::vector<PictureOutcome>& outcomes) {
+    outcomes.resize(plan.pictures.size());
+    std::vector<DateFolderListing> listings = GatherDateFolderListings(catalogue, plan, outcomes);
+    WriteDateFolderListings(files, plan.runTag, listings, {});
+    return SummarizeFinish(plan, outcomes, listings);
 }
 
 std::string DateInfoFileText(std::string_view formerContents, const std::vector<const ImageEntry*>& filed) {

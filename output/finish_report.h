@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,11 +29,37 @@ struct FinishSummary {
     bool AllDone() const { return notDone.empty(); }
 };
 
-// After the work on the pictures: in library mode each date folder that received pictures gets them
-// added to its information file (a folder whose file cannot be written makes its pictures not done);
-// then what was not done and what went under a new name is gathered, in the plan's order. outcomes
-// holds one outcome per picture of the plan; one that never ran counts as stopped. The catalogue's
-// selections, turns and marks stay as they are.
+// The pictures filed into one date folder, to be added to its information file.
+struct DateFolderListing {
+    std::string infoFile;
+    // Listed under the name each was filed under, with the state the user gave it.
+    std::vector<ImageEntry> filed;
+    // Their places in the plan.
+    std::vector<size_t> members;
+    bool written = false;
+};
+
+// Library mode, after the work on the pictures: one listing for each date folder that received done
+// pictures, in the order of their first pictures in the plan. The pictures still waiting for their
+// upright turn take it in the catalogue first, so this runs where the catalogue lives.
+std::vector<DateFolderListing> GatherDateFolderListings(ImageCatalogue& catalogue, const FinishPlan& plan,
+                                                        const std::vector<PictureOutcome>& outcomes);
+
+// Adds each listing's pictures to its folder's information file, read, merged and replaced while this
+// run holds the file's lock (LockForUpdate); waiting is called when another station holds it. Only
+// files are touched, so this may run on a worker. A former file that exists but cannot be read is not
+// written over, since its entries would be lost.
+void WriteDateFolderListings(platform::FileOperations& files, const std::string& runTag,
+                             std::vector<DateFolderListing>& listings, const std::function<void()>& waiting);
+
+// What was not done and what went under a new name, in the plan's order; a picture whose listing was
+// not written is filed but not done (ListNotWritten). outcomes holds one outcome per picture of the
+// plan; one that never ran counts as stopped.
+FinishSummary SummarizeFinish(const FinishPlan& plan, std::vector<PictureOutcome>& outcomes,
+                              const std::vector<DateFolderListing>& listings);
+
+// The three in a row, with nobody told of a wait. The catalogue's selections, turns and marks stay as
+// they are.
 FinishSummary ApplyFinishOutcomes(ImageCatalogue& catalogue, platform::FileOperations& files, const FinishPlan& plan,
                                   std::vector<PictureOutcome>& outcomes);
 

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -23,12 +24,15 @@ bool IsInput(UINT message) {
     return (message >= WM_KEYFIRST && message <= WM_KEYLAST) || (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST);
 }
 
+// A step, and what it calls when it starts to wait for another station.
+using WaitingStep = std::function<void(int, const std::function<void()>& waiting)>;
+
 // "処理中": the steps run on a worker while this window, modal over the main window, shows how many
 // are done of the total and offers "中止". Its loop keeps every window of the thread painted and
 // answering.
 class FinishProgressDialog : public framework::Dialog {
 public:
-    FinishProgressDialog(HWND owner, int stepCount, const std::function<void(int)>& stepFunction)
+    FinishProgressDialog(HWND owner, int stepCount, const WaitingStep& stepFunction)
         : framework::Dialog(IDD_FINISH_PROGRESS, owner), count(stepCount), step(stepFunction) {}
 
     // Waits for the step in hand and tells how many steps ran; none when the window never came up.
@@ -50,7 +54,12 @@ protected:
         SendMessageW(Item(IDC_PROGRESS_BAR), PBM_SETRANGE32, 0, count);
         ShowProgress(0);
         const HWND progress = Window();
-        worker = std::make_unique<StepWorker>(count, step, [progress] { PostMessageW(progress, StepReported, 0, 0); });
+        const std::function<void()> report = [progress] { PostMessageW(progress, StepReported, 0, 0); };
+        const std::function<void()> waiting = [this, report] {
+            waitingForStation = true;
+            report();
+        };
+        worker = std::make_unique<StepWorker>(count, [this, waiting](int index) { step(index, waiting); }, report);
         if (progressDelay == 0)
             Appear();
         else
@@ -102,13 +111,16 @@ private:
 
     void ShowProgress(int done) {
         platform::WriteWindowText(Item(IDC_PROGRESS_TEXT),
-                                  std::to_string(done) + " / " + std::to_string(count) + " 枚");
+                                  waitingForStation ? std::string(WaitingForAnotherStation)
+                                                    : std::to_string(done) + " / " + std::to_string(count) + " 枚");
         SendMessageW(Item(IDC_PROGRESS_BAR), PBM_SETPOS, static_cast<WPARAM>(done), 0);
     }
 
     const int count;
-    const std::function<void(int)>& step;
+    const WaitingStep& step;
     bool stopped = false;
+    // Set by the worker; read by the window when the worker's report comes.
+    std::atomic<bool> waitingForStation{false};
     // Made last and stopped first: nothing of the window goes while a step may still report.
     std::unique_ptr<StepWorker> worker;
 };
@@ -124,22 +136,24 @@ struct StepsRun {
     bool stopped;
 };
 
-StepsRun RunUnderProgress(HWND owner, int count, const std::function<void(int)>& step) {
+StepsRun RunUnderProgress(HWND owner, int count, const WaitingStep& step) {
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_PROGRESS_CLASS};
     InitCommonControlsEx(&controls);
     FinishProgressDialog progress(owner, count, step);
-    progress.DoModal();
+    // Only the end of the run ends the window with IDOK: a quit, or a window destroyed from outside,
+    // ends it before, which is a stop as much as "中止" is.
+    const INT_PTR ended = progress.DoModal();
     const int ran = progress.StopSteps();
-    return {ran, progress.Stopped()};
+    return {ran, progress.Stopped() || ended != IDOK};
 }
 
 } // namespace
 
 int RunFinishSteps(HWND owner, int count, const std::function<void(int)>& step) {
-    return RunUnderProgress(owner, count, step).ran;
+    return RunUnderProgress(owner, count, [&step](int index, const std::function<void()>&) { step(index); }).ran;
 }
 
-bool RunFinishWork(HWND owner, const std::function<void()>& work) {
-    const StepsRun run = RunUnderProgress(owner, 1, [&work](int) { work(); });
+bool RunFinishWork(HWND owner, const std::function<void(const std::function<void()>& waiting)>& work) {
+    const StepsRun run = RunUnderProgress(owner, 1, [&work](int, const std::function<void()>& waiting) { work(waiting); });
     return run.ran == 1 && !run.stopped;
 }

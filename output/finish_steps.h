@@ -9,7 +9,12 @@
 // window and no catalogue.
 int RunFinishSteps(HWND owner, int count, const std::function<void(int)>& step);
 
-// Runs one piece of work that cannot be cut short (moving a folder's files aside) on a worker under the
-// same progress window. true when it ran and the user did not stop meanwhile; after a stop it ran to
-// its end or not at all, and what was to follow it is not to be done.
-bool RunFinishWork(HWND owner, const std::function<void()>& work);
+// Runs one piece of work that cannot be cut short (moving a folder's files aside, updating the
+// libraries' lists) on a worker under the same progress window. The work calls waiting when it starts
+// to wait for another station, and the window then says so. true when it ran and neither the user
+// stopped nor a quit came meanwhile; otherwise it ran to its end or not at all, and what was to follow
+// it is not to be done.
+bool RunFinishWork(HWND owner, const std::function<void(const std::function<void()>& waiting)>& work);
+
+// What the progress window says while a station waits for another's update of a list.
+inline constexpr const char* WaitingForAnotherStation = "他のステーションが情報ファイルを更新中です。待っています…";

@@ -50,8 +50,6 @@ NotDone SourceReason(FileError error) {
     return reason == NotDone::InUse ? reason : NotDone::SourceUnreadable;
 }
 
-std::string NewFilePath(const std::string& path) { return path + ".new"; }
-
 // Checks what the disk holds of a file just written against what it was given; a file that is not
 // as given is removed.
 NotDone CheckWritten(FileOperations& files, const std::string& written, const std::string& bytes) {
@@ -63,18 +61,18 @@ NotDone CheckWritten(FileOperations& files, const std::string& written, const st
     return error != file_error::None ? WriteReason(error) : NotDone::CopyDiffers;
 }
 
-// Writes bytes into the file beside path that is to take its place, and checks what the disk holds.
-NotDone WriteBeside(FileOperations& files, const std::string& path, const std::string& bytes, std::uint64_t lastWrite) {
-    const std::string written = NewFilePath(path);
+// Writes bytes into the file written, beside the place it is to take, and checks what the disk holds.
+NotDone WriteBeside(FileOperations& files, const std::string& written, const std::string& bytes,
+                    std::uint64_t lastWrite) {
     if (const FileError error = files.Write(written, bytes, lastWrite))
         return WriteReason(error);
     return CheckWritten(files, written, bytes);
 }
 
-// Puts the file beside path in its place; nothing is left beside it when that fails.
-NotDone PutInPlace(FileOperations& files, const std::string& path) {
-    if (const FileError error = files.Replace(NewFilePath(path), path)) {
-        files.Remove(NewFilePath(path));
+// Puts the file written in path's place; nothing is left beside it when that fails.
+NotDone PutInPlace(FileOperations& files, const std::string& written, const std::string& path) {
+    if (const FileError error = files.Replace(written, path)) {
+        files.Remove(written);
         return ReplaceReason(error);
     }
     return NotDone::Done;
@@ -96,10 +94,9 @@ NotDone ReadWhole(FileOperations& files, SourcePicture& picture) {
     return NotDone::Done;
 }
 
-// Copies the picture into the file beside path that is to take its place, and checks what the disk
-// holds against what was read.
-NotDone CopyBeside(FileOperations& files, SourcePicture& picture, const std::string& path) {
-    const std::string written = NewFilePath(path);
+// Copies the picture into the file written, beside its place, and checks what the disk holds against
+// what was read.
+NotDone CopyBeside(FileOperations& files, SourcePicture& picture, const std::string& written) {
     const platform::CopyErrors errors = files.Copy(picture.path, written, picture.contents);
     picture.read = !errors.Failed();
     if (errors.reading != file_error::None)
@@ -107,58 +104,6 @@ NotDone CopyBeside(FileOperations& files, SourcePicture& picture, const std::str
     if (errors.writing != file_error::None)
         return WriteReason(errors.writing);
     return CheckWritten(files, written, picture.contents.bytes);
-}
-
-// Puts the picture and its point file into their places as a pair: both take the place of what was
-// there, or neither does, so that no point file is left beside a picture it was not made for. Both are
-// first written beside their places; the earlier point file then steps aside, which is also where one
-// held open by another program shows, and comes back if the picture cannot follow. With the picture
-// already in place (the same picture found there, picture null) only the point file is placed.
-NotDone PlacePictureWithPointFile(FileOperations& files, SourcePicture* picture, const std::string& copy,
-                                  const std::string& pointFileText) {
-    const std::string pointFile = copy + point_file::Extension;
-    const std::string earlierPointFile = pointFile + ".old";
-    NotDone reason = WriteBeside(files, pointFile, pointFileText, 0);
-    if (reason != NotDone::Done)
-        return reason;
-    const auto removeWritten = [&] {
-        files.Remove(NewFilePath(pointFile));
-        if (picture)
-            files.Remove(NewFilePath(copy));
-    };
-    if (picture) {
-        reason = CopyBeside(files, *picture, copy);
-        if (reason != NotDone::Done) {
-            files.Remove(NewFilePath(pointFile));
-            return reason;
-        }
-    }
-    const bool hadPointFile = files.Kind(pointFile) == 0;
-    if (hadPointFile) {
-        if (const FileError error = files.Replace(pointFile, earlierPointFile)) {
-            removeWritten();
-            return ReplaceReason(error);
-        }
-    }
-    if (const FileError error = files.Replace(NewFilePath(pointFile), pointFile)) {
-        if (hadPointFile)
-            files.Replace(earlierPointFile, pointFile);
-        removeWritten();
-        return ReplaceReason(error);
-    }
-    if (picture) {
-        if (const FileError error = files.Replace(NewFilePath(copy), copy)) {
-            if (hadPointFile)
-                files.Replace(earlierPointFile, pointFile);
-            else
-                files.Remove(pointFile);
-            files.Remove(NewFilePath(copy));
-            return ReplaceReason(error);
-        }
-    }
-    if (hadPointFile)
-        files.Remove(earlierPointFile);
-    return NotDone::Done;
 }
 
 // What lies at a name the picture may take in its folder.
@@ -184,46 +129,116 @@ NameHolder HolderOf(FileOperations& files, const std::string& path, SourcePictur
     return same ? NameHolder::SamePicture : NameHolder::OtherFile;
 }
 
-// Picks the name the picture goes under in folder: its own, unless a different picture (or a folder)
-// has it, then the first numbered name that is free or holds this very picture already. A different
-// picture of the name is never overwritten, except where replace mode was to empty the folder.
-NotDone ChooseName(FileOperations& files, const std::string& folder, SourcePicture& picture, bool overwriteOthers,
-                   std::string& path, bool& inPlace) {
+// Where a picture went in its folder.
+struct FiledPicture {
+    std::string path;
+    // Moved in by this run; false when the very picture was found there already.
+    bool movedIn = false;
+};
+
+// Files the picture into folder under its own name, or, where a different picture (or a folder) has
+// it, under the first numbered name that is free or holds this very picture already. The copy is
+// written beside its place and goes in by a move that fails when the name is taken, even a moment
+// after it was found free, by another station filing at the same time: the name is then looked at
+// again. A different picture is never written over.
+NotDone FilePicture(FileOperations& files, const std::string& runTag, const std::string& folder,
+                    SourcePicture& picture, FiledPicture& filed) {
     const std::string name = LastComponent(picture.path, '\\');
-    for (int number = 1; number <= MaxNumberedNames; ++number) {
-        path = folder;
-        AppendComponent(path, NumberedName(name, number), '\\');
+    std::string ownPlace = folder;
+    AppendComponent(ownPlace, name, '\\');
+    const std::string written = platform::NewFileBeside(ownPlace, runTag);
+    bool copied = false;
+    const auto fail = [&](NotDone reason) {
+        if (copied)
+            files.Remove(written);
+        return reason;
+    };
+    // A name found free and then taken by another station is looked at once more; however often that
+    // happens, the looks are bounded.
+    int number = 1;
+    for (int look = 0; look < 2 * MaxNumberedNames && number <= MaxNumberedNames; ++look) {
+        filed.path = folder;
+        AppendComponent(filed.path, NumberedName(name, number), '\\');
         NotDone reason = NotDone::Done;
-        const NameHolder holder = HolderOf(files, path, picture, reason);
+        const NameHolder holder = HolderOf(files, filed.path, picture, reason);
         if (reason != NotDone::Done)
-            return reason;
-        inPlace = holder == NameHolder::SamePicture;
-        if (holder == NameHolder::Nothing || holder == NameHolder::SamePicture ||
-            (holder == NameHolder::OtherFile && overwriteOthers))
+            return fail(reason);
+        if (holder == NameHolder::SamePicture) {
+            filed.movedIn = false;
+            return fail(NotDone::Done);
+        }
+        if (holder != NameHolder::Nothing) {
+            ++number;
+            continue;
+        }
+        if (!copied) {
+            reason = CopyBeside(files, picture, written);
+            if (reason != NotDone::Done)
+                return reason;
+            copied = true;
+        }
+        const FileError error = files.MoveToFreeName(written, filed.path);
+        if (error == file_error::None) {
+            filed.movedIn = true;
             return NotDone::Done;
+        }
+        if (!platform::NameTaken(error))
+            return fail(ReplaceReason(error));
     }
-    return NotDone::OtherError;
+    return fail(NotDone::OtherError);
 }
 
+// The file of this name in the destination that the backup of replace mode could not move, or null.
+const KeptFile* KeptByBackup(const FinishPlan& plan, const std::string& name) {
+    for (const KeptFile& kept : plan.keptByBackup) {
+        if (SamePathIgnoringCase(kept.name, name, '\\'))
+            return &kept;
+    }
+    return nullptr;
+}
+
+// The picture and its point file go into their places as a pair, so that no point file stands beside a
+// picture it was not made for: the point file is written first, the picture goes in, and then the
+// point file; when the point file cannot take its place (another program holds the earlier one), the
+// picture just moved in goes again, and an earlier point file stays as it was. With the very picture
+// found in place only its point file is renewed.
 PictureOutcome CopyWithPointFile(FileOperations& files, const FinishPlan& plan, const FinishPicture& picture,
                                  FileContents& source) {
     PictureOutcome outcome;
-    SourcePicture sourcePicture{picture.path, source};
-    std::string copy;
-    bool inPlace = false;
-    outcome.reason = ChooseName(files, plan.folder, sourcePicture, plan.mode == FinishMode::Replace, copy, inPlace);
+    const std::string name = LastComponent(picture.path, '\\');
+    // A file that replace mode was to move aside and could not stays as it was: nothing of this
+    // picture's takes its name.
+    for (const std::string& ownName : {name, name + point_file::Extension}) {
+        if (const KeptFile* kept = KeptByBackup(plan, ownName)) {
+            outcome.reason = ReplaceReason(kept->error);
+            return outcome;
+        }
+    }
+    std::string ownPlace = plan.folder;
+    AppendComponent(ownPlace, name + point_file::Extension, '\\');
+    const std::string pointFileWritten = platform::NewFileBeside(ownPlace, plan.runTag);
+    outcome.reason = WriteBeside(files, pointFileWritten, picture.pointFileText, 0);
     if (outcome.reason != NotDone::Done)
         return outcome;
-    outcome.reason =
-        PlacePictureWithPointFile(files, inPlace ? nullptr : &sourcePicture, copy, picture.pointFileText);
+    SourcePicture sourcePicture{picture.path, source};
+    FiledPicture filed;
+    outcome.reason = FilePicture(files, plan.runTag, plan.folder, sourcePicture, filed);
+    if (outcome.reason == NotDone::Done) {
+        outcome.reason = PutInPlace(files, pointFileWritten, filed.path + point_file::Extension);
+        if (outcome.reason != NotDone::Done && filed.movedIn)
+            files.Remove(filed.path);
+    } else {
+        files.Remove(pointFileWritten);
+    }
     if (outcome.Done())
-        outcome.filedPath = copy;
+        outcome.filedPath = filed.path;
     return outcome;
 }
 
-PictureOutcome WritePointFileOnly(FileOperations& files, const FinishPicture& picture) {
+PictureOutcome WritePointFileOnly(FileOperations& files, const FinishPlan& plan, const FinishPicture& picture) {
     PictureOutcome outcome;
-    outcome.reason = WriteFileChecked(files, picture.path + point_file::Extension, picture.pointFileText, 0);
+    outcome.reason =
+        WriteFileChecked(files, picture.path + point_file::Extension, picture.pointFileText, 0, plan.runTag);
     if (outcome.Done())
         outcome.filedPath = picture.path;
     return outcome;
@@ -267,17 +282,11 @@ PictureOutcome FileIntoDateFolder(FileOperations& files, const FinishPlan& plan,
     if (outcome.reason != NotDone::Done)
         return outcome;
     SourcePicture sourcePicture{picture.path, source};
-    std::string copy;
-    bool inPlace = false;
-    outcome.reason = ChooseName(files, dateFolder, sourcePicture, false, copy, inPlace);
-    if (outcome.reason == NotDone::Done && !inPlace) {
-        outcome.reason = CopyBeside(files, sourcePicture, copy);
-        if (outcome.reason == NotDone::Done)
-            outcome.reason = PutInPlace(files, copy);
-    }
+    FiledPicture filed;
+    outcome.reason = FilePicture(files, plan.runTag, dateFolder, sourcePicture, filed);
     if (!outcome.Done())
         return outcome;
-    outcome.filedPath = copy;
+    outcome.filedPath = filed.path;
     outcome.dateFolder = DateFolderNumber(dateText);
     return outcome;
 }
@@ -324,7 +333,7 @@ PictureOutcome PictureFinisher::Finish(int index) {
     case FinishMode::Replace:
         return CopyWithPointFile(files, plan, picture, source);
     case FinishMode::NoCopy:
-        return WritePointFileOnly(files, picture);
+        return WritePointFileOnly(files, plan, picture);
     case FinishMode::Library:
         break;
     }
@@ -332,9 +341,10 @@ PictureOutcome PictureFinisher::Finish(int index) {
 }
 
 NotDone WriteFileChecked(FileOperations& files, const std::string& path, const std::string& bytes,
-                         std::uint64_t lastWrite) {
-    const NotDone reason = WriteBeside(files, path, bytes, lastWrite);
-    return reason == NotDone::Done ? PutInPlace(files, path) : reason;
+                         std::uint64_t lastWrite, const std::string& runTag) {
+    const std::string written = platform::NewFileBeside(path, runTag);
+    const NotDone reason = WriteBeside(files, written, bytes, lastWrite);
+    return reason == NotDone::Done ? PutInPlace(files, written, path) : reason;
 }
 
 std::string NumberedName(const std::string& name, int number) {

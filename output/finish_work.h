@@ -60,10 +60,11 @@ private:
     platform::FileContents source;
 };
 
-// Writes bytes into path whole: into a file beside it first, read back and compared, which then takes
-// path's place. Done, or why not (nothing is left beside path then, and path is as it was).
+// Writes bytes into path whole: into a file beside it first (named for the run that runTag names), read
+// back and compared, which then takes path's place. Done, or why not (nothing is left beside path then,
+// and path is as it was).
 NotDone WriteFileChecked(platform::FileOperations& files, const std::string& path, const std::string& bytes,
-                         std::uint64_t lastWrite);
+                         std::uint64_t lastWrite, const std::string& runTag);
 
 // The name given to a picture when number - 1 other pictures of its name were found: name itself for
 // number 1, else "_number" put before its extension ("IMG_0001.JPG", 2: "IMG_0001_2.JPG").

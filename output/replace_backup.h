@@ -5,9 +5,17 @@
 #include <vector>
 
 #include "output/file_move.h"
+#include "output/finish_plan.h"
+
+// What the backup of replace mode did: the files it moved, and those it could not move, which stay
+// in the destination as they were.
+struct DestinationBackup {
+    std::vector<FileMove> moves;
+    std::vector<KeptFile> kept;
+};
 
 // Empties the destination folder before a replacing copy: every file in it (not its folders, not names
-// beginning with ".") moves into the backup folder named after the local time now, inside the
-// destination; an existing backup folder of that name is used as it is. A file that cannot be moved,
-// such as one whose name the backup folder already holds, stays where it is. Returns the moves made.
-std::vector<FileMove> BackUpDestinationFolder(const std::string& destination, std::time_t now);
+// beginning with ".") moves into a new backup folder inside the destination, named after the local
+// time now, or after it with "_2", "_3" ... when a backup (of this station or another) already has that
+// name, so that no backup is mixed into another.
+DestinationBackup BackUpDestinationFolder(const std::string& destination, std::time_t now);

@@ -23,11 +23,29 @@ inline constexpr FileError WriteProtect = 19;
 inline constexpr FileError NotReady = 21;
 inline constexpr FileError SharingViolation = 32;
 inline constexpr FileError LockViolation = 33;
+inline constexpr FileError FileExists = 80;
 inline constexpr FileError HandleDiskFull = 39;
 inline constexpr FileError BadNetPath = 53;
 inline constexpr FileError InvalidName = 123;
 inline constexpr FileError DiskFull = 112;
+inline constexpr FileError AlreadyExists = 183;
 } // namespace file_error
+
+// A move failed because another file (or folder) already has the name.
+inline bool NameTaken(FileError error) { return error == file_error::FileExists || error == file_error::AlreadyExists; }
+
+// The name of the file written beside path before it takes path's place, unique to the run that
+// runTag names (RunTag): two stations never write into one half-written file.
+inline std::string NewFileBeside(const std::string& path, const std::string& runTag) {
+    return path + "." + runTag + ".new";
+}
+
+// A lock file that this run holds open alone; the system removes it when it is let go, also when the
+// program dies holding it.
+class HeldLock {
+public:
+    virtual ~HeldLock() = default;
+};
 
 // A whole file and its last-write time (100 ns units since 1601, UTC).
 struct FileContents {
@@ -70,7 +88,15 @@ public:
     virtual FileError Write(const std::string& path, const std::string& bytes, std::uint64_t lastWrite) = 0;
     // Puts replacement in target's place in one step; an existing target is gone only once this succeeds.
     virtual FileError Replace(const std::string& replacement, const std::string& target) = 0;
+    // Gives the file at from the name target, which must be free: when anything has it, even if it
+    // was taken a moment ago by another station, nothing moves and the error is one NameTaken knows.
+    virtual FileError MoveToFreeName(const std::string& from, const std::string& target) = 0;
     virtual FileError Remove(const std::string& path) = 0;
+    // One attempt at the lock file at path, made when missing: SharingViolation while another holder
+    // (another station, another program, or this one) has it.
+    virtual FileError TakeLock(const std::string& path, std::unique_ptr<HeldLock>& lock) = 0;
+    // Lets time pass while another holds a lock.
+    virtual void Pause(unsigned milliseconds) = 0;
 };
 
 // The system's own files, through its wide calls. Used by one thread at a time.
@@ -84,7 +110,10 @@ public:
     FileError ReadBackAndCompare(const std::string& path, const std::string& expected, bool& same) override;
     FileError Write(const std::string& path, const std::string& bytes, std::uint64_t lastWrite) override;
     FileError Replace(const std::string& replacement, const std::string& target) override;
+    FileError MoveToFreeName(const std::string& from, const std::string& target) override;
     FileError Remove(const std::string& path) override;
+    FileError TakeLock(const std::string& path, std::unique_ptr<HeldLock>& lock) override;
+    void Pause(unsigned milliseconds) override;
 
 private:
     struct PieceFreer {

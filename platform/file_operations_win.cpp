@@ -245,6 +245,44 @@ FileError SystemFileOperations::Replace(const std::string& replacement, const st
     return ReplaceFileWithResult(replacement, target);
 }
 
+FileError SystemFileOperations::MoveToFreeName(const std::string& from, const std::string& target) {
+    return MoveToFreeNameWithResult(from, target);
+}
+
+namespace {
+
+class HeldLockFile : public HeldLock {
+public:
+    explicit HeldLockFile(HANDLE lockFile) : file(lockFile) {}
+
+private:
+    FileHandle file;
+};
+
+} // namespace
+
+FileError SystemFileOperations::TakeLock(const std::string& path, std::unique_ptr<HeldLock>& lock) {
+    const std::wstring wide = WidePath(path);
+    if (wide.empty())
+        return file_error::InvalidName;
+    // Shared with no one, so that every other opener is refused while it is held; removed by the
+    // system once its handle closes, which the system does for a program that dies too.
+    HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        const FileError error = GetLastError();
+        // A lock file just let go is refused as access denied until the system has removed it; a
+        // folder that refuses writing has no lock file at all.
+        if (error == file_error::AccessDenied && GetFileAttributesW(wide.c_str()) != INVALID_FILE_ATTRIBUTES)
+            return file_error::SharingViolation;
+        return error;
+    }
+    lock = std::make_unique<HeldLockFile>(file);
+    return file_error::None;
+}
+
+void SystemFileOperations::Pause(unsigned milliseconds) { Sleep(milliseconds); }
+
 FileError SystemFileOperations::Remove(const std::string& path) {
     const std::wstring wide = WidePath(path);
     if (wide.empty())

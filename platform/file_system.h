@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_operations.h"
+
 // File-system services for the program, with every path in code page 932. A path that does not convert
 // exactly (see NarrowExact and WidenExact) reaches no file: the call fails as for a missing one.
 namespace platform {
@@ -95,8 +97,10 @@ bool ReadWholeFile(const SystemPath& path, std::string& contents);
 
 bool RemoveFile(const std::string& path);
 bool MakeDirectory(const std::string& path);
-// Moves a file; false, with nothing moved, when the target already exists.
-bool MoveFileTo(const std::string& from, const std::string& to);
+// Moves a file to a name that must be free: 0, or the system's error code, ERROR_ALREADY_EXISTS or
+// ERROR_FILE_EXISTS when anything has the name, with nothing moved. Tries again while another program
+// holds the file, as ReplaceFileWith does.
+std::uint32_t MoveToFreeNameWithResult(const std::string& from, const std::string& to);
 // Puts replacement in target's place in one step; the old target is gone only once this succeeds.
 // While another program holds either file it tries again a few times, waiting in between.
 bool ReplaceFileWith(const std::string& replacement, const std::string& target);
@@ -106,7 +110,11 @@ std::uint32_t ReplaceFileWithResult(const std::string& replacement, const std::s
 // place, so that a file it holds is let go exactly when an attempt has failed, not after a guessed
 // time that a loaded machine may outrun. An empty function puts Sleep back.
 void SetReplaceRetryWait(std::function<void(unsigned milliseconds)> wait);
-// Writes the file at path whole or not at all: write fills a new file beside it (path + ".new"), which
+// A text that no other run of the program gives, here or on another computer sharing a folder: the
+// process's number and the moment it started. What a run writes beside a shared place carries it, so
+// that two stations never write into one half-written file.
+const std::string& RunTag();
+// Writes the file at path whole or not at all: write fills a new file beside it (NewFileBeside), which
 // takes the old one's place only once every byte was written and the file closed without an error, so
 // a full disk or a pulled drive never leaves a truncated file. false (the old file as it was, nothing
 // left beside it) on any failure.

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <utility>
 
 #include "platform/file_stream.h"
@@ -191,31 +192,20 @@ bool MakeDirectory(const std::string& path) {
     return !wide.empty() && CreateDirectoryW(wide.c_str(), nullptr) != 0;
 }
 
-bool MoveFileTo(const std::string& from, const std::string& to) {
-    return MoveFileW(Widen(from).c_str(), Widen(to).c_str()) != 0;
-}
-
 namespace {
 std::function<void(unsigned)> replaceRetryWait;
-} // namespace
 
-void SetReplaceRetryWait(std::function<void(unsigned milliseconds)> wait) { replaceRetryWait = std::move(wait); }
-
-bool ReplaceFileWith(const std::string& replacement, const std::string& target) {
-    return ReplaceFileWithResult(replacement, target) == 0;
-}
-
-std::uint32_t ReplaceFileWithResult(const std::string& replacement, const std::string& target) {
-    const std::wstring from = WidePath(replacement);
-    const std::wstring to = WidePath(target);
-    if (from.empty() || to.empty())
+// A virus scanner or the search indexer opens a freshly written file for a moment, and a rename fails
+// while it holds either file. Waiting a little and trying again rides that out; the waits add up to
+// 450 ms, so a file that stays locked costs the user no more than that.
+std::uint32_t MoveWithRetries(const std::string& from, const std::string& to, DWORD flags) {
+    const std::wstring wideFrom = WidePath(from);
+    const std::wstring wideTo = WidePath(to);
+    if (wideFrom.empty() || wideTo.empty())
         return ERROR_INVALID_NAME;
-    // A virus scanner or the search indexer opens a freshly written file for a moment, and the rename
-    // fails while it holds either file. Waiting a little and trying again rides that out; the waits
-    // add up to 450 ms, so a file that stays locked costs the user no more than that.
     constexpr DWORD Waits[] = {10, 20, 40, 80, 100, 100, 100};
     for (size_t attempt = 0;; ++attempt) {
-        if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        if (MoveFileExW(wideFrom.c_str(), wideTo.c_str(), flags | MOVEFILE_WRITE_THROUGH))
             return 0;
         const DWORD error = GetLastError();
         const bool locked =
@@ -227,6 +217,35 @@ std::uint32_t ReplaceFileWithResult(const std::string& replacement, const std::s
         else
             Sleep(Waits[attempt]);
     }
+}
+} // namespace
+
+std::uint32_t MoveToFreeNameWithResult(const std::string& from, const std::string& to) {
+    return MoveWithRetries(from, to, 0);
+}
+
+void SetReplaceRetryWait(std::function<void(unsigned milliseconds)> wait) { replaceRetryWait = std::move(wait); }
+
+bool ReplaceFileWith(const std::string& replacement, const std::string& target) {
+    return ReplaceFileWithResult(replacement, target) == 0;
+}
+
+std::uint32_t ReplaceFileWithResult(const std::string& replacement, const std::string& target) {
+    return MoveWithRetries(replacement, target, MOVEFILE_REPLACE_EXISTING);
+}
+
+const std::string& RunTag() {
+    static const std::string tag = [] {
+        FILETIME created{};
+        FILETIME unused{};
+        GetProcessTimes(GetCurrentProcess(), &created, &unused, &unused, &unused);
+        char text[32];
+        std::snprintf(text, sizeof(text), "%lx-%lx%08lx", static_cast<unsigned long>(GetCurrentProcessId()),
+                      static_cast<unsigned long>(created.dwHighDateTime),
+                      static_cast<unsigned long>(created.dwLowDateTime));
+        return std::string(text);
+    }();
+    return tag;
 }
 
 } // namespace platform

@@ -21,7 +21,7 @@ bool WriteNewFile(const std::string& path, const std::function<void(std::FILE*)>
 
 bool WriteFileWhole(const std::string& path, const std::function<void(std::FILE*)>& write) {
     // Beside the old file, so that the replacement is a rename within one folder.
-    const std::string newFile = path + ".new";
+    const std::string newFile = NewFileBeside(path, RunTag());
     if (!WriteNewFile(newFile, write))
         return false;
     if (!ReplaceFileWith(newFile, path)) {

@@ -34,6 +34,7 @@
 
 // Destination folder dialog
 #define IDC_BACK 3
+#define IDC_FORCE_END 4
 #define IDC_DESTINATION_FOLDER 1011
 #define IDC_BROWSE 1012
 #define IDC_MODE_ADD 1013

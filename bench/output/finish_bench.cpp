@@ -112,7 +112,7 @@ double FileIntoLibrary(const std::vector<std::string>& paths, const std::string&
     catalogue.Fill(std::move(entries));
     const Clock::time_point start = Clock::now();
     platform::SystemFileOperations files;
-    const FinishPlan plan = PlanLibraryFiling(catalogue, library);
+    const FinishPlan plan = PlanLibraryFiling(catalogue, library, platform::RunTag());
     PictureFinisher finisher(files, plan);
     std::vector<PictureOutcome> outcomes;
     for (size_t i = 0; i < plan.pictures.size(); ++i)

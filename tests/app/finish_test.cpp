@@ -31,6 +31,8 @@ using fixture::ReadBytes;
 const std::wstring DestinationCaption = L"コピー先フォルダーの指定";
 const std::wstring Execute = L"処理を実行します";
 const std::wstring NothingMarked = L"選択画像がありません。処理を終了しますか？";
+// Ending past the one marked picture, b.jpg.
+const std::wstring Uncopied = L"印を付けた画像 1 枚はコピーされずに終了します。よろしいですか？";
 const std::string Header = "// image loader information file";
 
 ModalScript::Step OnDestination(std::function<void(HWND)> act) {
@@ -333,12 +335,14 @@ TEST_F(Finish, EndingOrGoingBackCopiesNothing) {
         std::vector<ModalScript::Step> steps;
         bool ends;
     } cases[] = {
-        {"force end", {ChooseMode(IDC_MODE_REPLACE, IDCANCEL)}, true},
+        {"force end, confirmed", {ChooseMode(IDC_MODE_REPLACE, IDC_FORCE_END), Answer(Uncopied, IDOK)}, true},
+        {"force end, cancelled", {ChooseMode(IDC_MODE_REPLACE, IDC_FORCE_END), Answer(Uncopied, IDCANCEL)}, false},
+        // Escape and the close box go back: no key ends the program past the marks.
         {"escape",
          {OnDestination(
              [](HWND window) { PostMessageW(GetDlgItem(window, IDC_DESTINATION_FOLDER), WM_KEYDOWN, VK_ESCAPE, 0); })},
-         true},
-        {"close box", {OnDestination([](HWND window) { PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0); })}, true},
+         false},
+        {"close box", {OnDestination([](HWND window) { PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0); })}, false},
         {"back", {ChooseMode(IDC_MODE_REPLACE, IDC_BACK)}, false},
         {"execute, then cancel", {ChooseMode(IDC_MODE_REPLACE, IDOK), Answer(Execute, IDCANCEL)}, false},
     };
@@ -480,8 +484,8 @@ TEST_F(Finish, TheDefaultFolderComesFromTheSettingsDefault) {
     std::string shown;
     EXPECT_TRUE(PressFinish({OnDestination([&](HWND window) {
         shown = platform::ReadWindowText(GetDlgItem(window, IDC_DESTINATION_FOLDER));
-        PostMessageW(GetDlgItem(window, IDCANCEL), BM_CLICK, 0, 0);
-    })}));
+        PostMessageW(GetDlgItem(window, IDC_FORCE_END), BM_CLICK, 0, 0);
+    }), Answer(Uncopied, IDOK)}));
     EXPECT_EQ(shown, platform::Narrow(L"C:\\Program Files\\Tamvik\\Zaduzevor\\data\\Backimage\\デジカメ"));
 }
 

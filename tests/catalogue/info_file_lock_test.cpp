@@ -53,13 +53,14 @@ protected:
 
 struct HeldFile {
     const char* name;
-    const char* suffix;
+    // The file held, given the information file's path.
+    std::string (*path)(const std::string& infoPath);
 };
 
 // The old file, just written by the last save, or the new one being written now.
 const HeldFile HeldFiles[] = {
-    {"old_file", ""},
-    {"new_file", ".new"},
+    {"old_file", [](const std::string& infoPath) { return infoPath; }},
+    {"new_file", [](const std::string& infoPath) { return platform::NewFileBeside(infoPath, platform::RunTag()); }},
 };
 
 TEST_F(InfoFileLock, AHoldThatEndsBeforeTheLastAttemptDoesNotCostTheSave) {
@@ -68,13 +69,13 @@ TEST_F(InfoFileLock, AHoldThatEndsBeforeTheLastAttemptDoesNotCostTheSave) {
         for (const int releaseAfter : {1, 7}) {
             SCOPED_TRACE(::testing::Message() << held.name << ", released after attempt " << releaseAfter);
             fixture::WriteBytes(infoPath, Old());
-            FileHold hold(infoPath + held.suffix);
+            FileHold hold(held.path(infoPath));
             ASSERT_TRUE(hold.Holding());
             const FailedAttempts attempts(hold, releaseAfter);
             EXPECT_TRUE(Save());
             EXPECT_EQ(attempts.count, releaseAfter);
             EXPECT_EQ(fixture::ReadBytes(infoPath), New());
-            EXPECT_FALSE(fixture::Exists(infoPath + ".new"));
+            EXPECT_FALSE(fixture::Exists(platform::NewFileBeside(infoPath, platform::RunTag())));
         }
     }
 }
@@ -83,7 +84,7 @@ TEST_F(InfoFileLock, AHoldThroughEveryAttemptKeepsTheOldFile) {
     for (const HeldFile& held : HeldFiles) {
         SCOPED_TRACE(held.name);
         fixture::WriteBytes(infoPath, Old());
-        FileHold hold(infoPath + held.suffix);
+        FileHold hold(held.path(infoPath));
         ASSERT_TRUE(hold.Holding());
         {
             const FailedAttempts attempts(hold, 0);

@@ -58,7 +58,7 @@ TEST_F(InfoFile, WritesEachPictureAsNameRotationSelectionNoteAndReadsItBack) {
         EXPECT_EQ(SaveInfoFile(catalogue), 0);
     }
     EXPECT_EQ(fixture::ReadBytes(infoPath), fixture::JoinLines({Header, "2", "a.jpg,90,1,", "b.jpg,0,0,memo"}));
-    EXPECT_FALSE(fixture::Exists(infoPath + ".new"));
+    EXPECT_FALSE(fixture::Exists(platform::NewFileBeside(infoPath, platform::RunTag())));
 
     ImageCatalogue reader;
     reader.current = 1;
@@ -102,7 +102,7 @@ TEST_F(InfoFile, AFileThatCannotBeWrittenIsToldToTheCaller) {
         catalogue.entries[0].selected = 1;
         fault.spoil(folder, infoPath);
         EXPECT_EQ(SaveInfoFile(catalogue), InfoFileNotSaved);
-        EXPECT_FALSE(fixture::Exists(infoPath + ".new"));
+        EXPECT_FALSE(fixture::Exists(platform::NewFileBeside(infoPath, platform::RunTag())));
     }
     platform::SetReplaceRetryWait(nullptr);
 }
@@ -310,7 +310,7 @@ TEST_F(InfoFile, NothingIsWrittenForAnEmptyCatalogueOrOnACameraCard) {
     card.entries[0].selected = 1;
     EXPECT_EQ(SaveInfoFile(card), 0);
     EXPECT_FALSE(fixture::Exists("M:\\pictures\\_imageloader.txt"));
-    EXPECT_FALSE(fixture::Exists("M:\\pictures\\_imageloader.txt.new"));
+    EXPECT_FALSE(fixture::Exists(platform::NewFileBeside("M:\\pictures\\_imageloader.txt", platform::RunTag())));
     fixture::RemoveTree("M:\\pictures");
 }
 
@@ -339,10 +339,10 @@ TEST_F(InfoFile, AFailedRewriteLeavesTheOldFileAsItWas) {
 
     // The new text cannot even be started.
     WriteInfo({Header, "1", "a.jpg,90,1,old"});
-    fixture::MakeFolder(infoPath + ".new");
+    fixture::MakeFolder(platform::NewFileBeside(infoPath, platform::RunTag()));
     SaveInfoFile(catalogue);
     EXPECT_EQ(fixture::ReadBytes(infoPath), old);
-    fixture::RemoveTree(infoPath + ".new");
+    fixture::RemoveTree(platform::NewFileBeside(infoPath, platform::RunTag()));
 
     // The new text is complete but cannot take the old one's place while another program holds it.
     HANDLE held = CreateFileW(platform::Widen(infoPath).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
@@ -351,7 +351,7 @@ TEST_F(InfoFile, AFailedRewriteLeavesTheOldFileAsItWas) {
     SaveInfoFile(catalogue);
     CloseHandle(held);
     EXPECT_EQ(fixture::ReadBytes(infoPath), old);
-    EXPECT_FALSE(fixture::Exists(infoPath + ".new"));
+    EXPECT_FALSE(fixture::Exists(platform::NewFileBeside(infoPath, platform::RunTag())));
 
     SaveInfoFile(catalogue);
     EXPECT_EQ(fixture::ReadBytes(infoPath), fixture::JoinLines({Header, "2", "a.jpg,0,0,", "b.jpg,0,0,"}));
@@ -374,7 +374,7 @@ TEST_F(InfoFile, AWriteThatFailsHalfWayLeavesTheOldFileAsItWas) {
     _close(readOnly);
     EXPECT_FALSE(written);
     EXPECT_EQ(fixture::ReadBytes(infoPath), old);
-    EXPECT_FALSE(fixture::Exists(infoPath + ".new"));
+    EXPECT_FALSE(fixture::Exists(platform::NewFileBeside(infoPath, platform::RunTag())));
 }
 
 TEST_F(InfoFile, AHandEditedFileKeepsItsLinesThroughLoadingAndSaving) {

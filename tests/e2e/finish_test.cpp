@@ -109,7 +109,17 @@ TEST_F(Finishing, EndingWithoutCopyingAsksAndLeavesTheDestinationEmpty) {
     ASSERT_NE(dialog, nullptr);
     // A new dialog starts from the default folder again.
     EXPECT_EQ(RunningProgram::ItemText(dialog, IDC_DESTINATION_FOLDER), platform::Widen(destination));
-    RunningProgram::Press(dialog, IDCANCEL);
+    // Escape goes back, as "戻る" does; "強制終了" asks before it leaves the marked picture uncopied.
+    PostMessageW(GetDlgItem(dialog, IDC_DESTINATION_FOLDER), WM_KEYDOWN, VK_ESCAPE, 0);
+    ASSERT_TRUE(program->WaitFor([&] { return !IsWindow(dialog); }));
+    ASSERT_TRUE(program->Settle());
+    EXPECT_TRUE(program->Running());
+    EXPECT_EQ(program->Text(IDC_DISTANCE), L"63.5");
+    program->Click(IDOK);
+    dialog = program->WaitForDialog(RunningProgram::Captioned(DestinationCaption));
+    ASSERT_NE(dialog, nullptr);
+    RunningProgram::Press(dialog, IDC_FORCE_END);
+    EXPECT_EQ(program->AnswerMessageBox(IDOK), L"印を付けた画像 1 枚はコピーされずに終了します。よろしいですか？");
     EXPECT_TRUE(program->WaitForExit());
     program.reset();
     EXPECT_EQ(Names(destination), std::vector<std::string>{});

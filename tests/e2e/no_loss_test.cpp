@@ -16,7 +16,7 @@
 namespace {
 
 // What stands in the way of a write, made while the program runs.
-enum Obstacle { ReadOnly, Locked, Vanished };
+enum Obstacle { Locked, Vanished };
 
 // A file held open by this process, without sharing, as another program holding it would.
 class HeldOpen {
@@ -36,26 +36,10 @@ private:
     HANDLE handle;
 };
 
-void MakeReadOnly(const std::string& path) {
-    EXPECT_TRUE(SetFileAttributesW(platform::Widen(path).c_str(), FILE_ATTRIBUTE_READONLY)) << path;
-}
-
-// Windows refuses to write a read-only file; Wine keeps the attribute in the file's permissions,
-// which a process run by root writes all the same, so there nothing stands in the program's way.
-bool ReadOnlyIsHonoured() {
-    const std::string probe = fixture::TempFolder() + "e2e_read_only_probe";
-    fixture::WriteBytes(probe, "probe");
-    MakeReadOnly(probe);
-    HANDLE file = CreateFileW(platform::Widen(probe).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    const bool refused = file == INVALID_HANDLE_VALUE;
-    if (!refused)
-        CloseHandle(file);
-    fixture::RemoveTree(probe);
-    return refused;
-}
-
-const char* const ReadOnlyNotHonoured =
-    "read-only files are writable here (Wine run by root): the read-only case cannot be shown";
+// The fixed drive R: is a file system that no one can write, root included, made by the test set-up
+// with an empty "destination" and "library" and a "pictures" folder listed in its information file.
+const char* const ReadOnlyDrive = "R:\\";
+const char* const NoReadOnlyDrive = "no read-only drive R: (mounting it needs root)";
 
 const std::string EarlierPicture = "an earlier copy of the picture";
 const std::string EarlierPointFile = "an earlier point file";
@@ -63,8 +47,7 @@ const std::string EarlierInfo = "an earlier information file";
 
 struct DestinationCase {
     const char* name;
-    // The files of the destination that are read-only or held open.
-    std::vector<const char*> readOnly;
+    // The files of the destination that are held open.
     std::vector<const char*> held;
     // The earlier files are the marked picture itself and an earlier point file for it, as a finish
     // done before leaves them; else a different picture of the same name.
@@ -88,8 +71,6 @@ protected:
             test.samePicture ? fixture::ReadBytes(CardFolder + "\\IMG_0005.JPG") : EarlierPicture;
         fixture::WriteBytes(destination + "\\IMG_0005.JPG", earlierPicture);
         fixture::WriteBytes(destination + "\\IMG_0005.JPG.pos", EarlierPointFile);
-        for (const char* name : test.readOnly)
-            MakeReadOnly(destination + "\\" + name);
         {
             std::vector<std::unique_ptr<HeldOpen>> held;
             for (const char* name : test.held)
@@ -111,8 +92,6 @@ protected:
             }
             program.reset();
         }
-        for (const char* name : test.readOnly)
-            SetFileAttributesW(platform::Widen(destination + "\\" + name).c_str(), FILE_ATTRIBUTE_NORMAL);
         EXPECT_EQ(Names(destination), test.names);
         EXPECT_EQ(fixture::ReadBytes(destination + "\\IMG_0005.JPG"), earlierPicture);
         EXPECT_EQ(fixture::ReadBytes(destination + "\\IMG_0005.JPG.pos"), EarlierPointFile);
@@ -122,12 +101,11 @@ protected:
 TEST_F(BlockedDestination, FilesHeldOpenByAnotherProgramStayAsTheyWere) {
     const std::vector<std::string> earlierPair = {"IMG_0005.JPG", "IMG_0005.JPG.pos"};
     const DestinationCase cases[] = {
-        {"the earlier picture held open", {}, {"IMG_0005.JPG"}, true, L"他のプログラムが使用中", earlierPair},
+        {"the earlier picture held open", {"IMG_0005.JPG"}, true, L"他のプログラムが使用中", earlierPair},
         // The picture and its point file are one pair: the point file is not replaced alone.
-        {"the earlier point file held open", {}, {"IMG_0005.JPG.pos"}, true, L"他のプログラムが使用中", earlierPair},
+        {"the earlier point file held open", {"IMG_0005.JPG.pos"}, true, L"他のプログラムが使用中", earlierPair},
         // A different picture of the name is left alone anyway: the new one goes under a free name.
         {"the point file of a different earlier picture held open",
-         {},
          {"IMG_0005.JPG.pos"},
          false,
          L"",
@@ -137,15 +115,36 @@ TEST_F(BlockedDestination, FilesHeldOpenByAnotherProgramStayAsTheyWere) {
         FinishAgainst(test);
 }
 
-TEST_F(BlockedDestination, ReadOnlyFilesStayAsTheyWere) {
-    if (!ReadOnlyIsHonoured())
-        GTEST_SKIP() << ReadOnlyNotHonoured;
-    FinishAgainst({"a different read-only earlier picture",
-                   {"IMG_0005.JPG", "IMG_0005.JPG.pos"},
-                   {},
-                   false,
-                   L"",
-                   {"IMG_0005.JPG", "IMG_0005.JPG.pos", "IMG_0005_2.JPG", "IMG_0005_2.JPG.pos"}});
+// A destination that no one can write: nothing is written, and the user is told.
+TEST_F(Finishing, AReadOnlyDestinationTakesNothingAndSaysSo) {
+    destination = std::string(ReadOnlyDrive) + "destination";
+    if (!fixture::Exists(destination))
+        GTEST_SKIP() << NoReadOnlyDrive;
+    Start({"des=" + destination});
+    MarkThePortraitPicture();
+    ChooseDestination(IDC_MODE_ADD);
+    EXPECT_EQ(program->AnswerMessageBox(IDOK), L"処理を実行します");
+    EXPECT_EQ(program->AnswerMessageBox(IDOK), NotDoneReport({{L"IMG_0005.JPG", L"書き込み禁止"}}));
+    ASSERT_TRUE(program->Settle());
+    EXPECT_TRUE(program->Running());
+    program.reset();
+    EXPECT_EQ(Names(destination), std::vector<std::string>{});
+}
+
+// A library that no one can write gets no date folder, and the user is told.
+TEST_F(ProgramOnCard, AReadOnlyLibraryTakesNothingAndSaysSo) {
+    const std::string library = std::string(ReadOnlyDrive) + "library";
+    if (!fixture::Exists(library))
+        GTEST_SKIP() << NoReadOnlyDrive;
+    Start({"imageLibrary=" + library});
+    program->Key(VK_SPACE);
+    program->Click(IDOK);
+    EXPECT_NE(program->AnswerMessageBox(IDOK), L"");
+    EXPECT_EQ(program->AnswerMessageBox(IDOK), NotDoneReport({{L"IMG_0006.JPG", L"書き込み禁止"}}));
+    ASSERT_TRUE(program->Settle());
+    EXPECT_TRUE(program->Running());
+    program.reset();
+    EXPECT_EQ(Names(library), std::vector<std::string>{});
 }
 
 // The earlier picture held open cannot go into the backup; it stays, unchanged, while the other
@@ -237,9 +236,6 @@ protected:
         ASSERT_EQ(program->Caption(), platform::Widen(folder + "\\p1.jpg"));
         std::unique_ptr<HeldOpen> held;
         switch (obstacle) {
-        case ReadOnly:
-            MakeReadOnly(info);
-            break;
         case Locked:
             held = std::make_unique<HeldOpen>(info);
             break;
@@ -263,7 +259,6 @@ protected:
             EXPECT_FALSE(fixture::Exists(folder));
             return;
         }
-        SetFileAttributesW(platform::Widen(info).c_str(), FILE_ATTRIBUTE_NORMAL);
         EXPECT_EQ(fixture::Listing(platform::Widen(folder)), before);
         EXPECT_EQ(fixture::ReadBytes(info), earlier);
     }
@@ -282,10 +277,30 @@ TEST_F(BlockedInformationFile, HeldOpenOrGoneItStaysAsItWas) {
     }
 }
 
-TEST_F(BlockedInformationFile, ReadOnlyItStaysAsItWas) {
-    if (!ReadOnlyIsHonoured())
-        GTEST_SKIP() << ReadOnlyNotHonoured;
-    LeaveFolderPast(ReadOnly);
+// The pictures' folder on a drive that no one can write: leaving it cannot save its information file,
+// the user is told, and the file stays as it was.
+TEST_F(ProgramOnCard, AnInformationFileInAReadOnlyFolderStaysAsItWas) {
+    const std::string folder = std::string(ReadOnlyDrive) + "pictures";
+    if (!fixture::Exists(folder))
+        GTEST_SKIP() << NoReadOnlyDrive;
+    const std::string info = folder + "\\_imageloader.txt";
+    const std::string earlier = fixture::ReadBytes(info);
+    EXPECT_EQ(earlier, fixture::JoinLines({"// image loader information file", "2", "p1.jpg,0,0,before", "p2.jpg,0,0,"}));
+    Start();
+    program->Click(IDC_PICK_FOLDER);
+    ASSERT_TRUE(program->PickFile(folder + "\\p1.jpg"));
+    ASSERT_TRUE(program->Settle());
+    ASSERT_EQ(program->Caption(), platform::Widen(folder + "\\p1.jpg"));
+    program->Key('H');
+    program->CloseBox();
+    EXPECT_NE(program->AnswerMessageBox(IDCANCEL).find(L"保存できませんでした"), std::wstring::npos);
+    EXPECT_TRUE(program->Settle());
+    EXPECT_TRUE(program->Running());
+    program->CloseBox();
+    EXPECT_NE(program->AnswerMessageBox(IDOK).find(L"終了しますか？"), std::wstring::npos);
+    EXPECT_TRUE(program->WaitForExit());
+    program.reset();
+    EXPECT_EQ(fixture::ReadBytes(info), earlier);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "output/finish_work.h"
 #include "output_fixture.h"
 #include "platform/file_operations.h"
+#include "platform/file_system.h"
 #include "tests/catalogue/catalogue_fixture.h"
 
 namespace {
@@ -40,7 +41,7 @@ protected:
     // window does once the user agreed; the reasons of the pictures not done, in order.
     static std::vector<NotDone> Copy(ImageCatalogue& catalogue, const std::string& libraryFolder) {
         platform::SystemFileOperations files;
-        const FinishPlan plan = PlanLibraryFiling(catalogue, libraryFolder);
+        const FinishPlan plan = PlanLibraryFiling(catalogue, libraryFolder, platform::RunTag());
         PictureFinisher finisher(files, plan);
         std::vector<PictureOutcome> outcomes;
         for (size_t i = 0; i < plan.pictures.size(); ++i)

@@ -16,6 +16,7 @@ namespace {
 
 const std::wstring Caption = L"コピー先フォルダーの指定";
 const std::wstring MissingFolder = L"指定されたフォルダーは存在しません";
+const std::wstring UncopiedQuestion = L"印を付けた画像 2 枚はコピーされずに終了します。よろしいですか？";
 
 std::string TempFolder() {
     wchar_t buffer[MAX_PATH] = {};
@@ -51,7 +52,7 @@ std::function<void(HWND)> TypeAndChoose(const std::string& folder, int radioId, 
 
 TEST(DestinationDialog, OpensWithTheDefaultFolderAddModeAndFocusOnExecute) {
     SetEnvironmentVariableW(L"IMAGELOADER_DESTINATION", L"D:\\写真表");
-    DestinationDialog dialog(nullptr, "%imageloader_destination%\\out", "C:\\prog\\ImageLoader.ini");
+    DestinationDialog dialog(nullptr, "%imageloader_destination%\\out", "C:\\prog\\ImageLoader.ini", 0);
     EXPECT_EQ(dialog.folder, platform::Narrow(L"D:\\写真表\\out"));
 
     std::wstring folderShown;
@@ -62,10 +63,10 @@ TEST(DestinationDialog, OpensWithTheDefaultFolderAddModeAndFocusOnExecute) {
         folderShown = Text(window, IDC_DESTINATION_FOLDER);
         for (const int id : {IDC_MODE_ADD, IDC_MODE_REPLACE, IDC_MODE_NONE})
             checks.push_back(Checked(window, id));
-        for (const int id : {IDOK, IDCANCEL, IDC_BACK, IDC_BROWSE, IDC_MODE_ADD, IDC_MODE_REPLACE, IDC_MODE_NONE})
+        for (const int id : {IDOK, IDC_FORCE_END, IDC_BACK, IDC_BROWSE, IDC_MODE_ADD, IDC_MODE_REPLACE, IDC_MODE_NONE})
             buttons.push_back(Text(window, id));
         focusOnExecute = GetFocus() == GetDlgItem(window, IDOK);
-        PostMessageW(GetDlgItem(window, IDCANCEL), BM_CLICK, 0, 0);
+        PostMessageW(GetDlgItem(window, IDC_FORCE_END), BM_CLICK, 0, 0);
     })});
     dialog.DoModal();
     ASSERT_TRUE(script.Finished());
@@ -77,12 +78,14 @@ TEST(DestinationDialog, OpensWithTheDefaultFolderAddModeAndFocusOnExecute) {
                                                   L"画像をコピーせず、登録情報ファイルをソース画像フォルダーに作成"}));
     EXPECT_TRUE(focusOnExecute);
 
-    DestinationDialog relative(nullptr, ".\\data", "C:\\prog\\ImageLoader.ini");
+    DestinationDialog relative(nullptr, ".\\data", "C:\\prog\\ImageLoader.ini", 0);
     EXPECT_EQ(relative.folder, "C:\\prog\\data");
 }
 
 struct EndCase {
     const char* what;
+    // The marked pictures that ending without copying leaves.
+    int marked;
     std::vector<ModalScript::Step> steps;
     int outcome;
     // Empty: the default folder is kept.
@@ -97,36 +100,51 @@ TEST(DestinationDialog, EachWayOfClosingGivesItsOutcome) {
     const std::string existingFile = MakeFile(TempFolder() + "destination_file.txt");
     const std::string missing = TempFolder() + "destination_missing";
     const EndCase cases[] = {
-        {"force end", {OnDialog(TypeAndChoose(typed, IDC_MODE_REPLACE, IDCANCEL))}, OutcomeForceEnd, "", 0,
-         IDCANCEL},
+        {"force end, nothing marked", 0, {OnDialog(TypeAndChoose(typed, IDC_MODE_REPLACE, IDC_FORCE_END))},
+         OutcomeForceEnd, "", 0, IDCANCEL},
+        {"force end past marks, confirmed",
+         2,
+         {OnDialog(TypeAndChoose(typed, IDC_MODE_REPLACE, IDC_FORCE_END)),
+          {ModalScript::WithText(UncopiedQuestion), ModalScript::Press(IDOK)}},
+         OutcomeForceEnd, "", 0, IDCANCEL},
+        {"force end past marks, cancelled",
+         2,
+         {OnDialog(TypeAndChoose(typed, IDC_MODE_REPLACE, IDC_FORCE_END)),
+          {ModalScript::WithText(UncopiedQuestion), ModalScript::Press(IDCANCEL)}},
+         OutcomeBack, "", 0, IDCANCEL},
+        // Escape and the close box go back, as "戻る" does.
         {"escape",
+         2,
          {OnDialog([&](HWND window) {
              platform::WriteWindowText(GetDlgItem(window, IDC_DESTINATION_FOLDER), typed);
              PostMessageW(GetDlgItem(window, IDC_DESTINATION_FOLDER), WM_KEYDOWN, VK_ESCAPE, 0);
          })},
-         OutcomeForceEnd, "", 0, IDCANCEL},
-        {"close box", {OnDialog([](HWND window) { PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0); })},
-         OutcomeForceEnd, "", 0, IDCANCEL},
+         OutcomeBack, "", 0, IDCANCEL},
+        {"close box", 2, {OnDialog([](HWND window) { PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0); })},
+         OutcomeBack, "", 0, IDCANCEL},
         // Going back takes nothing from the controls.
-        {"back", {OnDialog(TypeAndChoose(typed, IDC_MODE_REPLACE, IDC_BACK))}, OutcomeBack, "", 0, IDCANCEL},
-        {"execute, replace", {OnDialog(TypeAndChoose(typed, IDC_MODE_REPLACE, IDOK))}, OutcomeExecute, typed, 1, IDOK},
-        {"execute, no copy", {OnDialog(TypeAndChoose(typed, IDC_MODE_NONE, IDOK))}, OutcomeExecute, typed, 2, IDOK},
-        {"execute, add", {OnDialog(TypeAndChoose(typed, IDC_MODE_ADD, IDOK))}, OutcomeExecute, typed, 0, IDOK},
+        {"back", 2, {OnDialog(TypeAndChoose(typed, IDC_MODE_REPLACE, IDC_BACK))}, OutcomeBack, "", 0, IDCANCEL},
+        {"execute, replace", 2, {OnDialog(TypeAndChoose(typed, IDC_MODE_REPLACE, IDOK))}, OutcomeExecute, typed, 1,
+         IDOK},
+        {"execute, no copy", 2, {OnDialog(TypeAndChoose(typed, IDC_MODE_NONE, IDOK))}, OutcomeExecute, typed, 2, IDOK},
+        {"execute, add", 2, {OnDialog(TypeAndChoose(typed, IDC_MODE_ADD, IDOK))}, OutcomeExecute, typed, 0, IDOK},
         // Only existence is asked for.
-        {"execute on a file", {OnDialog(TypeAndChoose(existingFile, IDC_MODE_ADD, IDOK))}, OutcomeExecute,
+        {"execute on a file", 2, {OnDialog(TypeAndChoose(existingFile, IDC_MODE_ADD, IDOK))}, OutcomeExecute,
          existingFile, 0, IDOK},
         {"missing folder, then corrected",
+         2,
          {OnDialog(TypeAndChoose(missing, IDC_MODE_REPLACE, IDOK)),
           {ModalScript::WithText(MissingFolder), ModalScript::Press(IDOK)},
           OnDialog(TypeAndChoose(typed, IDC_MODE_REPLACE, IDOK))},
          OutcomeExecute, typed, 1, IDOK},
         {"missing folder, then back",
+         2,
          {OnDialog(TypeAndChoose(missing, IDC_MODE_NONE, IDOK)),
           {ModalScript::WithText(MissingFolder), ModalScript::Press(IDOK)}, OnDialog(ModalScript::Press(IDC_BACK))},
          OutcomeBack, missing, 2, IDCANCEL},
     };
     for (const EndCase& c : cases) {
-        DestinationDialog dialog(nullptr, defaultFolder, "C:\\prog\\ImageLoader.ini");
+        DestinationDialog dialog(nullptr, defaultFolder, "C:\\prog\\ImageLoader.ini", c.marked);
         ModalScript script(c.steps);
         EXPECT_EQ(dialog.DoModal(), c.result) << c.what;
         EXPECT_TRUE(script.Finished()) << c.what;
@@ -150,7 +168,7 @@ TEST(DestinationDialog, BrowsingTakesThePickedPicturesFolder) {
         std::string expected;
     } cases[] = {{"picked", true, day}, {"cancelled", false, start}};
     for (const auto& c : cases) {
-        DestinationDialog dialog(nullptr, start, "C:\\prog\\ImageLoader.ini");
+        DestinationDialog dialog(nullptr, start, "C:\\prog\\ImageLoader.ini", 0);
         std::wstring shown;
         std::wstring firstFilter;
         ModalScript script({OnDialog(ModalScript::Press(IDC_BROWSE)),

@@ -91,6 +91,7 @@ FileError FakeFileOperations::Write(const std::string& path, const std::string& 
 }
 
 FileError FakeFileOperations::Replace(const std::string& replacement, const std::string& target) {
+    ActBeforeMoveTo(target);
     if (const FileError error = Fault(Call::Replace, replacement))
         return error;
     const auto file = files.find(replacement);
@@ -104,6 +105,69 @@ FileError FakeFileOperations::Replace(const std::string& replacement, const std:
     files.erase(file);
     files[target] = moved;
     return file_error::None;
+}
+
+void FakeFileOperations::ActBeforeMoveTo(const std::string& target) {
+    const auto act = beforeMove.find(target);
+    if (act == beforeMove.end())
+        return;
+    const std::function<void()> once = std::move(act->second);
+    beforeMove.erase(act);
+    once();
+}
+
+FileError FakeFileOperations::MoveToFreeName(const std::string& from, const std::string& target) {
+    ActBeforeMoveTo(target);
+    if (const FileError error = Fault(Call::Move, from))
+        return error;
+    const auto file = files.find(from);
+    if (file == files.end())
+        return file_error::FileNotFound;
+    if (!HasFolderOf(target))
+        return file_error::PathNotFound;
+    if (Kind(target) >= 0)
+        return file_error::AlreadyExists;
+    platform::FileContents moved = file->second;
+    files.erase(file);
+    files[target] = moved;
+    return file_error::None;
+}
+
+namespace {
+
+class FakeLock : public platform::HeldLock {
+public:
+    FakeLock(std::set<std::string>& lockHolders, std::string lockPath)
+        : holders(lockHolders), path(std::move(lockPath)) {}
+    ~FakeLock() override { holders.erase(path); }
+
+private:
+    std::set<std::string>& holders;
+    const std::string path;
+};
+
+} // namespace
+
+FileError FakeFileOperations::TakeLock(const std::string& path, std::unique_ptr<platform::HeldLock>& lock) {
+    if (const FileError error = Fault(Call::Lock, path))
+        return error;
+    if (!HasFolderOf(path))
+        return file_error::PathNotFound;
+    if (heldElsewhere.count(path) || heldHere.count(path))
+        return file_error::SharingViolation;
+    heldHere.insert(path);
+    lock = std::make_unique<FakeLock>(heldHere, path);
+    return file_error::None;
+}
+
+void FakeFileOperations::Pause(unsigned) {
+    ++pausesTaken;
+    for (auto held = heldElsewhere.begin(); held != heldElsewhere.end();) {
+        if (held->second > 0 && --held->second == 0)
+            held = heldElsewhere.erase(held);
+        else
+            ++held;
+    }
 }
 
 FileError FakeFileOperations::Remove(const std::string& path) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,7 +16,7 @@ namespace fixture {
 // a write-protected card, a pulled card or a file held by another program makes it fail.
 class FakeFileOperations : public platform::FileOperations {
 public:
-    enum class Call { Kind, MakeFolder, Read, ReadBack, Write, Replace, Remove };
+    enum class Call { Kind, MakeFolder, Read, ReadBack, Write, Replace, Move, Remove, Lock };
 
     std::map<std::string, platform::FileContents> files;
     std::set<std::string> folders;
@@ -29,6 +31,14 @@ public:
     // What is written to path is stored with its first byte changed, as a disk that does not keep
     // what it was given.
     void Spoil(const std::string& path) { spoiled.insert(path); }
+    // Runs act once, when a move to target (to a free name, or replacing) comes, before the move looks
+    // at the name: what another station does between this one's look at a name and its move.
+    void BeforeMoveTo(const std::string& target, std::function<void()> act) { beforeMove[target] = std::move(act); }
+    // Another station holds the lock file at path for the given number of pauses, or for ever (-1).
+    void HoldLockElsewhere(const std::string& path, int pauses) { heldElsewhere[path] = pauses; }
+    // The locks this station holds now, and how many pauses it made waiting for others.
+    std::set<std::string> heldHere;
+    int pausesTaken = 0;
     // Every file and folder, with the files' bytes, for comparing one state with another.
     std::vector<std::string> Listing() const;
 
@@ -42,7 +52,10 @@ public:
     platform::FileError ReadBackAndCompare(const std::string& path, const std::string& expected, bool& same) override;
     platform::FileError Write(const std::string& path, const std::string& bytes, std::uint64_t lastWrite) override;
     platform::FileError Replace(const std::string& replacement, const std::string& target) override;
+    platform::FileError MoveToFreeName(const std::string& from, const std::string& target) override;
     platform::FileError Remove(const std::string& path) override;
+    platform::FileError TakeLock(const std::string& path, std::unique_ptr<platform::HeldLock>& lock) override;
+    void Pause(unsigned milliseconds) override;
 
     // The time a write gets when it is given none.
     static constexpr std::uint64_t WriteTime = 777;
@@ -50,9 +63,12 @@ public:
 private:
     platform::FileError Fault(Call call, const std::string& path) const;
     bool HasFolderOf(const std::string& path) const;
+    void ActBeforeMoveTo(const std::string& target);
 
     std::map<std::pair<Call, std::string>, platform::FileError> faults;
     std::set<std::string> spoiled;
+    std::map<std::string, std::function<void()>> beforeMove;
+    std::map<std::string, int> heldElsewhere;
 };
 
 } // namespace fixture

@@ -275,4 +275,42 @@ TEST_F(FinishProgress, AQuitEndsTheRunAfterTheStepInHandAndIsLeftForTheOuterLoop
     EXPECT_EQ(quit.wParam, 7u);
 }
 
+// A piece of work that waits for another station says so in the window until it ends.
+TEST_F(FinishProgress, WorkThatWaitsForAnotherStationIsShownWaiting) {
+    GatedSteps steps;
+    bool shownWaiting = false;
+    std::thread script([&] {
+        ProgressView view;
+        shownWaiting = steps.WaitBegun(0) && WaitFor([&] { return (view.window = FindProgress()) != nullptr; }) &&
+                       WaitFor([&] { return view.Text() == WaitingForAnotherStation; });
+        steps.OpenUpTo(0);
+    });
+    const bool ran = RunFinishWork(owner.window, [&](const std::function<void()>& waiting) {
+        waiting();
+        steps.Step()(0);
+    });
+    script.join();
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(shownWaiting);
+}
+
+// A quit while a piece of work runs (the session ending during the backup) is a stop: the work ends,
+// and what was to follow it is not done.
+TEST_F(FinishProgress, AQuitDuringWorkIsAStop) {
+    GatedSteps steps;
+    std::thread script([&] {
+        if (steps.WaitBegun(0))
+            PostThreadMessageW(windowThread, WM_QUIT, 3, 0);
+        WaitFor([&] { return FindProgress() == nullptr; });
+        steps.OpenUpTo(0);
+    });
+    const bool ran = RunFinishWork(owner.window, [&](const std::function<void()>&) { steps.Step()(0); });
+    script.join();
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(steps.Ended(), FirstSteps(1));
+    MSG quit{};
+    EXPECT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(quit.wParam, 3u);
+}
+
 } // namespace

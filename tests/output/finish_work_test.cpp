@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "catalogue/image_catalogue.h"
+#include "catalogue/path_string.h"
+#include "catalogue/update_lock.h"
 #include "fake_file_operations.h"
 #include "output/finish_plan.h"
 #include "output/finish_report.h"
@@ -24,6 +27,7 @@ const char* const Names[] = {"a.jpg", "b.jpg", "c.jpg"};
 const char* const ShootingDates[] = {"2013:06:13 09:05:00", "2013:06:14 10:00:00", "2013:06:13 18:00:00"};
 const char* const DateFolders[] = {"20130613", "20130614", "20130613"};
 constexpr std::uint64_t CardTime = 1000;
+const std::string RunTag = "t1";
 
 const char* ModeName(FinishMode mode) {
     switch (mode) {
@@ -88,8 +92,15 @@ protected:
     // A finish as the main window runs it: the plan, the steps (the first `steps` of them; all when
     // negative), then the outcomes applied.
     FinishSummary Finish(FinishMode mode, int steps = -1) {
-        const FinishPlan plan = mode == FinishMode::Library ? PlanLibraryFiling(catalogue, Library)
-                                                            : PlanMarkedPictures(catalogue, mode, Destination, "50.0");
+        return Finish(Plan(mode), steps);
+    }
+
+    FinishPlan Plan(FinishMode mode) const {
+        return mode == FinishMode::Library ? PlanLibraryFiling(catalogue, Library, RunTag)
+                                           : PlanMarkedPictures(catalogue, mode, Destination, "50.0", RunTag);
+    }
+
+    FinishSummary Finish(const FinishPlan& plan, int steps = -1) {
         PictureFinisher finisher(files, plan);
         std::vector<PictureOutcome> outcomes(plan.pictures.size());
         const int count = steps < 0 ? static_cast<int>(plan.pictures.size()) : steps;
@@ -140,12 +151,16 @@ protected:
                 EXPECT_EQ(pointFile->second.bytes, PointFileOf(i));
             }
         }
+        ExpectNothingLeftBeside();
+    }
+
+    // Nothing half-written is left beside a place, and no lock is held once a finish is over.
+    void ExpectNothingLeftBeside() const {
         for (const auto& file : files.files) {
             const std::string& path = file.first;
-            EXPECT_TRUE(path.size() < 4 ||
-                        (path.substr(path.size() - 4) != ".new" && path.substr(path.size() - 4) != ".old"))
-                << path;
+            EXPECT_TRUE(path.size() < 4 || path.substr(path.size() - 4) != ".new") << path;
         }
+        EXPECT_TRUE(files.heldHere.empty());
     }
 
     // What the user decided about each picture, which a finish must leave as it was.
@@ -181,25 +196,25 @@ TEST_F(FinishWork, EachPictureIsDoneOnlyWhenItIsWholeAndEveryOtherIsReportedWith
         {"add, nothing in the way", FinishMode::Add, {}, {ok, ok, ok}},
         {"add, the disk full at the second copy",
          FinishMode::Add,
-         {{Call::Write, Destination + "\\b.jpg.new", file_error::DiskFull}},
+         {{Call::Write, Destination + "\\b.jpg.t1.new", file_error::DiskFull}},
          {ok, NotDone::DiskFull, ok}},
         {"add, the disk full at the last bytes of a point file",
          FinishMode::Add,
-         {{Call::Write, Destination + "\\c.jpg.pos.new", file_error::HandleDiskFull}},
+         {{Call::Write, Destination + "\\c.jpg.pos.t1.new", file_error::HandleDiskFull}},
          {ok, ok, NotDone::DiskFull}},
         {"add, a write-protected folder",
          FinishMode::Add,
-         {{Call::Write, Destination + "\\a.jpg.pos.new", file_error::AccessDenied}},
+         {{Call::Write, Destination + "\\a.jpg.pos.t1.new", file_error::AccessDenied}},
          {NotDone::WriteProtected, ok, ok}},
         // The system's answer when another program holds the file a rename would replace.
         {"add, a point file in the way of its placing",
          FinishMode::Add,
-         {{Call::Replace, Destination + "\\a.jpg.pos.new", file_error::AccessDenied}},
+         {{Call::Replace, Destination + "\\a.jpg.pos.t1.new", file_error::AccessDenied}},
          {NotDone::InUse, ok, ok}},
         // The point file is in place when the picture cannot follow: it goes again.
         {"add, the copy held by another program at its placing",
          FinishMode::Add,
-         {{Call::Replace, Destination + "\\b.jpg.new", file_error::SharingViolation}},
+         {{Call::Move, Destination + "\\b.jpg.t1.new", file_error::SharingViolation}},
          {ok, NotDone::InUse, ok}},
         {"add, the card pulled before the second picture",
          FinishMode::Add,
@@ -215,37 +230,37 @@ TEST_F(FinishWork, EachPictureIsDoneOnlyWhenItIsWholeAndEveryOtherIsReportedWith
          {},
          {ok, ok, NotDone::CopyDiffers},
          false,
-         Destination + "\\c.jpg.new"},
+         Destination + "\\c.jpg.t1.new"},
         {"add, a copy that cannot be read back",
          FinishMode::Add,
-         {{Call::ReadBack, Destination + "\\a.jpg.new", file_error::NotReady}},
+         {{Call::ReadBack, Destination + "\\a.jpg.t1.new", file_error::NotReady}},
          {NotDone::FolderMissing, ok, ok}},
         {"replace, the disk full at the first copy",
          FinishMode::Replace,
-         {{Call::Write, Destination + "\\a.jpg.new", file_error::DiskFull}},
+         {{Call::Write, Destination + "\\a.jpg.t1.new", file_error::DiskFull}},
          {NotDone::DiskFull, ok, ok}},
         {"replace, a copy that differs once written",
          FinishMode::Replace,
          {},
          {ok, NotDone::CopyDiffers, ok},
          false,
-         Destination + "\\b.jpg.new"},
+         Destination + "\\b.jpg.t1.new"},
         {"no copy, nothing in the way", FinishMode::NoCopy, {}, {ok, ok, ok}},
         {"no copy, a write-protected card",
          FinishMode::NoCopy,
-         {{Call::Write, SourcePath(0) + ".pos.new", file_error::WriteProtect},
-          {Call::Write, SourcePath(2) + ".pos.new", file_error::WriteProtect}},
+         {{Call::Write, SourcePath(0) + ".pos.t1.new", file_error::WriteProtect},
+          {Call::Write, SourcePath(2) + ".pos.t1.new", file_error::WriteProtect}},
          {NotDone::WriteProtected, ok, NotDone::WriteProtected}},
         {"no copy, a point file that differs once written",
          FinishMode::NoCopy,
          {},
          {ok, NotDone::CopyDiffers, ok},
          false,
-         SourcePath(1) + ".pos.new"},
+         SourcePath(1) + ".pos.t1.new"},
         {"library, nothing in the way", FinishMode::Library, {}, {ok, ok, ok}},
         {"library, the disk full at the last copy",
          FinishMode::Library,
-         {{Call::Write, lib13 + "\\c.jpg.new", file_error::DiskFull}},
+         {{Call::Write, lib13 + "\\c.jpg.t1.new", file_error::DiskFull}},
          {ok, ok, NotDone::DiskFull}},
         {"library, a date folder that cannot be made",
          FinishMode::Library,
@@ -266,14 +281,14 @@ TEST_F(FinishWork, EachPictureIsDoneOnlyWhenItIsWholeAndEveryOtherIsReportedWith
          true},
         {"library, an information file held by another program",
          FinishMode::Library,
-         {{Call::Replace, lib13 + "\\_imageloader.txt.new", file_error::SharingViolation}},
+         {{Call::Replace, lib13 + "\\_imageloader.txt.t1.new", file_error::SharingViolation}},
          {NotDone::ListNotWritten, ok, NotDone::ListNotWritten}},
         {"library, a copy that differs once written",
          FinishMode::Library,
          {},
          {NotDone::CopyDiffers, ok, ok},
          false,
-         lib13 + "\\a.jpg.new"},
+         lib13 + "\\a.jpg.t1.new"},
     };
     for (const FaultCase& test : cases) {
         SCOPED_TRACE(test.what);
@@ -310,7 +325,7 @@ TEST_F(FinishWork, EachPictureIsDoneOnlyWhenItIsWholeAndEveryOtherIsReportedWith
 TEST_F(FinishWork, TheLibraryListsEachDoneCopyOnceAfterTheFormerEntries) {
     files.folders.insert(Library + "\\20130613");
     files.files[Library + "\\20130613\\_imageloader.txt"] = {Lines({Header, "1", "/kept", "old.jpg,0,0,memo"}), 5};
-    files.Fail(Call::Write, Library + "\\20130613\\c.jpg.new", file_error::DiskFull);
+    files.Fail(Call::Write, Library + "\\20130613\\c.jpg.t1.new", file_error::DiskFull);
     EXPECT_EQ(Reasons(Finish(FinishMode::Library)),
               (std::vector<NotDone>{NotDone::Done, NotDone::Done, NotDone::DiskFull}));
     EXPECT_EQ(files.files[Library + "\\20130613\\_imageloader.txt"].bytes,
@@ -367,14 +382,252 @@ TEST_F(FinishWork, ADestinationHoldingTheNamesKeepsBothPicturesAndCopiesNoPictur
     EXPECT_NE(FinishReportText(summary).find("b.jpg → b_2.jpg"), std::string::npos);
 }
 
-TEST_F(FinishWork, ReplaceModeOverwritesWhatTheBackupLeftAndFindsTheSamePictureInPlace) {
+// What the backup could not move aside is never written over: the picture of that name is reported
+// with the backup's reason, and the rest goes on. A file that came in after the backup is another
+// station's and is kept as in add mode; the same picture found in place is not copied again.
+TEST_F(FinishWork, ReplaceModeWritesOverNothingTheBackupLeft) {
     files.files[Destination + "\\a.jpg"] = {Picture(0), 2};
-    files.files[Destination + "\\b.jpg"] = {"left behind by the backup", 1};
-    const FinishSummary summary = Finish(FinishMode::Replace);
-    EXPECT_TRUE(summary.AllDone());
-    EXPECT_TRUE(summary.renamed.empty());
+    files.files[Destination + "\\b.jpg"] = {"held open during the backup", 1};
+    files.files[Destination + "\\c.jpg"] = {"filed by another station after the backup", 3};
+    FinishPlan plan = Plan(FinishMode::Replace);
+    plan.keptByBackup = {{"B.JPG", file_error::SharingViolation}};
+    const FinishSummary summary = Finish(plan);
+    EXPECT_EQ(Reasons(summary), (std::vector<NotDone>{NotDone::Done, NotDone::InUse, NotDone::Done}));
+    ASSERT_EQ(summary.renamed.size(), 1u);
+    EXPECT_EQ(summary.renamed[0].filedName, "c_2.jpg");
     EXPECT_EQ(files.files[Destination + "\\a.jpg"].lastWrite, 2u);
-    EXPECT_EQ(files.files[Destination + "\\b.jpg"].bytes, Picture(1));
+    EXPECT_EQ(files.files[Destination + "\\a.jpg.pos"].bytes, PointFileOf(0));
+    EXPECT_EQ(files.files[Destination + "\\b.jpg"].bytes, "held open during the backup");
+    EXPECT_EQ(files.files.count(Destination + "\\b.jpg.pos"), 0u);
+    EXPECT_EQ(files.files[Destination + "\\c.jpg"].bytes, "filed by another station after the backup");
+    EXPECT_EQ(files.files[Destination + "\\c_2.jpg"].bytes, Picture(2));
+
+    // A point file the backup kept holds its picture back as well.
+    SetUp();
+    plan = Plan(FinishMode::Replace);
+    plan.keptByBackup = {{"c.jpg.pos", file_error::AccessDenied}};
+    EXPECT_EQ(Reasons(Finish(plan)), (std::vector<NotDone>{NotDone::Done, NotDone::Done, NotDone::InUse}));
+    EXPECT_EQ(files.files.count(Destination + "\\c.jpg"), 0u);
+    ExpectNothingLeftBeside();
+}
+
+// A picture goes into its place only by a move that fails when the name is taken; the name is then
+// looked at again: the same picture there is the picture filed, another picture sends it on to the
+// next free name. Its point file follows it there, and an earlier point file stays as it was when the
+// pair cannot be placed.
+TEST_F(FinishWork, ANameTakenBetweenTheLookAndTheMoveIsLookedAtAgain) {
+    const std::string a = Destination + "\\a.jpg";
+    const std::string day = Library + "\\20130613";
+    const struct {
+        const char* what;
+        FinishMode mode;
+        std::string place;
+        // What another station puts at the place just before the move: a file, or a folder.
+        std::string taker;
+        bool folder;
+        std::string filedAs;
+    } cases[] = {
+        {"add, the same picture", FinishMode::Add, a, "same", false, a},
+        {"add, another picture", FinishMode::Add, a, "another camera's a.jpg", false, Destination + "\\a_2.jpg"},
+        {"add, a folder", FinishMode::Add, a, "", true, Destination + "\\a_2.jpg"},
+        {"library, the same picture", FinishMode::Library, day + "\\a.jpg", "same", false, day + "\\a.jpg"},
+        {"library, another picture", FinishMode::Library, day + "\\a.jpg", "another camera's a.jpg", false,
+         day + "\\a_2.jpg"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        SetUp();
+        const std::string taker = test.taker == "same" ? Picture(0) : test.taker;
+        files.BeforeMoveTo(test.place, [&] {
+            if (test.folder)
+                files.folders.insert(test.place);
+            else
+                files.files[test.place] = {taker, 9};
+        });
+        const FinishSummary summary = Finish(test.mode);
+        EXPECT_TRUE(summary.AllDone());
+        if (!test.folder) {
+            EXPECT_EQ(files.files[test.place].bytes, taker);
+            EXPECT_EQ(files.files[test.place].lastWrite, 9u);
+        }
+        EXPECT_EQ(files.files[test.filedAs].bytes, Picture(0));
+        if (test.mode != FinishMode::Library) {
+            EXPECT_EQ(files.files[test.filedAs + ".pos"].bytes, PointFileOf(0));
+            EXPECT_EQ(files.files.count(test.place + ".pos"), test.filedAs == test.place ? 1u : 0u);
+        } else {
+            const std::string info = files.files[day + "\\_imageloader.txt"].bytes;
+            EXPECT_NE(info.find(LastComponent(test.filedAs, '\\') + ",0,1,"), std::string::npos) << info;
+        }
+        ExpectNothingLeftBeside();
+    }
+}
+
+TEST_F(FinishWork, AnEarlierPointFileStaysWhenThePairCannotBePlaced) {
+    const std::string a = Destination + "\\a.jpg";
+    const struct {
+        const char* what;
+        // The picture itself already filed at a.jpg.
+        bool samePictureInPlace;
+        Call call;
+        std::string path;
+    } cases[] = {
+        {"the picture cannot go in", false, Call::Move, a + ".t1.new"},
+        {"the point file cannot follow the picture", false, Call::Replace, a + ".pos.t1.new"},
+        {"the point file of the picture in place cannot be renewed", true, Call::Replace, a + ".pos.t1.new"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        SetUp();
+        if (test.samePictureInPlace)
+            files.files[a] = {Picture(0), 2};
+        files.files[a + ".pos"] = {"an earlier point file", 3};
+        files.Fail(test.call, test.path, file_error::AccessDenied);
+        EXPECT_EQ(Reasons(Finish(FinishMode::Add)), (std::vector<NotDone>{NotDone::InUse, NotDone::Done, NotDone::Done}));
+        EXPECT_EQ(files.files[a + ".pos"].bytes, "an earlier point file");
+        EXPECT_EQ(files.files[a + ".pos"].lastWrite, 3u);
+        EXPECT_EQ(files.files.count(a), test.samePictureInPlace ? 1u : 0u);
+        ExpectNothingLeftBeside();
+    }
+}
+
+// The other station of a shared folder: the same names as the first's pictures, other pictures.
+struct OtherStation {
+    ImageCatalogue catalogue;
+    FinishPlan plan;
+    FinishSummary summary;
+};
+
+// Two stations filing pictures of the same names at the same moment: the second station's whole
+// finish runs while the first is about to move a file into place. Each writes beside the places under
+// its own run's name, so neither spoils the other's half-written file; every picture of both is kept
+// once, with its own point file; each date folder's list is updated by one station at a time, and
+// every picture reported done is listed there once.
+TEST_F(FinishWork, TwoStationsFilingTheSameNamesAtOnceKeepEveryPicture) {
+    const std::string day13 = Library + "\\20130613";
+    const struct {
+        const char* what;
+        FinishMode mode;
+        // Where the first station is about to move a file when the second runs.
+        std::string interrupted;
+    } cases[] = {
+        {"add, at the first picture", FinishMode::Add, Destination + "\\a.jpg"},
+        {"add, at the second point file", FinishMode::Add, Destination + "\\b.jpg.pos"},
+        {"library, at the first picture", FinishMode::Library, day13 + "\\a.jpg"},
+        {"library, in the first list's update", FinishMode::Library, day13 + "\\_imageloader.txt"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        SetUp();
+        OtherStation other;
+        std::vector<ImageEntry> entries(3);
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const std::string path = "N:\\DCIM\\" + std::string(Names[i]);
+            files.files[path] = {fixture::CameraPicture(ShootingDates[i], std::string("other ") + Names[i]), 1};
+            entries[i] = catalogue.entries[i];
+            entries[i].SetPath(path);
+            entries[i].pupil2[1] = -0.3;
+        }
+        files.folders.insert({"N:", "N:\\DCIM"});
+        other.catalogue.Fill(std::move(entries));
+        other.plan = test.mode == FinishMode::Library
+                         ? PlanLibraryFiling(other.catalogue, Library, "t2")
+                         : PlanMarkedPictures(other.catalogue, test.mode, Destination, "50.0", "t2");
+        files.BeforeMoveTo(test.interrupted, [&] {
+            PictureFinisher finisher(files, other.plan);
+            std::vector<PictureOutcome> outcomes(other.plan.pictures.size());
+            for (size_t i = 0; i < outcomes.size(); ++i)
+                outcomes[i] = finisher.Finish(static_cast<int>(i));
+            other.summary = ApplyFinishOutcomes(other.catalogue, files, other.plan, outcomes);
+        });
+        const FinishSummary summary = Finish(test.mode);
+        EXPECT_TRUE(summary.AllDone());
+        ExpectNothingLeftBeside();
+
+        // Every picture of both, each once, with the point file made for it; in the library, each
+        // picture reported done listed once under the name it was filed under.
+        using Station = std::pair<const ImageCatalogue*, const FinishSummary*>;
+        for (const Station& station : {Station(&catalogue, &summary), Station(&other.catalogue, &other.summary)}) {
+            for (size_t i = 0; i < 3; ++i) {
+                const ImageEntry& entry = station.first->entries[i];
+                SCOPED_TRACE(entry.path);
+                const std::string& source = files.files.at(entry.path).bytes;
+                std::vector<std::string> copies;
+                for (const auto& file : files.files) {
+                    if (file.second.bytes == source && file.first != entry.path)
+                        copies.push_back(file.first);
+                }
+                ASSERT_EQ(copies.size(), 1u);
+                const std::string name = LastComponent(copies[0], '\\');
+                if (test.mode == FinishMode::Add) {
+                    const auto pointFile = files.files.find(copies[0] + ".pos");
+                    ASSERT_NE(pointFile, files.files.end());
+                    EXPECT_EQ(pointFile->second.bytes, PointFileText(entry.pupil1, entry.pupil2, entry.pd, "50.0"));
+                    continue;
+                }
+                bool listable = true;
+                for (const NotDonePicture& picture : station.second->notDone)
+                    listable = listable && picture.name != Names[i];
+                const std::string info =
+                    files.files[Library + "\\" + DateFolders[i] + "\\_imageloader.txt"].bytes;
+                size_t lines = 0;
+                for (size_t at = info.find("\n" + name + ","); at != std::string::npos;
+                     at = info.find("\n" + name + ",", at + 1))
+                    ++lines;
+                EXPECT_EQ(lines, listable ? 1u : 0u) << info;
+            }
+        }
+    }
+}
+
+// The update of a date folder's information file, while another station's is going on: read, merged
+// and replaced only once the other has let its lock go.
+TEST_F(FinishWork, TheListWaitsForAnotherStationsUpdate) {
+    const std::string info13 = Library + "\\20130613\\_imageloader.txt";
+    const std::string info14 = Library + "\\20130614\\_imageloader.txt";
+    files.folders.insert({Library + "\\20130613", Library + "\\20130614"});
+    files.files[info13] = {Lines({Header, "1", "other.jpg,0,1,"}), 5};
+    files.HoldLockElsewhere(info13 + ".lock", 3);
+    const FinishSummary summary = Finish(FinishMode::Library);
+    EXPECT_TRUE(summary.AllDone());
+    EXPECT_EQ(files.pausesTaken, 3);
+    EXPECT_EQ(files.files[info13].bytes, Lines({Header, "3", "other.jpg,0,1,", "a.jpg,0,1,", "c.jpg,180,1,"}));
+    EXPECT_EQ(files.files[info14].bytes, Lines({Header, "1", "b.jpg,90,1,"}));
+    ExpectNothingLeftBeside();
+}
+
+// A lock held for longer than a station waits: the pictures stay filed, the folder's list stays as the
+// other left it, and the report names its pictures as not listed.
+TEST_F(FinishWork, AListWhoseLockIsNeverLetGoIsReportedNotWritten) {
+    const std::string info13 = Library + "\\20130613\\_imageloader.txt";
+    files.folders.insert(Library + "\\20130613");
+    files.files[info13] = {Lines({Header, "1", "other.jpg,0,1,"}), 5};
+    files.HoldLockElsewhere(info13 + ".lock", -1);
+    const std::vector<NotDone> reasons = {NotDone::ListNotWritten, NotDone::Done, NotDone::ListNotWritten};
+    EXPECT_EQ(Reasons(Finish(FinishMode::Library)), reasons);
+    EXPECT_EQ(files.pausesTaken, static_cast<int>(UpdateLockWait / UpdateLockRetry));
+    EXPECT_EQ(files.files[info13].bytes, Lines({Header, "1", "other.jpg,0,1,"}));
+    ExpectDoneExactlyWhereFilesAre(FinishMode::Library, reasons);
+}
+
+// The station told of a wait once per list it waits for, and not at all when no one holds a lock.
+TEST_F(FinishWork, WaitingIsToldOncePerListThatWaits) {
+    for (const int pauses : {0, 1, 4}) {
+        SCOPED_TRACE(pauses);
+        SetUp();
+        const FinishPlan plan = Plan(FinishMode::Library);
+        PictureFinisher finisher(files, plan);
+        std::vector<PictureOutcome> outcomes;
+        for (int i = 0; i < 3; ++i)
+            outcomes.push_back(finisher.Finish(i));
+        if (pauses > 0)
+            files.HoldLockElsewhere(Library + "\\20130614\\_imageloader.txt.lock", pauses);
+        std::vector<DateFolderListing> listings = GatherDateFolderListings(catalogue, plan, outcomes);
+        ASSERT_EQ(listings.size(), 2u);
+        int told = 0;
+        WriteDateFolderListings(files, RunTag, listings, [&told] { ++told; });
+        EXPECT_EQ(told, pauses > 0 ? 1 : 0);
+        EXPECT_TRUE(listings[0].written && listings[1].written);
+    }
 }
 
 TEST_F(FinishWork, ADateFolderHoldingTheNamesKeepsBothPicturesListedOnceEach) {

@@ -11,6 +11,7 @@
 #include "output_fixture.h"
 #include "platform/text.h"
 #include "tests/catalogue/catalogue_fixture.h"
+#include "tests/support/file_hold.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ protected:
 };
 
 TEST_F(ReplaceBackup, MovesEveryFileButNotFoldersOrDotNames) {
-    const std::vector<FileMove> moves = BackUpDestinationFolder(destination, LocalTime(2013, 6, 13, 9, 5, 30));
+    const DestinationBackup done = BackUpDestinationFolder(destination, LocalTime(2013, 6, 13, 9, 5, 30));
     const std::string backup = destination + "\\20130613_0905";
     EXPECT_EQ(FolderListing(destination),
               (std::vector<std::string>{".hidden", "20000101_0000/", "20130613_0905/", "sub/"}));
@@ -59,29 +60,51 @@ TEST_F(ReplaceBackup, MovesEveryFileButNotFoldersOrDotNames) {
     EXPECT_EQ(FolderListing(destination + "\\sub"), (std::vector<std::string>{"inner.jpg"}));
     EXPECT_TRUE(FolderListing(destination + "\\20000101_0000").empty());
 
-    ASSERT_EQ(moves.size(), 4u);
-    for (const FileMove& move : moves) {
+    EXPECT_TRUE(done.kept.empty());
+    ASSERT_EQ(done.moves.size(), 4u);
+    for (const FileMove& move : done.moves) {
         EXPECT_EQ(move.from.substr(0, destination.size() + 1), destination + "\\") << move.from;
         EXPECT_EQ(move.to, backup + move.from.substr(destination.size())) << move.from;
     }
 }
 
-TEST_F(ReplaceBackup, ASecondRunInTheSameMinuteLeavesNamesTheBackupHolds) {
+// Each replace of one minute, by this station or another, gets a backup folder of its own, so that
+// no earlier backup's file keeps a later one from being moved.
+TEST_F(ReplaceBackup, ASecondRunInTheSameMinuteGetsTheNextFreeBackupFolder) {
     BackUpDestinationFolder(destination, LocalTime(2013, 6, 13, 9, 5, 1));
     fixture::WriteBytes(destination + "\\a.jpg", "new a");
     fixture::WriteBytes(destination + "\\b.jpg", "new b");
-    const std::vector<FileMove> moves = BackUpDestinationFolder(destination, LocalTime(2013, 6, 13, 9, 5, 59));
-    const std::string backup = destination + "\\20130613_0905";
-    ASSERT_EQ(moves.size(), 1u);
-    EXPECT_EQ(moves[0].to, backup + "\\b.jpg");
-    EXPECT_EQ(ReadBytes(backup + "\\a.jpg"), "old a");
-    EXPECT_EQ(ReadBytes(destination + "\\a.jpg"), "new a");
-    EXPECT_EQ(ReadBytes(backup + "\\b.jpg"), "new b");
+    const DestinationBackup second = BackUpDestinationFolder(destination, LocalTime(2013, 6, 13, 9, 5, 59));
+    const std::string first = destination + "\\20130613_0905";
+    const std::string next = destination + "\\20130613_0905_2";
+    EXPECT_TRUE(second.kept.empty());
+    ASSERT_EQ(second.moves.size(), 2u);
+    EXPECT_EQ(ReadBytes(first + "\\a.jpg"), "old a");
+    EXPECT_EQ(FolderListing(next), (std::vector<std::string>{"a.jpg", "b.jpg"}));
+    EXPECT_EQ(ReadBytes(next + "\\a.jpg"), "new a");
+    EXPECT_EQ(ReadBytes(next + "\\b.jpg"), "new b");
+    BackUpDestinationFolder(destination, LocalTime(2013, 6, 13, 9, 5, 59));
+    EXPECT_EQ(FolderListing(destination), (std::vector<std::string>{".hidden", "20000101_0000/", "20130613_0905/",
+                                                                    "20130613_0905_2/", "20130613_0905_3/", "sub/"}));
+}
+
+// A file another program holds open cannot be moved: it stays, and the backup says so with the
+// system's reason.
+TEST_F(ReplaceBackup, AFileHeldOpenStaysAndIsNamedWithItsReason) {
+    FileHold held(destination + "\\a.jpg");
+    const DestinationBackup done = BackUpDestinationFolder(destination, LocalTime(2013, 6, 13, 9, 5, 30));
+    ASSERT_EQ(done.kept.size(), 1u);
+    EXPECT_EQ(done.kept[0].name, "a.jpg");
+    EXPECT_EQ(done.kept[0].error, platform::file_error::SharingViolation);
+    EXPECT_EQ(done.moves.size(), 3u);
+    held.Release();
+    EXPECT_EQ(ReadBytes(destination + "\\a.jpg"), "old a");
 }
 
 TEST_F(ReplaceBackup, AnEmptyDestinationGetsAnEmptyBackupFolder) {
     const std::string empty = fixture::FreshFolder("replace_empty");
-    EXPECT_TRUE(BackUpDestinationFolder(empty, LocalTime(2024, 1, 2, 3, 4, 0)).empty());
+    const DestinationBackup done = BackUpDestinationFolder(empty, LocalTime(2024, 1, 2, 3, 4, 0));
+    EXPECT_TRUE(done.moves.empty() && done.kept.empty());
     EXPECT_EQ(FolderListing(empty), (std::vector<std::string>{"20240102_0304/"}));
 }
 
