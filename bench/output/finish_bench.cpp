@@ -13,17 +13,15 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <random>
 #include <string>
 #include <vector>
 
-#include "catalogue/directory_scan.h"
+#include "bench_pictures.h"
 #include "catalogue/image_catalogue.h"
 #include "output/finish_plan.h"
 #include "output/finish_report.h"
 #include "output/finish_work.h"
 #include "platform/file_operations.h"
-#include "platform/file_stream.h"
 #include "platform/file_system.h"
 #include "platform/text.h"
 
@@ -34,62 +32,9 @@ constexpr DWORD SettleMilliseconds = 3000;
 constexpr int Rounds = 7;
 constexpr size_t PictureBytes = 8'700'000;
 
-using Clock = std::chrono::steady_clock;
-
-double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-std::string TempFolder() {
-    wchar_t buffer[MAX_PATH] = {};
-    GetTempPathW(MAX_PATH, buffer);
-    return platform::Narrow(buffer) + "finish_bench";
-}
-
-// Removes the files of folder and of its folders, and the folders themselves.
-void RemoveTree(const std::string& folder) {
-    std::vector<std::string> folders;
-    DirectoryScan scan(folder + "\\*.*", DirectoriesOnly);
-    while (const std::string* path = scan.Next())
-        folders.push_back(*path);
-    for (const std::string& sub : folders)
-        RemoveTree(sub);
-    std::vector<std::string> files;
-    DirectoryScan fileScan(folder + "\\*.*", FilesOnly);
-    while (const std::string* path = fileScan.Next())
-        files.push_back(*path);
-    for (const std::string& file : files)
-        platform::RemoveFile(file);
-    RemoveDirectoryW(platform::Widen(folder).c_str());
-}
-
-// A real camera's file, so that the shooting date is read as from a card, padded behind its end with
-// bytes of its own to a camera picture's size. Each is on the disk before the rounds start, as a
-// card's pictures are, so that no round pays for writing them out.
-bool MakePictures(const std::string& source, std::vector<std::string>& paths) {
-    std::string camera;
-    if (!platform::ReadWholeFile(std::string(TEST_DATA_DIR) + "/canon_sd600_ii.jpg", camera))
-        return false;
-    platform::MakeDirectory(source);
-    std::mt19937 random(27);
-    for (int i = 0; i < PictureCount; ++i) {
-        std::string bytes = camera;
-        while (bytes.size() < PictureBytes)
-            bytes.push_back(static_cast<char>(random()));
-        char name[32];
-        std::snprintf(name, sizeof name, "\\IMG_%04d.JPG", i + 1);
-        paths.push_back(source + name);
-        HANDLE file = CreateFileW(platform::Widen(paths.back()).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file == INVALID_HANDLE_VALUE)
-            return false;
-        DWORD written = 0;
-        const bool stored = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-                            written == bytes.size() && FlushFileBuffers(file);
-        CloseHandle(file);
-        if (!stored)
-            return false;
-    }
-    return true;
-}
+using bench::Clock;
+using bench::RemoveTree;
+using bench::SecondsSince;
 
 double PlainCopy(const std::vector<std::string>& paths, const std::string& target) {
     platform::MakeDirectory(target);
@@ -124,11 +69,11 @@ double FileIntoLibrary(const std::vector<std::string>& paths, const std::string&
 } // namespace
 
 int main() {
-    const std::string root = TempFolder();
+    const std::string root = bench::TempFolder("finish_bench");
     RemoveTree(root);
     platform::MakeDirectory(root);
     std::vector<std::string> paths;
-    if (!MakePictures(root + "\\card", paths)) {
+    if (!bench::MakePictures(root + "\\card", PictureCount, PictureBytes, 27, paths)) {
         std::printf("could not make the pictures in %s\n", root.c_str());
         return 1;
     }

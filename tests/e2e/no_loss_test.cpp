@@ -41,6 +41,16 @@ private:
 const char* const ReadOnlyDrive = "R:\\";
 const char* const NoReadOnlyDrive = "no read-only drive R: (mounting it needs root)";
 
+// The program says that the picture could not be written, stays, and nothing came into folder.
+void ExpectWriteProtectedReport(std::unique_ptr<RunningProgram>& program, const wchar_t* picture,
+                                const std::string& folder) {
+    EXPECT_EQ(program->AnswerMessageBox(IDOK), NotDoneReport({{picture, L"書き込み禁止"}}));
+    ASSERT_TRUE(program->Settle());
+    EXPECT_TRUE(program->Running());
+    program.reset();
+    EXPECT_EQ(Names(folder), std::vector<std::string>{});
+}
+
 const std::string EarlierPicture = "an earlier copy of the picture";
 const std::string EarlierPointFile = "an earlier point file";
 const std::string EarlierInfo = "an earlier information file";
@@ -124,11 +134,7 @@ TEST_F(Finishing, AReadOnlyDestinationTakesNothingAndSaysSo) {
     MarkThePortraitPicture();
     ChooseDestination(IDC_MODE_ADD);
     EXPECT_EQ(program->AnswerMessageBox(IDOK), L"処理を実行します");
-    EXPECT_EQ(program->AnswerMessageBox(IDOK), NotDoneReport({{L"IMG_0005.JPG", L"書き込み禁止"}}));
-    ASSERT_TRUE(program->Settle());
-    EXPECT_TRUE(program->Running());
-    program.reset();
-    EXPECT_EQ(Names(destination), std::vector<std::string>{});
+    ExpectWriteProtectedReport(program, L"IMG_0005.JPG", destination);
 }
 
 // A library that no one can write gets no date folder, and the user is told.
@@ -140,11 +146,7 @@ TEST_F(ProgramOnCard, AReadOnlyLibraryTakesNothingAndSaysSo) {
     program->Key(VK_SPACE);
     program->Click(IDOK);
     EXPECT_NE(program->AnswerMessageBox(IDOK), L"");
-    EXPECT_EQ(program->AnswerMessageBox(IDOK), NotDoneReport({{L"IMG_0006.JPG", L"書き込み禁止"}}));
-    ASSERT_TRUE(program->Settle());
-    EXPECT_TRUE(program->Running());
-    program.reset();
-    EXPECT_EQ(Names(library), std::vector<std::string>{});
+    ExpectWriteProtectedReport(program, L"IMG_0006.JPG", library);
 }
 
 // The earlier picture held open cannot go into the backup; it stays, unchanged, while the other
@@ -209,6 +211,20 @@ TEST_F(ProgramOnCard, ALibraryThatVanishedIsNotMadeAgain) {
     EXPECT_FALSE(fixture::Exists(library));
 }
 
+// A turn to save, and the close box, which saves on the way out, where the information file cannot be
+// written. The program says that it could not, and closes only when told to: Cancel keeps it, OK
+// closes it.
+void CloseWithATurnUnsaved(RunningProgram& program) {
+    program.Key('H');
+    program.CloseBox();
+    EXPECT_NE(program.AnswerMessageBox(IDCANCEL).find(L"保存できませんでした"), std::wstring::npos);
+    EXPECT_TRUE(program.Settle());
+    EXPECT_TRUE(program.Running());
+    program.CloseBox();
+    EXPECT_NE(program.AnswerMessageBox(IDOK).find(L"終了しますか？"), std::wstring::npos);
+    EXPECT_TRUE(program.WaitForExit());
+}
+
 // The pictures' folder on a fixed drive, picked through "画像指定", with an information file from an
 // earlier visit that the program cannot replace when it leaves the folder through the close box.
 class BlockedInformationFile : public ProgramOnCard {
@@ -243,16 +259,7 @@ protected:
             fixture::RemoveTree(folder);
             break;
         }
-        // A turn to save, and the close box, which saves on the way out. The program says that it
-        // could not, and closes only when told to: Cancel keeps it, OK closes it.
-        program->Key('H');
-        program->CloseBox();
-        EXPECT_NE(program->AnswerMessageBox(IDCANCEL).find(L"保存できませんでした"), std::wstring::npos);
-        EXPECT_TRUE(program->Settle());
-        EXPECT_TRUE(program->Running());
-        program->CloseBox();
-        EXPECT_NE(program->AnswerMessageBox(IDOK).find(L"終了しますか？"), std::wstring::npos);
-        EXPECT_TRUE(program->WaitForExit());
+        CloseWithATurnUnsaved(*program);
         program.reset();
         held.reset();
         if (obstacle == Vanished) {
@@ -291,14 +298,7 @@ TEST_F(ProgramOnCard, AnInformationFileInAReadOnlyFolderStaysAsItWas) {
     ASSERT_TRUE(program->PickFile(folder + "\\p1.jpg"));
     ASSERT_TRUE(program->Settle());
     ASSERT_EQ(program->Caption(), platform::Widen(folder + "\\p1.jpg"));
-    program->Key('H');
-    program->CloseBox();
-    EXPECT_NE(program->AnswerMessageBox(IDCANCEL).find(L"保存できませんでした"), std::wstring::npos);
-    EXPECT_TRUE(program->Settle());
-    EXPECT_TRUE(program->Running());
-    program->CloseBox();
-    EXPECT_NE(program->AnswerMessageBox(IDOK).find(L"終了しますか？"), std::wstring::npos);
-    EXPECT_TRUE(program->WaitForExit());
+    CloseWithATurnUnsaved(*program);
     program.reset();
     EXPECT_EQ(fixture::ReadBytes(info), earlier);
 }

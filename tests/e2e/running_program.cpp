@@ -225,13 +225,14 @@ bool RunningProgram::Settle() {
 HWND RunningProgram::FindMessageBox() const { return FindWindowOf(process.dwProcessId, IsMessageBox); }
 
 bool RunningProgram::IsMessageBox(HWND dialog) {
-    // Its text control, no box to type into and no picture.
+    // Its text control, no box to type into, no picture and no progress bar (the finish's progress
+    // window has a text control of that number too).
     HWND text = GetDlgItem(dialog, 0xFFFF);
     wchar_t className[16] = {};
     if (text)
         GetClassNameW(text, className, 16);
     return text && std::wstring(className) == L"Static" && !FindWindowExW(dialog, nullptr, L"Edit", nullptr) &&
-           !GetDlgItem(dialog, IDC_PICTURE_FRAME) && !IsFileDialog(dialog);
+           !GetDlgItem(dialog, IDC_PICTURE_FRAME) && !GetDlgItem(dialog, IDC_PROGRESS_BAR) && !IsFileDialog(dialog);
 }
 
 bool RunningProgram::MessageBoxShown() const { return FindMessageBox() != nullptr; }

@@ -50,6 +50,7 @@ protected:
     void SetUp() override {
         ProgramOnCard::SetUp();
         library = fixture::FreshFolder("e2e_shared_library");
+        newestInfo = library + "\\20240703\\_imageloader.txt";
     }
     void TearDown() override {
         ProgramOnCard::TearDown();
@@ -66,52 +67,58 @@ protected:
         return left;
     }
 
+    // Starts the program on the library, selects the newest picture, of 3 July, and files it.
+    void FileTheNewestPicture() {
+        Start({"imageLibrary=" + library});
+        program->Key(VK_SPACE);
+        program->Click(IDOK);
+        EXPECT_NE(program->AnswerMessageBox(IDOK), L"");
+    }
+
+    // The newest picture lies filed in its date folder, and nothing is left beside any place.
+    void ExpectTheNewestFiled() const {
+        EXPECT_EQ(fixture::ReadBytes(library + "\\20240703\\IMG_0006.JPG"),
+                  fixture::ReadBytes(CardFolder + "\\IMG_0006.JPG"));
+        EXPECT_EQ(LeftBeside(), std::vector<std::string>{});
+    }
+
     std::string library;
+    std::string newestInfo;
 };
 
 // The newest picture's date folder, 3 July, is being updated by another station when this one
 // files the picture: it waits, showing that it waits, and updates the list once the other lets go.
 TEST_F(SharedLibrary, AListHeldByAnotherStationIsWaitedForThenUpdated) {
-    const std::string info = library + "\\20240703\\_imageloader.txt";
     fixture::MakeFolder(library + "\\20240703");
-    OtherStationsLock lock(info);
-    Start({"imageLibrary=" + library});
-    program->Key(VK_SPACE);
-    program->Click(IDOK);
-    EXPECT_NE(program->AnswerMessageBox(IDOK), L"");
+    OtherStationsLock lock(newestInfo);
+    FileTheNewestPicture();
     const HWND progress = program->WaitForDialog([](HWND dialog) {
         return RunningProgram::Captioned(L"処理中")(dialog) && ShowsWaiting(dialog);
     });
     EXPECT_NE(progress, nullptr);
-    EXPECT_FALSE(fixture::Exists(info));
+    EXPECT_FALSE(fixture::Exists(newestInfo));
     lock.Release();
     EXPECT_TRUE(program->WaitForExit());
     program.reset();
-    EXPECT_EQ(ReadLines(info).lines, (std::vector<std::string>{InfoHeader, "1", "IMG_0006.JPG,0,1,"}));
-    EXPECT_EQ(fixture::ReadBytes(library + "\\20240703\\IMG_0006.JPG"), fixture::ReadBytes(CardFolder + "\\IMG_0006.JPG"));
-    EXPECT_EQ(LeftBeside(), std::vector<std::string>{});
+    EXPECT_EQ(ReadLines(newestInfo).lines, (std::vector<std::string>{InfoHeader, "1", "IMG_0006.JPG,0,1,"}));
+    ExpectTheNewestFiled();
 }
 
 // A lock that is never let go: the picture stays filed, the list as the other station left it, and the
 // report says that the list was not written; the program stays with the selection.
 TEST_F(SharedLibrary, AListHeldForLongerThanTheWaitIsReportedNotWritten) {
-    const std::string info = library + "\\20240703\\_imageloader.txt";
     fixture::MakeFolder(library + "\\20240703");
     {
-        OtherStationsLock lock(info);
-        Start({"imageLibrary=" + library});
-        program->Key(VK_SPACE);
-        program->Click(IDOK);
-        EXPECT_NE(program->AnswerMessageBox(IDOK), L"");
+        OtherStationsLock lock(newestInfo);
+        FileTheNewestPicture();
         EXPECT_EQ(program->AnswerMessageBox(IDOK), NotDoneReport({{L"IMG_0006.JPG", L"情報ファイルを書き込めない"}}));
         ASSERT_TRUE(program->Settle());
         EXPECT_TRUE(program->Running());
         EXPECT_EQ(program->Text(IDC_SELECTION), L"選択: 1");
         program.reset();
     }
-    EXPECT_FALSE(fixture::Exists(info));
-    EXPECT_EQ(fixture::ReadBytes(library + "\\20240703\\IMG_0006.JPG"), fixture::ReadBytes(CardFolder + "\\IMG_0006.JPG"));
-    EXPECT_EQ(LeftBeside(), std::vector<std::string>{});
+    EXPECT_FALSE(fixture::Exists(newestInfo));
+    ExpectTheNewestFiled();
 }
 
 // The standard card's pictures as another camera took them: the same names and shooting dates, other
@@ -205,6 +212,78 @@ TEST_F(SharedLibrary, TwoStationsFilingAtOnceLoseNothing) {
         }
         EXPECT_EQ(listed.size(), 8u);
         EXPECT_EQ(LeftBeside(), std::vector<std::string>{});
+    }
+    fixture::RemoveTree(otherFolder);
+    fixture::RemoveTree("B:\\DCIM");
+}
+
+// The portrait picture IMG_0005 of the station's card marked, as at a measuring station: back from the
+// newest with "前", two clicks above the frame's centre, and the distance typed.
+void MarkThePortrait(RunningProgram& station) {
+    station.Click(IDC_PREVIOUS);
+    ASSERT_TRUE(station.Settle());
+    const RECT frame = station.ControlRect(IDC_PICTURE_FRAME);
+    const POINT centre{(frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2};
+    station.MarkPupils({centre.x - 12, centre.y - 40}, {centre.x + 12, centre.y - 40});
+    ASSERT_TRUE(station.Settle());
+    station.TypeDistance("63.5");
+    ASSERT_TRUE(station.Settle());
+}
+
+// Two stations add their marked IMG_0005 to one destination folder at the same moment: both are asked
+// "処理を実行します", and the test answers both at once. Each picture is kept once with its own point
+// file, one under its name and the other under the next free one, and nothing is left beside them.
+TEST_F(Finishing, TwoStationsAddingToOneDestinationAtOnceLoseNothing) {
+    fixture::MakeFolder("B:\\DCIM");
+    WriteCard(OtherCard, OtherCamerasCard());
+    const std::string otherFolder = fixture::FreshFolder("e2e_other_station");
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        fixture::RemoveTree(destination);
+        fixture::MakeFolder(destination);
+        Start({"des=" + destination});
+        RunningProgram other(otherFolder, {"des=" + destination, "bMaxScreen=0", "bShowLast=1", "bSearchFloppy=1"});
+        ASSERT_NE(other.Window(), nullptr);
+        std::vector<RunningProgram*> stations = {program.get(), &other};
+        std::vector<HWND> questions;
+        for (RunningProgram* station : stations) {
+            MarkThePortrait(*station);
+            station->Click(IDOK);
+            const HWND dialog = station->WaitForDialog(RunningProgram::Captioned(DestinationCaption));
+            ASSERT_NE(dialog, nullptr);
+            RunningProgram::Press(dialog, IDOK);
+            questions.push_back(station->WaitForDialog(RunningProgram::IsMessageBox));
+            ASSERT_NE(questions.back(), nullptr);
+        }
+        for (HWND question : questions)
+            RunningProgram::Press(question, IDOK);
+        for (size_t i = 0; i < stations.size(); ++i)
+            ASSERT_TRUE(stations[i]->WaitFor([&] { return !IsWindow(questions[i]) || !IsWindowVisible(questions[i]); }));
+        // The station that found the name taken says so before it ends; the other just ends.
+        int renamed = 0;
+        for (RunningProgram* station : stations) {
+            ASSERT_TRUE(station->WaitFor([&] { return !station->Running() || station->MessageBoxShown(); }));
+            if (station->Running() &&
+                station->AnswerMessageBox(IDOK).find(L"IMG_0005.JPG → IMG_0005_2.JPG") != std::wstring::npos)
+                ++renamed;
+            EXPECT_TRUE(station->WaitForExit());
+        }
+        EXPECT_EQ(renamed, 1);
+        program.reset();
+
+        EXPECT_EQ(Names(destination), (std::vector<std::string>{"IMG_0005.JPG", "IMG_0005.JPG.pos", "IMG_0005_2.JPG",
+                                                                "IMG_0005_2.JPG.pos"}));
+        const std::string mine = fixture::ReadBytes(CardFolder + "\\IMG_0005.JPG");
+        const std::string others = fixture::ReadBytes(OtherCard + "\\IMG_0005.JPG");
+        const std::string first = fixture::ReadBytes(destination + "\\IMG_0005.JPG");
+        const std::string second = fixture::ReadBytes(destination + "\\IMG_0005_2.JPG");
+        EXPECT_TRUE((first == mine && second == others) || (first == others && second == mine));
+        for (const char* pointFile : {"IMG_0005.JPG.pos", "IMG_0005_2.JPG.pos"}) {
+            const FileLines lines = ReadLines(destination + "\\" + pointFile);
+            ASSERT_EQ(lines.lines.size(), 6u) << pointFile;
+            EXPECT_EQ(lines.lines[0], "Standard Point Information File");
+            EXPECT_EQ(lines.lines[5], "63.5");
+        }
     }
     fixture::RemoveTree(otherFolder);
     fixture::RemoveTree("B:\\DCIM");

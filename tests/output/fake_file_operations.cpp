@@ -91,20 +91,7 @@ FileError FakeFileOperations::Write(const std::string& path, const std::string& 
 }
 
 FileError FakeFileOperations::Replace(const std::string& replacement, const std::string& target) {
-    ActBeforeMoveTo(target);
-    if (const FileError error = Fault(Call::Replace, replacement))
-        return error;
-    const auto file = files.find(replacement);
-    if (file == files.end())
-        return file_error::FileNotFound;
-    if (!HasFolderOf(target))
-        return file_error::PathNotFound;
-    if (folders.count(target))
-        return file_error::AccessDenied;
-    platform::FileContents moved = file->second;
-    files.erase(file);
-    files[target] = moved;
-    return file_error::None;
+    return MoveFile(Call::Replace, replacement, target);
 }
 
 void FakeFileOperations::ActBeforeMoveTo(const std::string& target) {
@@ -117,16 +104,23 @@ void FakeFileOperations::ActBeforeMoveTo(const std::string& target) {
 }
 
 FileError FakeFileOperations::MoveToFreeName(const std::string& from, const std::string& target) {
+    return MoveFile(Call::Move, from, target);
+}
+
+FileError FakeFileOperations::MoveFile(Call call, const std::string& from, const std::string& target) {
     ActBeforeMoveTo(target);
-    if (const FileError error = Fault(Call::Move, from))
+    if (const FileError error = Fault(call, from))
         return error;
     const auto file = files.find(from);
     if (file == files.end())
         return file_error::FileNotFound;
     if (!HasFolderOf(target))
         return file_error::PathNotFound;
-    if (Kind(target) >= 0)
+    // Only a replacing move may take a name that a file has.
+    if (call == Call::Move && Kind(target) >= 0)
         return file_error::AlreadyExists;
+    if (folders.count(target))
+        return file_error::AccessDenied;
     platform::FileContents moved = file->second;
     files.erase(file);
     files[target] = moved;

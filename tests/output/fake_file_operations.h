@@ -64,6 +64,8 @@ private:
     platform::FileError Fault(Call call, const std::string& path) const;
     bool HasFolderOf(const std::string& path) const;
     void ActBeforeMoveTo(const std::string& target);
+    // Replace and MoveToFreeName, told apart by call.
+    platform::FileError MoveFile(Call call, const std::string& from, const std::string& target);
 
     std::map<std::pair<Call, std::string>, platform::FileError> faults;
     std::set<std::string> spoiled;
