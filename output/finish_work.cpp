@@ -254,7 +254,11 @@ NotDone PrepareDateFolder(FileOperations& files, const std::string& library, con
         return NotDone::Done;
     if (kind == 0)
         return NotDone::DateFolderBlocked;
-    return WriteReason(files.MakeFolder(dateFolder));
+    const FileError error = files.MakeFolder(dateFolder);
+    // Another station filing pictures of the same day may have made it a moment ago.
+    if (error != file_error::None && files.Kind(dateFolder) == 1)
+        return NotDone::Done;
+    return WriteReason(error);
 }
 
 PictureOutcome FileIntoDateFolder(FileOperations& files, const FinishPlan& plan, const FinishPicture& picture,

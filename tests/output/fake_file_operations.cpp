@@ -29,6 +29,7 @@ int FakeFileOperations::Kind(const std::string& path) {
 }
 
 FileError FakeFileOperations::MakeFolder(const std::string& path) {
+    ActBeforeMoveTo(path);
     if (const FileError error = Fault(Call::MakeFolder, path))
         return error;
     if (!HasFolderOf(path))

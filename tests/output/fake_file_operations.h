@@ -31,8 +31,9 @@ public:
     // What is written to path is stored with its first byte changed, as a disk that does not keep
     // what it was given.
     void Spoil(const std::string& path) { spoiled.insert(path); }
-    // Runs act once, when a move to target (to a free name, or replacing) comes, before the move looks
-    // at the name: what another station does between this one's look at a name and its move.
+    // Runs act once, when a move to target (to a free name, or replacing) or the making of a folder
+    // there comes, before it looks at the name: what another station does between this one's look at
+    // a name and its move.
     void BeforeMoveTo(const std::string& target, std::function<void()> act) { beforeMove[target] = std::move(act); }
     // Another station holds the lock file at path for the given number of pauses, or for ever (-1).
     void HoldLockElsewhere(const std::string& path, int pauses) { heldElsewhere[path] = pauses; }

@@ -433,6 +433,8 @@ TEST_F(FinishWork, ANameTakenBetweenTheLookAndTheMoveIsLookedAtAgain) {
         {"library, the same picture", FinishMode::Library, day + "\\a.jpg", "same", false, day + "\\a.jpg"},
         {"library, another picture", FinishMode::Library, day + "\\a.jpg", "another camera's a.jpg", false,
          day + "\\a_2.jpg"},
+        // Another station filing pictures of the same day makes the date folder first.
+        {"library, the date folder", FinishMode::Library, day, "", true, day + "\\a.jpg"},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.what);
