@@ -1,6 +1,7 @@
 #include "view/empty_view_paint.h"
 
 #include "platform/window_text.h"
+#include "view/text_box_paint.h"
 
 namespace {
 
@@ -10,13 +11,10 @@ constexpr int Margin = 8;
 } // namespace
 
 void PaintEmptyView(HDC dc, const Rect& box, const std::string& text, HFONT font) {
-    const RECT inside{box.left + Margin, box.top + Margin, box.right - Margin, box.bottom - Margin};
-    if (text.empty() || inside.right <= inside.left || inside.bottom <= inside.top)
+    const TextBoxPaint area(dc, box, Margin, text, font);
+    if (!area.Shown())
         return;
-    const int saved = SaveDC(dc);
-    IntersectClipRect(dc, inside.left, inside.top, inside.right, inside.bottom);
-    if (font)
-        SelectObject(dc, font);
+    const RECT& inside = area.Inside();
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
     const UINT format = DT_CENTER | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX;
@@ -28,5 +26,4 @@ void PaintEmptyView(HDC dc, const Rect& box, const std::string& text, HFONT font
     if (height < inside.bottom - inside.top)
         shown.top += (inside.bottom - inside.top - height) / 2;
     platform::DrawTextInBox(dc, shown, text, format);
-    RestoreDC(dc, saved);
 }

@@ -1,6 +1,7 @@
 #include "view/mark_notice_paint.h"
 
 #include "platform/window_text.h"
+#include "view/text_box_paint.h"
 
 namespace {
 
@@ -12,13 +13,10 @@ constexpr int Padding = 3;
 } // namespace
 
 void PaintMarkNotice(HDC dc, const Rect& box, const std::string& text, HFONT font) {
-    const RECT inside{box.left + Inset, box.top + Inset, box.right - Inset, box.bottom - Inset};
-    if (text.empty() || inside.right <= inside.left || inside.bottom <= inside.top)
+    const TextBoxPaint area(dc, box, Inset, text, font);
+    if (!area.Shown())
         return;
-    const int saved = SaveDC(dc);
-    IntersectClipRect(dc, inside.left, inside.top, inside.right, inside.bottom);
-    if (font)
-        SelectObject(dc, font);
+    const RECT& inside = area.Inside();
     const UINT format = DT_LEFT | DT_NOPREFIX;
     RECT measured{0, 0, 0, 0};
     platform::DrawTextInBox(dc, measured, text, format | DT_CALCRECT);
@@ -29,5 +27,4 @@ void PaintMarkNotice(HDC dc, const Rect& box, const std::string& text, HFONT fon
     SetTextColor(dc, GetSysColor(COLOR_INFOTEXT));
     RECT shown{ground.left + Padding, ground.top + Padding, ground.right - Padding, ground.bottom - Padding};
     platform::DrawTextInBox(dc, shown, text, format);
-    RestoreDC(dc, saved);
 }
