@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench/bench_timing.h"
+#include "bench/bench_window.h"
 #include "output/finish_plan.h"
 #include "output/finish_steps.h"
 #include "output/finish_work.h"
@@ -103,15 +104,9 @@ std::vector<std::wstring> FilesOf(const std::wstring& folder) {
 class PaintedWindow {
 public:
     PaintedWindow() {
-        WNDCLASSW windowClass{};
-        windowClass.lpfnWndProc = DefWindowProcW;
-        windowClass.hInstance = GetModuleHandleW(nullptr);
-        windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-        windowClass.lpszClassName = L"FinishResponsivenessBench";
-        RegisterClassW(&windowClass);
         window =
-            CreateWindowW(windowClass.lpszClassName, L"finish responsiveness bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                          CW_USEDEFAULT, CW_USEDEFAULT, 800, 600, nullptr, nullptr, windowClass.hInstance, nullptr);
+            CreateBenchWindow(L"FinishResponsivenessBench", L"finish responsiveness bench", DefWindowProcW, nullptr);
+        ShowWindow(window, SW_SHOW);
         UpdateWindow(window);
     }
     ~PaintedWindow() { DestroyWindow(window); }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bench/bench_timing.h"
+#include "bench/bench_window.h"
 #include "decode/picture_file_decode.h"
 #include "decode/picture_reader.h"
 #include "decode/request_decode.h"
@@ -31,14 +32,7 @@ namespace {
 class PaintWindow {
 public:
     PaintWindow() {
-        WNDCLASSW windowClass{};
-        windowClass.lpfnWndProc = Procedure;
-        windowClass.hInstance = GetModuleHandleW(nullptr);
-        windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-        windowClass.lpszClassName = L"ColdPathBench";
-        RegisterClassW(&windowClass);
-        window = CreateWindowW(L"ColdPathBench", L"cold path bench", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                               CW_USEDEFAULT, 800, 600, nullptr, nullptr, windowClass.hInstance, this);
+        window = CreateBenchWindow(L"ColdPathBench", L"cold path bench", Procedure, this);
         ShowWindow(window, SW_MAXIMIZE);
         UpdateWindow(window);
     }
@@ -65,10 +59,7 @@ public:
 
 private:
     static LRESULT CALLBACK Procedure(HWND window, UINT id, WPARAM wParam, LPARAM lParam) {
-        if (id == WM_NCCREATE)
-            SetWindowLongPtrW(window, GWLP_USERDATA,
-                              reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
-        auto* self = reinterpret_cast<PaintWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+        auto* self = BenchWindowOwner<PaintWindow>(window, id, lParam);
         if (id == WM_PAINT && self) {
             PAINTSTRUCT paint{};
             HDC dc = BeginPaint(window, &paint);

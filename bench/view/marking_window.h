@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_window.h"
 #include "catalogue/image_catalogue.h"
 #include "decode/picture_reader.h"
 #include "decode/request_decode.h"
@@ -24,14 +25,7 @@ public:
         for (size_t i = 0; i < paths.size(); ++i)
             entries[i].SetPath(paths[i]);
         catalogue.Fill(std::move(entries));
-        WNDCLASSW windowClass{};
-        windowClass.lpfnWndProc = Procedure;
-        windowClass.hInstance = GetModuleHandleW(nullptr);
-        windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-        windowClass.lpszClassName = L"MarkingBench";
-        RegisterClassW(&windowClass);
-        window = CreateWindowW(L"MarkingBench", L"marking bench", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
-                               800, 600, nullptr, nullptr, windowClass.hInstance, this);
+        window = CreateBenchWindow(L"MarkingBench", L"marking bench", Procedure, this);
         ShowWindow(window, SW_MAXIMIZE);
         UpdateWindow(window);
     }
@@ -104,10 +98,7 @@ private:
         EndPaint(window, &paint);
     }
     static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-        if (message == WM_NCCREATE)
-            SetWindowLongPtrW(hwnd, GWLP_USERDATA,
-                              reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
-        auto* self = reinterpret_cast<MarkingWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+        auto* self = BenchWindowOwner<MarkingWindow>(hwnd, message, lParam);
         if (message == WM_PAINT && self) {
             self->Paint();
             return 0;

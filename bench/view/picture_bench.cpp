@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "bench/bench_timing.h"
+#include "bench/bench_window.h"
 #include "catalogue/image_catalogue.h"
 #include "decode/jpeg_decode.h"
 #include "view/navigation.h"
@@ -87,14 +88,7 @@ class PictureWindow {
 public:
     explicit PictureWindow(std::vector<ImageEntry> entries) {
         catalogue.Fill(std::move(entries));
-        WNDCLASSW windowClass{};
-        windowClass.lpfnWndProc = Procedure;
-        windowClass.hInstance = GetModuleHandleW(nullptr);
-        windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-        windowClass.lpszClassName = L"PictureBench";
-        RegisterClassW(&windowClass);
-        window = CreateWindowW(L"PictureBench", L"picture bench", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
-                               800, 600, nullptr, nullptr, windowClass.hInstance, this);
+        window = CreateBenchWindow(L"PictureBench", L"picture bench", Procedure, this);
         ShowWindow(window, SW_MAXIMIZE);
         UpdateWindow(window);
     }
@@ -168,10 +162,7 @@ private:
     }
 
     static LRESULT CALLBACK Procedure(HWND window, UINT id, WPARAM wParam, LPARAM lParam) {
-        if (id == WM_NCCREATE)
-            SetWindowLongPtrW(window, GWLP_USERDATA,
-                              reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
-        auto* self = reinterpret_cast<PictureWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+        auto* self = BenchWindowOwner<PictureWindow>(window, id, lParam);
         if (id == WM_PAINT && self) {
             self->Paint();
             return 0;
