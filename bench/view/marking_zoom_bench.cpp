@@ -24,19 +24,11 @@
 #include <vector>
 
 #include "bench/bench_timing.h"
+#include "bench/view/full_decode_reference.h"
 #include "bench/view/marking_window.h"
 #include "decode/jpeg_decode.h"
-#include "decode/picture_file_decode.h"
 
 namespace {
-
-// The full decode of the file, as the zoom needs it: read and decoded at full size, three bytes a pixel.
-double FullDecode(const std::string& path) {
-    const Clock::time_point start = Clock::now();
-    DecodedBgrPicture full;
-    DecodePictureFileInFull(path, full);
-    return MillisecondsSince(start);
-}
 
 // Shows picture index and waits for a second, in which its neighbours are read ahead: the user has
 // looked at it.

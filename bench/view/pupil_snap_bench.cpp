@@ -26,8 +26,8 @@
 #include <vector>
 
 #include "bench/bench_timing.h"
+#include "bench/view/full_decode_reference.h"
 #include "bench/view/marking_window.h"
-#include "decode/picture_file_decode.h"
 #include "tests/support/camera_face.h"
 
 namespace {
@@ -39,13 +39,6 @@ bool WriteFace(const std::string& path) {
         return false;
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     return std::fclose(file) == 0 && written && !bytes.empty();
-}
-
-double FullDecode(const std::string& path) {
-    const Clock::time_point start = Clock::now();
-    DecodedBgrPicture full;
-    DecodePictureFileInFull(path, full);
-    return MillisecondsSince(start);
 }
 
 // Where the fitted view shows a point of the face, offset by 0.3 iris radii.
