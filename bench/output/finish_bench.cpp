@@ -18,12 +18,9 @@
 
 #include "bench_pictures.h"
 #include "catalogue/image_catalogue.h"
-#include "output/finish_plan.h"
-#include "output/finish_report.h"
-#include "output/finish_work.h"
-#include "platform/file_operations.h"
 #include "platform/file_system.h"
 #include "platform/text.h"
+#include "station_filing.h"
 
 namespace {
 
@@ -48,21 +45,9 @@ double PlainCopy(const std::vector<std::string>& paths, const std::string& targe
 
 double FileIntoLibrary(const std::vector<std::string>& paths, const std::string& library, int& notDone) {
     platform::MakeDirectory(library);
-    ImageCatalogue catalogue;
-    std::vector<ImageEntry> entries(paths.size());
-    for (size_t i = 0; i < paths.size(); ++i) {
-        entries[i].SetPath(paths[i]);
-        entries[i].selected = 1;
-    }
-    catalogue.Fill(std::move(entries));
+    ImageCatalogue catalogue = bench::SelectedCatalogue(paths);
     const Clock::time_point start = Clock::now();
-    platform::SystemFileOperations files;
-    const FinishPlan plan = PlanLibraryFiling(catalogue, library, platform::RunTag());
-    PictureFinisher finisher(files, plan);
-    std::vector<PictureOutcome> outcomes;
-    for (size_t i = 0; i < plan.pictures.size(); ++i)
-        outcomes.push_back(finisher.Finish(static_cast<int>(i)));
-    notDone = static_cast<int>(ApplyFinishOutcomes(catalogue, files, plan, outcomes).notDone.size());
+    notDone = bench::FileSelected(catalogue, library, platform::RunTag());
     return SecondsSince(start);
 }
 

@@ -22,11 +22,8 @@
 #include "bench_pictures.h"
 #include "catalogue/directory_scan.h"
 #include "catalogue/image_catalogue.h"
-#include "output/finish_plan.h"
-#include "output/finish_report.h"
-#include "output/finish_work.h"
-#include "platform/file_operations.h"
 #include "platform/file_system.h"
+#include "station_filing.h"
 
 namespace {
 
@@ -40,20 +37,8 @@ using bench::SecondsSince;
 
 // Files the pictures into library as one station's finish does; how many were not done.
 int FileAsStation(const std::vector<std::string>& paths, const std::string& library, const std::string& runTag) {
-    ImageCatalogue catalogue;
-    std::vector<ImageEntry> entries(paths.size());
-    for (size_t i = 0; i < paths.size(); ++i) {
-        entries[i].SetPath(paths[i]);
-        entries[i].selected = 1;
-    }
-    catalogue.Fill(std::move(entries));
-    platform::SystemFileOperations files;
-    const FinishPlan plan = PlanLibraryFiling(catalogue, library, runTag);
-    PictureFinisher finisher(files, plan);
-    std::vector<PictureOutcome> outcomes;
-    for (size_t i = 0; i < plan.pictures.size(); ++i)
-        outcomes.push_back(finisher.Finish(static_cast<int>(i)));
-    return static_cast<int>(ApplyFinishOutcomes(catalogue, files, plan, outcomes).notDone.size());
+    ImageCatalogue catalogue = bench::SelectedCatalogue(paths);
+    return bench::FileSelected(catalogue, library, runTag);
 }
 
 // Both stations, each on its own card, started together.
