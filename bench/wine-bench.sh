@@ -1,4 +1,10 @@
-# Sourced by the benchmarks' run-*-bench.sh wrappers, after they set root and build.
+# Sourced by the benchmarks' run-*-bench.sh wrappers: root is the repository, build the build folder
+# (the wrapper's first argument, else BUILD_DIR, else build), pictures and small the folders of the
+# picture benchmarks' camera-sized and 640x480 pictures.
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${1:-${BUILD_DIR:-$root/build}}
+pictures=$build/bench-pictures
+small=$build/bench-pictures-small
 
 # linked_pictures FOLDER MAKE...: two noisy pictures like real photographs, made once by ImageMagick from
 # the options MAKE that draw and size them, linked as the 22 pictures p00.jpg ... p21.jpg of FOLDER.
@@ -21,6 +27,11 @@ linked_pictures() {
 # The picture size of a camera: 6000x4000.
 camera_pictures() {
     linked_pictures "$1" -size 600x400 plasma:fractal -resize '6000x4000!'
+}
+
+# The size of the small pictures the picture benchmarks set the camera-sized ones against: 640x480.
+small_pictures() {
+    linked_pictures "$1" -size 640x480 plasma:fractal
 }
 
 # The path Wine gives FOLDER of this machine.

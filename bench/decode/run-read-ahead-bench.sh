@@ -4,9 +4,6 @@
 # prefix (made by the test suite's first test when it is missing).
 #   bench/decode/run-read-ahead-bench.sh [BUILD_DIR]
 set -euo pipefail
-root=$(cd "$(dirname "$0")/../.." && pwd)
-build=${1:-${BUILD_DIR:-$root/build}}
-source "$root/bench/wine-bench.sh"
-pictures=$build/bench-pictures
+source "$(dirname "$0")/../wine-bench.sh"
 camera_pictures "$pictures"
 run_in_test_prefix "$build/bench/decode/read_ahead_bench.exe" "$(wine_path "$pictures")"

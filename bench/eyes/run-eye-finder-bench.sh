@@ -3,7 +3,5 @@
 # it is missing); it draws its own picture.
 #   bench/eyes/run-eye-finder-bench.sh [BUILD_DIR]
 set -euo pipefail
-root=$(cd "$(dirname "$0")/../.." && pwd)
-build=${1:-${BUILD_DIR:-$root/build}}
-source "$root/bench/wine-bench.sh"
+source "$(dirname "$0")/../wine-bench.sh"
 run_in_test_prefix "$build/bench/eyes/eye_finder_bench.exe"

@@ -5,9 +5,7 @@
 # destination.
 #   bench/output/run-finish-responsiveness-bench.sh [BUILD_DIR]
 set -euo pipefail
-root=$(cd "$(dirname "$0")/../.." && pwd)
-build=${1:-${BUILD_DIR:-$root/build}}
-source "$root/bench/wine-bench.sh"
+source "$(dirname "$0")/../wine-bench.sh"
 pictures=$build/bench-finish/pictures
 destination=$build/bench-finish/destination
 mkdir -p "$pictures"

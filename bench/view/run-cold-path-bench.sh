@@ -5,13 +5,9 @@
 # again afterwards, to show how much the machine's load moved meanwhile.
 #   bench/view/run-cold-path-bench.sh [BUILD_DIR]
 set -euo pipefail
-root=$(cd "$(dirname "$0")/../.." && pwd)
-build=${1:-${BUILD_DIR:-$root/build}}
-source "$root/bench/wine-bench.sh"
-pictures=$build/bench-pictures
-small=$build/bench-pictures-small
+source "$(dirname "$0")/../wine-bench.sh"
 camera_pictures "$pictures"
-linked_pictures "$small" -size 640x480 plasma:fractal
+small_pictures "$small"
 
 # djpeg_quarter_ms: the median of six runs of djpeg at 1/4, three on each of the two camera-sized
 # files, in ms, at the same niceness as the benchmark.

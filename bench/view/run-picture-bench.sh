@@ -4,11 +4,7 @@
 # Wine in the test prefix (made by the test suite's first test when it is missing).
 #   bench/view/run-picture-bench.sh [BUILD_DIR]
 set -euo pipefail
-root=$(cd "$(dirname "$0")/../.." && pwd)
-build=${1:-${BUILD_DIR:-$root/build}}
-source "$root/bench/wine-bench.sh"
-pictures=$build/bench-pictures
-small=$build/bench-pictures-small
+source "$(dirname "$0")/../wine-bench.sh"
 camera_pictures "$pictures"
-linked_pictures "$small" -size 640x480 plasma:fractal
+small_pictures "$small"
 run_in_test_prefix "$build/bench/view/picture_bench.exe" "$(wine_path "$pictures")" "$(wine_path "$small")"
