@@ -1,13 +1,19 @@
 #include "decode/jpeg_decode.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
+#include <cmath>
 #include <csetjmp>
 #include <cstdio>
+#include <memory>
+#include <thread>
 #include <vector>
 
 #include <jerror.h>
 #include <jpeglib.h>
+
+#include "decode/jpeg_restart_entry.h"
 
 namespace {
 
@@ -22,8 +28,19 @@ constexpr std::uint32_t MissingRowColour = 0xFF808080u;
 // A CMYK file's rows go through a buffer of this many rows on their way to blue, green and red.
 constexpr JDIMENSION RowsPerRead = 4;
 
-// Everything the one function that runs the library touches lives here, outside its stack frame,
-// so that nothing it needs is left indeterminate by the jump back from an error.
+// The lower part of a picture whose rows are shared and which has no restart marker to enter it by
+// skips the upper part's rows, which still costs the reading of their codes: this share of a decoded
+// row's time, as measured on camera pictures at the scales a window needs. The seam lies where both
+// parts take equally long.
+constexpr double SkippedRowCost = 0.8;
+// A file with restart markers is entered at one of them: each part reads only its own codes, and the
+// seam lies halfway. An entry further from halfway than this share of the height gains too little.
+constexpr double RestartSeamSlack = 0.25;
+// Skipped rows are skipped this many rows of blocks at a time, so that a lower part given up stops soon.
+constexpr JDIMENSION BlockRowsPerSkip = 8;
+
+// Everything a function that runs the library touches lives here, outside its stack frame, so that
+// nothing it needs is left indeterminate by the jump back from an error.
 struct Session {
     jpeg_decompress_struct cinfo{};
     jpeg_error_mgr errors{};
@@ -35,6 +52,10 @@ struct Session {
     int scaleEighths = 0;
     long long maxPixels = 0;
     const JpegDecodeRun* run = nullptr;
+    // A lower part entered at a restart marker reads the entry's head before the data from the
+    // marker on.
+    bool atRestart = false;
+    RestartEntry entry;
     // One of the two is the picture to fill.
     DecodedPicture* picture = nullptr;
     DecodedBgrPicture* bgrPicture = nullptr;
@@ -42,11 +63,38 @@ struct Session {
     DecodedSize* decoded = nullptr;
     std::uint8_t* firstRow = nullptr;
     std::size_t rowBytes = 0;
+    int pixelBytes = 4;
     std::vector<std::uint8_t> cmykRows;
     int fullWidth = 0;
     int fullHeight = 0;
     bool outOfData = false;
+    // The data was corrupt somewhere: the library went on as it could, in a way only a decoder that
+    // came the whole way reproduces.
+    bool warned = false;
+    // All scans were read before the first row (progressive, multi-scan): rows come even past the
+    // end of the data.
+    bool readBeforeRows = false;
     bool abandoned = false;
+    // The lower part's own decoder and its thread, while the rows are shared; it failed when it
+    // could not give its rows whole.
+    std::unique_ptr<Session> lower;
+    std::thread lowerThread;
+    JDIMENSION seam = 0;
+    bool failed = false;
+    // A lower part's rows: its decoder's row r is the picture's row r + rowShift; its first
+    // contextRows rows are decoded only for what the rows below them take from them, and dropped.
+    JDIMENSION rowShift = 0;
+    JDIMENSION contextRows = 0;
+    std::vector<std::uint8_t> droppedRows;
+    // Where the lower part is entered: the row of blocks, the restart intervals and the file's rows
+    // above it; no intervals to skip the rows above the seam instead.
+    JDIMENSION entryBlockRow = 0;
+    std::size_t intervalsBefore = 0;
+    unsigned rowsBeforeEntry = 0;
+    // The lower part's thread has begun; the upper part gives it up when it has not by the time the
+    // upper part reaches the seam, as the machine then had no core for it.
+    std::atomic<bool> running{false};
+    std::atomic<bool> givenUp{false};
 };
 
 Session& SessionOf(j_common_ptr cinfo) { return *static_cast<Session*>(cinfo->client_data); }
@@ -60,9 +108,11 @@ void NoteWarning(j_common_ptr cinfo, int level) {
     if (level >= 0)
         return;
     const int code = cinfo->err->msg_code;
+    Session& session = SessionOf(cinfo);
+    session.warned = true;
     if (code == JWRN_JPEG_EOF ||
         (code == JWRN_HIT_MARKER && reinterpret_cast<j_decompress_ptr>(cinfo)->unread_marker == JPEG_EOI))
-        SessionOf(cinfo).outOfData = true;
+        session.outOfData = true;
 }
 
 void PrintNothing(j_common_ptr) {}
@@ -72,6 +122,8 @@ void WatchProgress(j_common_ptr cinfo) {
     if (cinfo->is_decompressor && reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > MaxScans)
         ExitToTrap(cinfo);
     Session& session = SessionOf(cinfo);
+    if (session.givenUp)
+        ExitToTrap(cinfo);
     if (session.run && session.run->abandoned && session.run->abandoned()) {
         session.abandoned = true;
         ExitToTrap(cinfo);
@@ -105,8 +157,17 @@ void PreparePicture(Session& session) {
         session.firstRow = picture.bytes.data();
         session.rowBytes = picture.RowBytes();
     }
-    if (IsFourComponent(session.cinfo))
-        session.cmykRows.resize(static_cast<std::size_t>(size.width) * 4 * RowsPerRead);
+}
+
+// Rows first to end of the picture in the grey of rows the file does not hold.
+void GreyRows(Session& session, JDIMENSION first, JDIMENSION end) {
+    for (JDIMENSION row = first; row < end; ++row) {
+        std::uint8_t* bytes = session.firstRow + row * session.rowBytes;
+        if (session.pixelBytes == 4)
+            std::fill_n(reinterpret_cast<std::uint32_t*>(bytes), session.cinfo.output_width, MissingRowColour);
+        else
+            std::fill_n(bytes, session.rowBytes, MissingRowLevel);
+    }
 }
 
 // CMYK as Adobe's programs write it (with their marker) is stored inverted, 255 meaning no ink.
@@ -128,18 +189,260 @@ void CmykRowToPixels(const std::uint8_t* cmyk, std::uint8_t* row, std::size_t pi
     }
 }
 
-// The only function that calls the library: its errors jump back to the setjmp here. It holds no
-// object with a destructor, and what it calls of ours returns before the library runs again.
-int RunLibjpeg(Session& session) {
+// The library counts in unsigned long, 32 bits on Windows: a bigger file is read up to there.
+unsigned long LibraryLength(std::size_t size) { return static_cast<unsigned long>(std::min<std::size_t>(size, ULONG_MAX)); }
+
+// The bytes a lower part entered at a restart marker reads: the entry's head, then the file's data
+// from the marker on.
+struct EntrySource {
+    jpeg_source_mgr manager{};
+    const std::uint8_t* rest = nullptr;
+    std::size_t restSize = 0;
+    bool inRest = false;
+};
+
+// What follows a part that is read: the rest after the head, and after the rest an end of image, as
+// the library's own memory source gives at the end of its bytes.
+boolean FillEntrySource(j_decompress_ptr cinfo) {
+    static const JOCTET endOfImage[] = {0xFF, JPEG_EOI};
+    EntrySource& source = *reinterpret_cast<EntrySource*>(cinfo->src);
+    if (!source.inRest) {
+        source.inRest = true;
+        source.manager.next_input_byte = source.rest;
+        source.manager.bytes_in_buffer = LibraryLength(source.restSize);
+        if (source.manager.bytes_in_buffer > 0)
+            return TRUE;
+    }
+    WARNMS(cinfo, JWRN_JPEG_EOF);
+    source.manager.next_input_byte = endOfImage;
+    source.manager.bytes_in_buffer = sizeof(endOfImage);
+    return TRUE;
+}
+
+void SkipEntryBytes(j_decompress_ptr cinfo, long count) {
+    jpeg_source_mgr& manager = *cinfo->src;
+    while (count > 0) {
+        if (static_cast<std::size_t>(count) <= manager.bytes_in_buffer) {
+            manager.next_input_byte += count;
+            manager.bytes_in_buffer -= static_cast<std::size_t>(count);
+            return;
+        }
+        count -= static_cast<long>(manager.bytes_in_buffer);
+        manager.bytes_in_buffer = 0;
+        FillEntrySource(cinfo);
+    }
+}
+
+void NothingToDo(j_decompress_ptr) {}
+
+// The library keeps the source manager in its own memory, freed with the decoder.
+void UseEntrySource(Session& session) {
+    jpeg_decompress_struct* cinfo = &session.cinfo;
+    auto* source = static_cast<EntrySource*>(
+        (*cinfo->mem->alloc_small)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT, sizeof(EntrySource)));
+    *source = EntrySource();
+    source->rest = session.data + session.entry.dataOffset;
+    source->restSize = session.size - session.entry.dataOffset;
+    source->manager.init_source = NothingToDo;
+    source->manager.fill_input_buffer = FillEntrySource;
+    source->manager.skip_input_data = SkipEntryBytes;
+    source->manager.resync_to_restart = jpeg_resync_to_restart;
+    source->manager.term_source = NothingToDo;
+    source->manager.next_input_byte = session.entry.head.data();
+    source->manager.bytes_in_buffer = session.entry.head.size();
+    cinfo->src = &source->manager;
+}
+
+// The library on the session's bytes, its head read: the caller has set the jump.
+void ReadHead(Session& session) {
+    jpeg_decompress_struct* cinfo = &session.cinfo;
+    jpeg_create_decompress(cinfo);
+    cinfo->mem->max_memory_to_use = CoefficientBudget;
+    session.progress.progress_monitor = WatchProgress;
+    cinfo->progress = &session.progress;
+    if (session.atRestart)
+        UseEntrySource(session);
+    else
+        jpeg_mem_src(cinfo, session.data, LibraryLength(session.size));
+    jpeg_read_header(cinfo, TRUE);
+    session.fullWidth = static_cast<int>(cinfo->image_width);
+    session.fullHeight = static_cast<int>(cinfo->image_height);
+}
+
+void ChooseOutput(Session& session) {
+    jpeg_decompress_struct* cinfo = &session.cinfo;
+    cinfo->scale_num = static_cast<unsigned>(session.scaleEighths);
+    cinfo->scale_denom = 8;
+    cinfo->out_color_space = IsFourComponent(*cinfo) ? JCS_CMYK : session.pixelBytes == 4 ? JCS_EXT_BGRX : JCS_EXT_BGR;
+    jpeg_calc_output_dimensions(cinfo);
+    if (IsFourComponent(*cinfo))
+        session.cmykRows.resize(static_cast<std::size_t>(cinfo->output_width) * 4 * RowsPerRead);
+}
+
+// Decodes rows up to end into the picture, or up to where the data ends for a file decoded as it is
+// read. A lower part's context rows go where they are dropped.
+void ReadRows(Session& session, JDIMENSION end) {
+    jpeg_decompress_struct* cinfo = &session.cinfo;
+    const bool fourComponent = IsFourComponent(*cinfo);
+    const std::size_t width = cinfo->output_width;
+    while (cinfo->output_scanline < end && (session.readBeforeRows || !session.outOfData)) {
+        JSAMPROW rows[RowsPerRead];
+        const JDIMENSION first = cinfo->output_scanline;
+        const bool dropped = first < session.contextRows;
+        const JDIMENSION count = std::min<JDIMENSION>(RowsPerRead, (dropped ? session.contextRows : end) - first);
+        std::uint8_t* const target = session.firstRow + (first + session.rowShift) * session.rowBytes;
+        for (JDIMENSION i = 0; i < count; ++i)
+            rows[i] = fourComponent ? session.cmykRows.data() + i * width * 4
+                      : dropped     ? session.droppedRows.data() + i * session.rowBytes
+                                    : target + i * session.rowBytes;
+        const JDIMENSION read = jpeg_read_scanlines(cinfo, rows, count);
+        if (fourComponent && !dropped)
+            for (JDIMENSION i = 0; i < read; ++i)
+                CmykRowToPixels(rows[i], target + i * session.rowBytes, width, session.pixelBytes,
+                                cinfo->saw_Adobe_marker);
+    }
+}
+
+void SetUpErrors(Session& session) {
     jpeg_decompress_struct* cinfo = &session.cinfo;
     cinfo->err = jpeg_std_error(&session.errors);
     session.errors.error_exit = ExitToTrap;
     session.errors.emit_message = NoteWarning;
     session.errors.output_message = PrintNothing;
     cinfo->client_data = &session;
+}
+
+// Skips the rows above the seam a few rows of blocks at a time, each skip still reading their codes.
+void SkipToSeam(Session& part) {
+    jpeg_decompress_struct* cinfo = &part.cinfo;
+    const JDIMENSION step =
+        BlockRowsPerSkip * static_cast<JDIMENSION>(cinfo->max_v_samp_factor * cinfo->min_DCT_scaled_size);
+    while (cinfo->output_scanline < part.seam) {
+        WatchProgress(reinterpret_cast<j_common_ptr>(cinfo));
+        jpeg_skip_scanlines(cinfo, std::min(step, part.seam - cinfo->output_scanline));
+    }
+}
+
+// The lower part's thread: its own decoder on the same bytes, entered at a restart marker or skipping
+// the rows above the seam, decodes the rest into the shared picture. Anything but every row, whole
+// and from clean data, fails it, and the upper part's decoder then goes on as one thread alone would.
+void DecodeLowerPart(Session& part) {
+    part.running = true;
+    jpeg_decompress_struct* cinfo = &part.cinfo;
+    SetUpErrors(part);
+    if (setjmp(part.jump)) {
+        jpeg_destroy_decompress(cinfo);
+        part.failed = true;
+        return;
+    }
+    if (part.intervalsBefore > 0) {
+        if (!FindRestartEntry(part.data, part.size, part.intervalsBefore, part.rowsBeforeEntry, part.entry)) {
+            part.failed = true;
+            return;
+        }
+        part.atRestart = true;
+    }
+    ReadHead(part);
+    ChooseOutput(part);
+    jpeg_start_decompress(cinfo);
+    if (part.atRestart)
+        part.droppedRows.resize(part.rowBytes * RowsPerRead);
+    else
+        SkipToSeam(part);
+    ReadRows(part, cinfo->output_height);
+    part.failed = part.outOfData || part.warned || cinfo->output_scanline < cinfo->output_height;
+    jpeg_destroy_decompress(cinfo);
+}
+
+// Where the lower part begins, at the start of a row of blocks, and how it gets there. The seam is
+// the height itself when the rows stay on one thread.
+void ChooseSeam(Session& session) {
+    jpeg_decompress_struct& cinfo = session.cinfo;
+    session.seam = cinfo.output_height;
+    if (session.run->threads < 2 || jpeg_has_multiple_scans(&cinfo))
+        return;
+    const JDIMENSION blockRows = static_cast<JDIMENSION>(cinfo.max_v_samp_factor * cinfo.min_DCT_scaled_size);
+    const JDIMENSION blockRowCount = (cinfo.output_height + blockRows - 1) / blockRows;
+    if (cinfo.restart_interval > 0 && !cinfo.arith_code && cinfo.comps_in_scan == cinfo.num_components &&
+        cinfo.MCU_rows_in_scan == blockRowCount) {
+        // The entry lies a row of blocks above the seam: the rows there are decoded again for the
+        // smoothing of the rows below them, which reaches up into them. Intervals that end within a
+        // row cannot be entered at its start, and only every eighth marker is numbered as a first.
+        const std::size_t rowMcus = cinfo.MCUs_per_row;
+        const std::size_t interval = cinfo.restart_interval;
+        const double halfway = blockRowCount / 2.0;
+        double best = RestartSeamSlack * blockRowCount;
+        for (JDIMENSION entryRow = 1; entryRow + 1 < blockRowCount; ++entryRow) {
+            const std::size_t mcusBefore = static_cast<std::size_t>(entryRow) * rowMcus;
+            const double distance = std::abs(entryRow + 1 - halfway);
+            if (mcusBefore % interval != 0 || (mcusBefore / interval) % 8 != 0 || distance > best)
+                continue;
+            best = distance;
+            session.entryBlockRow = entryRow;
+            session.intervalsBefore = mcusBefore / interval;
+            session.rowsBeforeEntry = entryRow * static_cast<unsigned>(cinfo.max_v_samp_factor * DCTSIZE);
+            session.seam = (entryRow + 1) * blockRows;
+        }
+        if (session.intervalsBefore > 0)
+            return;
+    }
+    const JDIMENSION seam = static_cast<JDIMENSION>(cinfo.output_height / (2.0 - SkippedRowCost)) / blockRows * blockRows;
+    if (seam > 0)
+        session.seam = seam;
+}
+
+void StartLowerPart(Session& session) {
+    session.lower = std::make_unique<Session>();
+    Session& part = *session.lower;
+    part.data = session.data;
+    part.size = session.size;
+    part.scaleEighths = session.scaleEighths;
+    part.run = session.run;
+    part.firstRow = session.firstRow;
+    part.rowBytes = session.rowBytes;
+    part.pixelBytes = session.pixelBytes;
+    part.seam = session.seam;
+    part.intervalsBefore = session.intervalsBefore;
+    part.rowsBeforeEntry = session.rowsBeforeEntry;
+    if (session.intervalsBefore > 0) {
+        const JDIMENSION blockRows =
+            static_cast<JDIMENSION>(session.cinfo.max_v_samp_factor * session.cinfo.min_DCT_scaled_size);
+        part.rowShift = session.entryBlockRow * blockRows;
+        part.contextRows = blockRows;
+    }
+    session.lowerThread = std::thread(DecodeLowerPart, std::ref(part));
+}
+
+// Waits for the lower part; true when it gave all its rows. A lower part whose thread has not begun
+// by now is given up: the upper part goes on alone sooner than it would wait. Rows it left or wrote
+// in vain are grey again, as one thread leaves the rows it did not reach.
+bool FinishLowerPart(Session& session, bool keepRows) {
+    if (!session.lower)
+        return false;
+    if (!session.lower->running)
+        session.lower->givenUp = true;
+    session.lowerThread.join();
+    const bool whole = keepRows && !session.lower->failed;
+    if (whole && session.run->sharing) {
+        session.run->sharing->lowerRows = static_cast<int>(session.cinfo.output_height - session.seam);
+        session.run->sharing->enteredAtRestart = session.lower->atRestart;
+    }
+    session.lower.reset();
+    if (!whole && session.decoded)
+        GreyRows(session, session.seam, session.cinfo.output_height);
+    return whole;
+}
+
+// The only function of the calling thread that calls the library: its errors jump back to the
+// setjmp here. It holds no object with a destructor, and what it calls of ours returns before the
+// library runs again.
+int RunLibjpeg(Session& session) {
+    jpeg_decompress_struct* cinfo = &session.cinfo;
+    SetUpErrors(session);
     if (setjmp(session.jump)) {
         // Data that breaks after rows were shown leaves those rows, as a file cut short does.
         const bool rowsShown = cinfo->output_scanline > 0;
+        FinishLowerPart(session, false);
         jpeg_destroy_decompress(cinfo);
         if (session.abandoned)
             return JpegDecodeAbandoned;
@@ -148,25 +451,12 @@ int RunLibjpeg(Session& session) {
         session.decoded->complete = false;
         return JpegDecodeOk;
     }
-    jpeg_create_decompress(cinfo);
-    cinfo->mem->max_memory_to_use = CoefficientBudget;
-    session.progress.progress_monitor = WatchProgress;
-    cinfo->progress = &session.progress;
-    // The library counts in unsigned long, 32 bits on Windows: a bigger file is read up to there.
-    jpeg_mem_src(cinfo, session.data, static_cast<unsigned long>(std::min<std::size_t>(session.size, ULONG_MAX)));
-    jpeg_read_header(cinfo, TRUE);
-    session.fullWidth = static_cast<int>(cinfo->image_width);
-    session.fullHeight = static_cast<int>(cinfo->image_height);
+    ReadHead(session);
     if (session.scaleEighths == 0) {
         jpeg_destroy_decompress(cinfo);
         return JpegDecodeOk;
     }
-    cinfo->scale_num = static_cast<unsigned>(session.scaleEighths);
-    cinfo->scale_denom = 8;
-    const bool fourComponent = IsFourComponent(*cinfo);
-    const int pixelBytes = session.picture ? 4 : 3;
-    cinfo->out_color_space = fourComponent ? JCS_CMYK : session.picture ? JCS_EXT_BGRX : JCS_EXT_BGR;
-    jpeg_calc_output_dimensions(cinfo);
+    ChooseOutput(session);
     if (static_cast<long long>(cinfo->output_width) * cinfo->output_height > session.maxPixels) {
         jpeg_destroy_decompress(cinfo);
         return JpegDecodeTooLarge;
@@ -175,23 +465,13 @@ int RunLibjpeg(Session& session) {
     // takes its memory.
     jpeg_start_decompress(cinfo);
     PreparePicture(session);
-    // A file whose scans are all read before the first row (progressive, multi-scan) shows whatever
-    // its scans gave; a file decoded as it is read stops where its data ends.
-    const bool readBeforeRows = session.outOfData;
-    const std::size_t width = cinfo->output_width;
-    while (cinfo->output_scanline < cinfo->output_height && (readBeforeRows || !session.outOfData)) {
-        JSAMPROW rows[RowsPerRead];
-        const JDIMENSION first = cinfo->output_scanline;
-        const JDIMENSION count = std::min<JDIMENSION>(RowsPerRead, cinfo->output_height - first);
-        for (JDIMENSION i = 0; i < count; ++i)
-            rows[i] = fourComponent ? session.cmykRows.data() + i * width * 4
-                                    : session.firstRow + (first + i) * session.rowBytes;
-        const JDIMENSION read = jpeg_read_scanlines(cinfo, rows, count);
-        if (fourComponent)
-            for (JDIMENSION i = 0; i < read; ++i)
-                CmykRowToPixels(rows[i], session.firstRow + (first + i) * session.rowBytes, width, pixelBytes,
-                                cinfo->saw_Adobe_marker);
-    }
+    session.readBeforeRows = session.outOfData;
+    ChooseSeam(session);
+    if (session.seam < cinfo->output_height)
+        StartLowerPart(session);
+    ReadRows(session, session.seam);
+    if (!FinishLowerPart(session, !session.outOfData && !session.warned))
+        ReadRows(session, cinfo->output_height);
     session.decoded->complete = !session.outOfData;
     jpeg_destroy_decompress(cinfo);
     return JpegDecodeOk;
@@ -255,6 +535,7 @@ int DecodeJpegInFullBgr(const std::uint8_t* data, std::size_t size, long long ma
     picture = DecodedBgrPicture();
     Session session;
     session.bgrPicture = &picture;
+    session.pixelBytes = 3;
     const int result = Decode(session, data, size, 8, maxPixels, JpegDecodeRun());
     if (result != JpegDecodeOk)
         picture = DecodedBgrPicture();

@@ -23,11 +23,26 @@ enum JpegDecodeResult {
     JpegDecodeAbandoned = -4,
 };
 
+// How a decode's rows were shared between two threads: the rows the lower part gave (0 when one
+// thread decoded them all), and whether it entered the file at a restart marker rather than skipping
+// the upper part's rows.
+struct JpegRowSharing {
+    int lowerRows = 0;
+    bool enteredAtRestart = false;
+};
+
 // How one decode runs besides what it decodes.
 struct JpegDecodeRun {
-    // Asked every few rows (and every row of blocks a progressive file reads first): true gives the
-    // decode up at once. Empty for a decode nobody gives up.
+    // Asked every few rows from every thread of the decode: true gives the decode up at once. Empty
+    // for a decode nobody gives up.
     std::function<bool()> abandoned;
+    // 2 shares the rows between the calling thread and one more, the upper part here and the lower
+    // there, for a file whose rows come from one scan; a file of several scans (progressive) keeps one.
+    // The lower part enters a file with restart markers at the one nearest halfway, so that each part
+    // reads only its own codes; without them it skips the upper part's rows, reading their codes too.
+    int threads = 1;
+    // Told how the rows were shared, when not null.
+    JpegRowSharing* sharing = nullptr;
 };
 
 // Pixel limits: the full picture for the magnifier, and a picture at the scale it is shown at. A
@@ -47,7 +62,8 @@ int ChooseScaleEighths(int fullWidth, int fullHeight, int coverWidth, int coverH
 // RGB. A file cut short gives what was decoded, the rest grey, with complete false, and counts as
 // JpegDecodeOk. Decoding streams row by row: memory beyond the picture itself is bounded, except the
 // coefficients a progressive file needs, which the library keeps within a fixed budget. On any
-// result but JpegDecodeOk the picture is left empty, its memory released.
+// result but JpegDecodeOk the picture is left empty, its memory released. Shared rows give the same
+// pixels as one thread does.
 int DecodeJpeg(const std::uint8_t* data, std::size_t size, int scaleEighths, long long maxPixels,
                DecodedPicture& picture, const JpegDecodeRun& run = JpegDecodeRun());
 

@@ -9,6 +9,10 @@ namespace {
 
 const std::uint8_t* Bytes(const std::string& bytes) { return reinterpret_cast<const std::uint8_t*>(bytes.data()); }
 
+// Below this many pixels in the file a second thread's start and the codes it reads twice cost about
+// what it saves.
+constexpr long long SharedRowsPixelMinimum = 2LL * 1000 * 1000;
+
 } // namespace
 
 int ShownScaleEighths(int fullWidth, int fullHeight, const ShownArea& area) {
@@ -24,7 +28,10 @@ int DecodeForShownArea(const std::uint8_t* data, std::size_t size, const ShownAr
     const int result = ReadJpegSize(data, size, width, height);
     if (result != JpegDecodeOk)
         return result;
-    return DecodeJpeg(data, size, ShownScaleEighths(width, height, area), JpegShownPixelLimit, picture, run);
+    JpegDecodeRun chosen = run;
+    if (static_cast<long long>(width) * height < SharedRowsPixelMinimum)
+        chosen.threads = 1;
+    return DecodeJpeg(data, size, ShownScaleEighths(width, height, area), JpegShownPixelLimit, picture, chosen);
 }
 
 int DecodePictureFile(const std::string& path, const ShownArea& area, DecodedPicture& picture,

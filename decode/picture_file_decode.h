@@ -22,7 +22,7 @@ struct ShownArea {
 int ShownScaleEighths(int fullWidth, int fullHeight, const ShownArea& area);
 
 // Decodes size bytes at the scale for area within JpegShownPixelLimit (JpegDecodeResult), as run
-// says.
+// says; a picture too small to gain from a second thread keeps to one.
 int DecodeForShownArea(const std::uint8_t* data, std::size_t size, const ShownArea& area, DecodedPicture& picture,
                        const JpegDecodeRun& run = JpegDecodeRun());
 

@@ -2,6 +2,13 @@
 
 #include <algorithm>
 
+namespace {
+
+// The picture the user waits for: every thread of the decode on it, nothing to give it up.
+const JpegDecodeRun WantedNow{nullptr, 2};
+
+} // namespace
+
 PictureReader::PictureReader(DecodeFunction decodeFunction, FullDecodeFunction fullDecodeFunction)
     : decode(std::move(decodeFunction)), decodeInFull(std::move(fullDecodeFunction)), worker([this] { Work(); }) {}
 
@@ -32,8 +39,7 @@ std::shared_ptr<const DecodedPicture> PictureReader::Take(const PictureRequest& 
     AbandonAllBut(request);
     ++counts.decodedHere;
     lock.unlock();
-    // The picture the user waits for: nothing gives it up.
-    auto picture = decode(request, JpegDecodeRun());
+    auto picture = decode(request, WantedNow);
     lock.lock();
     if (picture)
         cache.Put(request, picture);

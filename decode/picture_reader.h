@@ -13,7 +13,8 @@
 
 // The window thread's source of decoded pictures: the current picture comes from the cache when it
 // was read ahead, from the worker when the worker is decoding exactly that one, or is decoded on
-// the spot; meanwhile one worker thread decodes the neighbours the user is likely to visit next. A current picture that is not read ahead has the worker give up
+// the spot with both threads of the decode on it; meanwhile one worker thread decodes the neighbours
+// the user is likely to visit next. A current picture that is not read ahead has the worker give up
 // the neighbour it is decoding, so that nothing competes with the picture the user waits for; the
 // read-ahead asked for afterwards starts afresh.
 // The worker sees only requests and the decode function, never a window; its answers go into the

@@ -1,25 +1,28 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "decode/jpeg_decode.h"
-#include "platform/file_stream.h"
+#include "decode/picture_file_decode.h"
+#include "tests/decode/encoder_files.h"
 
-// Decodes given up midway, and the decode of the same file after them. The textured files
-// (tests/data/jpeg/make-textured-fixtures.sh) differ from row to row, so that a row out of place or
-// missing shows.
+// Decodes whose rows are shared between two threads, and decodes given up midway, against the same
+// file decoded whole by one thread. The textured files (tests/data/jpeg/make-textured-fixtures.sh)
+// differ from row to row, so that a row out of place or missing shows.
 namespace {
 
-std::string ReadFixture(const std::string& name) {
-    std::string bytes;
-    EXPECT_TRUE(platform::ReadWholeFile(std::string(TEST_DATA_DIR) + "/jpeg/" + name, bytes)) << name;
-    return bytes;
+JpegDecodeRun Threads(int threads) {
+    JpegDecodeRun run;
+    run.threads = threads;
+    return run;
 }
-
-const std::uint8_t* Bytes(const std::string& bytes) { return reinterpret_cast<const std::uint8_t*>(bytes.data()); }
 
 // The same picture, pixel for pixel; otherwise the first row that differs.
 ::testing::AssertionResult SamePixels(const DecodedPicture& seen, const DecodedPicture& expected) {
@@ -36,12 +39,125 @@ const std::uint8_t* Bytes(const std::string& bytes) { return reinterpret_cast<co
     return ::testing::AssertionSuccess();
 }
 
+// How the rows of a file are expected to be shared between the two threads.
+enum class Sharing { Skipped, AtRestart, NotShared };
+
+struct SharedFile {
+    const char* name;
+    Sharing sharing;
+};
+
+// One scan each (every subsampling, grey, arithmetic coding, YCCK; restart markers at every row, too
+// few rows to enter at one), files with restart markers entered near halfway (an interval a row of
+// blocks, or three blocks that end within rows), and a progressive file, which keeps to one thread.
+const SharedFile sharedFiles[] = {
+    {"textured_444.jpg", Sharing::Skipped},
+    {"textured_422.jpg", Sharing::Skipped},
+    {"textured_420.jpg", Sharing::Skipped},
+    {"textured_440.jpg", Sharing::Skipped},
+    {"textured_gray.jpg", Sharing::Skipped},
+    {"textured_restart.jpg", Sharing::Skipped},
+    {"textured_arithmetic.jpg", Sharing::Skipped},
+    {"textured_ycck.jpg", Sharing::Skipped},
+    {"textured_tall_restart_444.jpg", Sharing::AtRestart},
+    {"textured_tall_restart_422.jpg", Sharing::AtRestart},
+    {"textured_tall_restart_420.jpg", Sharing::AtRestart},
+    {"textured_tall_restart_440.jpg", Sharing::AtRestart},
+    {"textured_tall_restart_gray.jpg", Sharing::AtRestart},
+    {"textured_tall_restart_420_3b.jpg", Sharing::AtRestart},
+    {"textured_progressive.jpg", Sharing::NotShared},
+};
+
+// Holds the calling thread at its first check until the lower part's thread has checked once: a
+// lower part that has not begun when the upper part reaches the seam is given up, which on a busy
+// machine happens to small pictures, and the test would not see the rows shared.
+class AwaitLowerPart {
+public:
+    JpegDecodeRun Run(JpegRowSharing& sharing) {
+        JpegDecodeRun run = Threads(2);
+        run.sharing = &sharing;
+        run.abandoned = [this] { return Check(); };
+        return run;
+    }
+
+private:
+    bool Check() {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (std::this_thread::get_id() != caller) {
+            lowerChecked = true;
+            changed.notify_all();
+            return false;
+        }
+        // Bounded only so that a lower part that never starts fails the test instead of hanging it.
+        changed.wait_for(lock, std::chrono::minutes(1), [this] { return lowerChecked; });
+        return false;
+    }
+
+    const std::thread::id caller = std::this_thread::get_id();
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool lowerChecked = false;
+};
+
+TEST(SharedRows, GiveTheOneThreadPixelsForEveryKindAndScale) {
+    for (const SharedFile& file : sharedFiles) {
+        const std::string bytes = ReadJpegFixture(file.name);
+        for (int eighths = 1; eighths <= 8; ++eighths) {
+            DecodedPicture alone;
+            DecodedPicture shared;
+            JpegRowSharing sharing;
+            AwaitLowerPart await;
+            JpegDecodeRun run = file.sharing == Sharing::NotShared ? Threads(2) : await.Run(sharing);
+            run.sharing = &sharing;
+            ASSERT_EQ(JpegDecodeOk, DecodeJpeg(Bytes(bytes), bytes.size(), eighths, JpegFullPixelLimit, alone));
+            ASSERT_EQ(JpegDecodeOk, DecodeJpeg(Bytes(bytes), bytes.size(), eighths, JpegFullPixelLimit, shared, run));
+            EXPECT_TRUE(SamePixels(shared, alone)) << file.name << " at " << eighths << "/8";
+            EXPECT_EQ(file.sharing != Sharing::NotShared, sharing.lowerRows > 0) << file.name << " at " << eighths << "/8";
+            EXPECT_EQ(file.sharing == Sharing::AtRestart, sharing.enteredAtRestart)
+                << file.name << " at " << eighths << "/8";
+        }
+    }
+}
+
+// A file that ends early or declares more rows than it holds: the lower part finds no rows of its
+// own, and the picture is what one thread makes of it, grey below the data.
+TEST(SharedRows, GiveTheOneThreadPixelsForFilesShortOfData) {
+    for (const char* file : {"cut_short.jpg", "bomb_20000.jpg"}) {
+        const std::string bytes = ReadJpegFixture(file);
+        for (int eighths : {1, 8}) {
+            DecodedPicture alone;
+            DecodedPicture shared;
+            const int result = DecodeJpeg(Bytes(bytes), bytes.size(), eighths, JpegShownPixelLimit, alone);
+            EXPECT_EQ(result, DecodeJpeg(Bytes(bytes), bytes.size(), eighths, JpegShownPixelLimit, shared, Threads(2)))
+                << file << " at " << eighths << "/8";
+            if (result == JpegDecodeOk) {
+                EXPECT_FALSE(alone.complete) << file;
+                EXPECT_TRUE(SamePixels(shared, alone)) << file << " at " << eighths << "/8";
+            }
+        }
+    }
+}
+
+// A camera-sized picture shown in a window: big enough for both threads.
+TEST(SharedRows, GiveTheOneThreadPixelsForACameraSizedPictureInAWindow) {
+    const std::string bytes = ReadJpegFixture("cjpeg_8000x6000.jpg");
+    ShownArea area;
+    area.box = {0, 0, 1920, 1080};
+    DecodedPicture alone;
+    DecodedPicture shared;
+    ASSERT_EQ(JpegDecodeOk, DecodeForShownArea(Bytes(bytes), bytes.size(), area, alone));
+    ASSERT_EQ(JpegDecodeOk, DecodeForShownArea(Bytes(bytes), bytes.size(), area, shared, Threads(2)));
+    EXPECT_EQ(alone.scaleEighths, 2);
+    EXPECT_TRUE(SamePixels(shared, alone));
+}
+
 // Counts the checks of a decode and, as a flag once set stays set, answers true from the one numbered
 // stopAt on.
 struct StopAt {
     explicit StopAt(int at) : stopAt(at) {}
-    JpegDecodeRun Run() {
+    JpegDecodeRun Run(int threads) {
         JpegDecodeRun run;
+        run.threads = threads;
         run.abandoned = [this] { return checks++ >= stopAt; };
         return run;
     }
@@ -53,17 +169,17 @@ struct StopAt {
 // picture had is released, and the next decode of the same bytes is whole.
 TEST(AbandonedDecode, LeavesNothingAndTheNextDecodeIsWhole) {
     for (const char* file : {"textured_420.jpg", "textured_progressive.jpg", "textured_ycck.jpg"}) {
-        const std::string bytes = ReadFixture(file);
+        const std::string bytes = ReadJpegFixture(file);
         DecodedPicture whole;
         StopAt never(1 << 30);
-        ASSERT_EQ(JpegDecodeOk, DecodeJpeg(Bytes(bytes), bytes.size(), 8, JpegFullPixelLimit, whole, never.Run()));
+        ASSERT_EQ(JpegDecodeOk, DecodeJpeg(Bytes(bytes), bytes.size(), 8, JpegFullPixelLimit, whole, never.Run(1)));
         const int checks = never.checks;
         ASSERT_GT(checks, 1) << file;
         for (int at : {0, checks - 1}) {
             StopAt stop(at);
             DecodedPicture picture;
             EXPECT_EQ(JpegDecodeAbandoned,
-                      DecodeJpeg(Bytes(bytes), bytes.size(), 8, JpegFullPixelLimit, picture, stop.Run()))
+                      DecodeJpeg(Bytes(bytes), bytes.size(), 8, JpegFullPixelLimit, picture, stop.Run(1)))
                 << file << " check " << at;
             EXPECT_EQ(stop.checks, at + 1) << file;
             EXPECT_EQ(picture.width, 0) << file;
@@ -73,6 +189,16 @@ TEST(AbandonedDecode, LeavesNothingAndTheNextDecodeIsWhole) {
             EXPECT_TRUE(SamePixels(again, whole)) << file;
         }
     }
+}
+
+// With the rows shared, whichever thread checks first gives up both.
+TEST(AbandonedDecode, GivesUpBothThreadsOfASharedDecode) {
+    const std::string bytes = ReadJpegFixture("textured_420.jpg");
+    StopAt stop(0);
+    DecodedPicture picture;
+    EXPECT_EQ(JpegDecodeAbandoned,
+              DecodeJpeg(Bytes(bytes), bytes.size(), 8, JpegFullPixelLimit, picture, stop.Run(2)));
+    EXPECT_EQ(picture.pixels.capacity(), 0u);
 }
 
 } // namespace

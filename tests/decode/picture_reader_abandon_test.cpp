@@ -10,8 +10,8 @@
 
 #include "decode/picture_reader.h"
 
-// The worker's read-ahead given up when the user lands on another picture, never the picture the user
-// waits for.
+// The worker's read-ahead given up when the user lands on another picture, and the picture the user
+// waits for decoded by every thread of the decode.
 namespace {
 
 PictureRequest Request(const std::string& path) {
@@ -30,12 +30,15 @@ std::string PathOf(const std::shared_ptr<const DecodedPicture>& picture) {
 
 struct Call {
     std::string path;
+    int threads;
     bool canBeAbandoned;
-    bool operator==(const Call& other) const { return path == other.path && canBeAbandoned == other.canBeAbandoned; }
+    bool operator==(const Call& other) const {
+        return path == other.path && threads == other.threads && canBeAbandoned == other.canBeAbandoned;
+    }
 };
 
 std::ostream& operator<<(std::ostream& out, const Call& call) {
-    return out << call.path << (call.canBeAbandoned ? " abandonable" : "");
+    return out << call.path << " on " << call.threads << (call.canBeAbandoned ? " abandonable" : "");
 }
 
 // A decoder that runs until the test lets its path finish or the reader gives it up, which it asks
@@ -44,7 +47,7 @@ class AbandonableDecoder {
 public:
     std::shared_ptr<const DecodedPicture> Decode(const PictureRequest& request, const JpegDecodeRun& run) {
         std::unique_lock<std::mutex> lock(mutex);
-        calls.push_back({request.path, static_cast<bool>(run.abandoned)});
+        calls.push_back({request.path, run.threads, static_cast<bool>(run.abandoned)});
         changed.notify_all();
         while (!everything && open.count(request.path) == 0) {
             if (run.abandoned && run.abandoned())
@@ -121,8 +124,11 @@ TEST_F(ReaderWithAbandonableDecoder, AJumpAbandonsTheNeighbourAndTheReadAheadSta
     decoder.Let("4");
     reader.ReadAhead({Request("6"), Request("4")});
     AwaitWorker(3);
-    EXPECT_EQ(decoder.Calls(),
-              (std::vector<Call>{{"1", false}, {"2", true}, {"5", false}, {"6", true}, {"4", true}}));
+    EXPECT_EQ(decoder.Calls(), (std::vector<Call>{{"1", 2, false},
+                                                  {"2", 1, true},
+                                                  {"5", 2, false},
+                                                  {"6", 1, true},
+                                                  {"4", 1, true}}));
     EXPECT_EQ(reader.GetCounts().abandoned, 1);
     EXPECT_EQ(PathOf(reader.Ready(Request("2"))), "(none)");
 }
