@@ -138,6 +138,61 @@ TEST(SharedRows, GiveTheOneThreadPixelsForFilesShortOfData) {
     }
 }
 
+// The file with 24 bytes of its codes at share of its size spoilt (no marker, no stuffing among them):
+// other codes, decoded as they come.
+std::string SpoiltAt(const std::string& bytes, double share) {
+    return std::string(bytes).replace(static_cast<std::size_t>(bytes.size() * share), 24, 24, '\x55');
+}
+
+// The file with its count-th restart marker numbered as the one after it, which the library warns of
+// and resynchronises after.
+std::string WithRestartMisnumbered(const std::string& bytes, int count) {
+    std::string spoilt = bytes;
+    const std::size_t scan = spoilt.find("\xFF\xDA");
+    for (std::size_t at = scan + 2; at + 1 < spoilt.size(); ++at) {
+        const auto marker = static_cast<std::uint8_t>(spoilt[at + 1]);
+        if (static_cast<std::uint8_t>(spoilt[at]) != 0xFF || marker < 0xD0 || marker > 0xD7 || --count > 0)
+            continue;
+        spoilt[at + 1] = static_cast<char>(0xD0 + (marker - 0xD0 + 1) % 8);
+        break;
+    }
+    return spoilt;
+}
+
+// Codes spoilt above or below the seam, in a file entered at a restart marker (its 33 rows of blocks
+// entered at the 16th) and in one whose upper rows are skipped: the picture is what one thread makes
+// of it. Where the library had to resynchronise at a marker, only a decoder that came the whole way
+// reproduces what it did, and the rows stay with one thread.
+TEST(SharedRows, GiveTheOneThreadPixelsForCorruptData) {
+    const std::string restarts = ReadJpegFixture("textured_tall_restart_420.jpg");
+    const std::string skipped = ReadJpegFixture("textured_420.jpg");
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool resynchronised;
+    } cases[] = {
+        {"restart file, codes spoilt above the seam", SpoiltAt(restarts, 0.3), false},
+        {"restart file, codes spoilt below the seam", SpoiltAt(restarts, 0.8), false},
+        {"restart file, marker misnumbered above the seam", WithRestartMisnumbered(restarts, 5), true},
+        {"restart file, marker misnumbered below the seam", WithRestartMisnumbered(restarts, 25), true},
+        {"skipped file, codes spoilt above the seam", SpoiltAt(skipped, 0.3), false},
+        {"skipped file, codes spoilt below the seam", SpoiltAt(skipped, 0.8), false},
+    };
+    for (const Case& c : cases) {
+        DecodedPicture alone;
+        DecodedPicture shared;
+        AwaitLowerPart await;
+        JpegRowSharing sharing;
+        ASSERT_EQ(JpegDecodeOk, DecodeJpeg(Bytes(c.bytes), c.bytes.size(), 8, JpegFullPixelLimit, alone));
+        ASSERT_EQ(JpegDecodeOk,
+                  DecodeJpeg(Bytes(c.bytes), c.bytes.size(), 8, JpegFullPixelLimit, shared, await.Run(sharing)));
+        EXPECT_TRUE(SamePixels(shared, alone)) << c.what;
+        if (c.resynchronised) {
+            EXPECT_EQ(sharing.lowerRows, 0) << c.what;
+        }
+    }
+}
+
 // A camera-sized picture shown in a window: big enough for both threads.
 TEST(SharedRows, GiveTheOneThreadPixelsForACameraSizedPictureInAWindow) {
     const std::string bytes = ReadJpegFixture("cjpeg_8000x6000.jpg");
