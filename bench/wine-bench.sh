@@ -6,9 +6,17 @@ build=${1:-${BUILD_DIR:-$root/build}}
 pictures=$build/bench-pictures
 small=$build/bench-pictures-small
 
+# link_sources FOLDER: the two pictures source11.jpg and source12.jpg of FOLDER linked in turn as its 22
+# pictures p00.jpg ... p21.jpg. Every picture is its own path, so that each step shows another file;
+# hard links cost no space.
+link_sources() {
+    for i in $(seq 0 21); do
+        ln -f "$1/source$((11 + i % 2)).jpg" "$1/$(printf 'p%02d.jpg' "$i")"
+    done
+}
+
 # linked_pictures FOLDER MAKE...: two noisy pictures like real photographs, made once by ImageMagick from
-# the options MAKE that draw and size them, linked as the 22 pictures p00.jpg ... p21.jpg of FOLDER.
-# Every picture is its own path, so that each step shows another file; hard links cost no space.
+# the options MAKE that draw and size them, linked as the 22 pictures of FOLDER.
 linked_pictures() {
     local folder=$1
     shift
@@ -19,9 +27,7 @@ linked_pictures() {
                     "$folder/source$seed.jpg"
         fi
     done
-    for i in $(seq 0 21); do
-        ln -f "$folder/source$((11 + i % 2)).jpg" "$folder/$(printf 'p%02d.jpg' "$i")"
-    done
+    link_sources "$folder"
 }
 
 # The picture size of a camera: 6000x4000.
@@ -32,6 +38,20 @@ camera_pictures() {
 # The size of the small pictures the picture benchmarks set the camera-sized ones against: 640x480.
 small_pictures() {
     linked_pictures "$1" -size 640x480 plasma:fractal
+}
+
+# restart_pictures FOLDER CAMERA_FOLDER: the camera pictures of CAMERA_FOLDER encoded again by cjpeg
+# with a restart marker after every row of blocks, as many cameras write them, made once and linked
+# as the 22 pictures of FOLDER.
+restart_pictures() {
+    local folder=$1 camera=$2
+    mkdir -p "$folder"
+    for seed in 11 12; do
+        if [ ! -f "$folder/source$seed.jpg" ]; then
+            djpeg "$camera/source$seed.jpg" | cjpeg -quality 92 -sample 2x2 -restart 1 >"$folder/source$seed.jpg"
+        fi
+    done
+    link_sources "$folder"
 }
 
 # The path Wine gives FOLDER of this machine.

@@ -6,7 +6,10 @@
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <string>
+#include <utility>
 #include <thread>
 #include <vector>
 
@@ -14,6 +17,7 @@
 #include <jpeglib.h>
 
 #include "decode/jpeg_restart_entry.h"
+#include "platform/file_stream.h"
 
 namespace {
 
@@ -39,6 +43,17 @@ constexpr double RestartSeamSlack = 0.25;
 // Skipped rows are skipped this many rows of blocks at a time, so that a lower part given up stops soon.
 constexpr JDIMENSION BlockRowsPerSkip = 8;
 
+// Where a decode's bytes come from: spans of memory in turn, then, for a file, what is read from it a
+// piece at a time into a buffer of its own. A camera picture read whole into fresh memory costs the
+// system a page for every 4 KB, more than the decode of its codes at the scale a window needs.
+struct StreamSource {
+    jpeg_source_mgr manager{};
+    std::vector<std::pair<const std::uint8_t*, std::size_t>> spans;
+    std::size_t nextSpan = 0;
+    std::FILE* file = nullptr;
+    std::vector<std::uint8_t> piece;
+};
+
 // Everything a function that runs the library touches lives here, outside its stack frame, so that
 // nothing it needs is left indeterminate by the jump back from an error.
 struct Session {
@@ -46,8 +61,12 @@ struct Session {
     jpeg_error_mgr errors{};
     jpeg_progress_mgr progress{};
     std::jmp_buf jump;
+    // The bytes in memory, or the file named by path, read through source.
     const std::uint8_t* data = nullptr;
     std::size_t size = 0;
+    const std::string* path = nullptr;
+    platform::FilePtr ownFile;
+    StreamSource source;
     // 0: the head only.
     int scaleEighths = 0;
     long long maxPixels = 0;
@@ -189,29 +208,30 @@ void CmykRowToPixels(const std::uint8_t* cmyk, std::uint8_t* row, std::size_t pi
     }
 }
 
-// The library counts in unsigned long, 32 bits on Windows: a bigger file is read up to there.
-unsigned long LibraryLength(std::size_t size) { return static_cast<unsigned long>(std::min<std::size_t>(size, ULONG_MAX)); }
+// Pieces of this size are read from a file: a few dozen calls for a camera picture.
+constexpr std::size_t FilePieceSize = 256 * 1024;
 
-// The bytes a lower part entered at a restart marker reads: the entry's head, then the file's data
-// from the marker on.
-struct EntrySource {
-    jpeg_source_mgr manager{};
-    const std::uint8_t* rest = nullptr;
-    std::size_t restSize = 0;
-    bool inRest = false;
-};
-
-// What follows a part that is read: the rest after the head, and after the rest an end of image, as
-// the library's own memory source gives at the end of its bytes.
-boolean FillEntrySource(j_decompress_ptr cinfo) {
+// The next span, else the file's next piece, else an end of image, as the library's own sources give
+// at the end of their bytes.
+boolean FillSource(j_decompress_ptr cinfo) {
     static const JOCTET endOfImage[] = {0xFF, JPEG_EOI};
-    EntrySource& source = *reinterpret_cast<EntrySource*>(cinfo->src);
-    if (!source.inRest) {
-        source.inRest = true;
-        source.manager.next_input_byte = source.rest;
-        source.manager.bytes_in_buffer = LibraryLength(source.restSize);
-        if (source.manager.bytes_in_buffer > 0)
+    StreamSource& source = *reinterpret_cast<StreamSource*>(cinfo->src);
+    while (source.nextSpan < source.spans.size()) {
+        const auto& span = source.spans[source.nextSpan++];
+        if (span.second == 0)
+            continue;
+        source.manager.next_input_byte = span.first;
+        source.manager.bytes_in_buffer = span.second;
+        return TRUE;
+    }
+    if (source.file) {
+        source.piece.resize(FilePieceSize);
+        const std::size_t read = std::fread(source.piece.data(), 1, source.piece.size(), source.file);
+        if (read > 0) {
+            source.manager.next_input_byte = source.piece.data();
+            source.manager.bytes_in_buffer = read;
             return TRUE;
+        }
     }
     WARNMS(cinfo, JWRN_JPEG_EOF);
     source.manager.next_input_byte = endOfImage;
@@ -219,7 +239,7 @@ boolean FillEntrySource(j_decompress_ptr cinfo) {
     return TRUE;
 }
 
-void SkipEntryBytes(j_decompress_ptr cinfo, long count) {
+void SkipSourceBytes(j_decompress_ptr cinfo, long count) {
     jpeg_source_mgr& manager = *cinfo->src;
     while (count > 0) {
         if (static_cast<std::size_t>(count) <= manager.bytes_in_buffer) {
@@ -229,28 +249,20 @@ void SkipEntryBytes(j_decompress_ptr cinfo, long count) {
         }
         count -= static_cast<long>(manager.bytes_in_buffer);
         manager.bytes_in_buffer = 0;
-        FillEntrySource(cinfo);
+        FillSource(cinfo);
     }
 }
 
 void NothingToDo(j_decompress_ptr) {}
 
-// The library keeps the source manager in its own memory, freed with the decoder.
-void UseEntrySource(Session& session) {
-    jpeg_decompress_struct* cinfo = &session.cinfo;
-    auto* source = static_cast<EntrySource*>(
-        (*cinfo->mem->alloc_small)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT, sizeof(EntrySource)));
-    *source = EntrySource();
-    source->rest = session.data + session.entry.dataOffset;
-    source->restSize = session.size - session.entry.dataOffset;
-    source->manager.init_source = NothingToDo;
-    source->manager.fill_input_buffer = FillEntrySource;
-    source->manager.skip_input_data = SkipEntryBytes;
-    source->manager.resync_to_restart = jpeg_resync_to_restart;
-    source->manager.term_source = NothingToDo;
-    source->manager.next_input_byte = session.entry.head.data();
-    source->manager.bytes_in_buffer = session.entry.head.size();
-    cinfo->src = &source->manager;
+void UseSource(Session& session) {
+    StreamSource& source = session.source;
+    source.manager.init_source = NothingToDo;
+    source.manager.fill_input_buffer = FillSource;
+    source.manager.skip_input_data = SkipSourceBytes;
+    source.manager.resync_to_restart = jpeg_resync_to_restart;
+    source.manager.term_source = NothingToDo;
+    session.cinfo.src = &source.manager;
 }
 
 // The library on the session's bytes, its head read: the caller has set the jump.
@@ -260,10 +272,7 @@ void ReadHead(Session& session) {
     cinfo->mem->max_memory_to_use = CoefficientBudget;
     session.progress.progress_monitor = WatchProgress;
     cinfo->progress = &session.progress;
-    if (session.atRestart)
-        UseEntrySource(session);
-    else
-        jpeg_mem_src(cinfo, session.data, LibraryLength(session.size));
+    UseSource(session);
     jpeg_read_header(cinfo, TRUE);
     session.fullWidth = static_cast<int>(cinfo->image_width);
     session.fullHeight = static_cast<int>(cinfo->image_height);
@@ -312,6 +321,41 @@ void SetUpErrors(Session& session) {
     cinfo->client_data = &session;
 }
 
+// The lower part's bytes: the same file opened again or the same memory, from the top to skip the
+// upper rows, or from the entry's head and the data after its marker.
+bool OpenLowerPart(Session& part) {
+    StreamSource& source = part.source;
+    if (part.path) {
+        part.ownFile = platform::OpenFile(*part.path, "rb");
+        if (!part.ownFile)
+            return false;
+        source.file = part.ownFile.get();
+    }
+    if (part.intervalsBefore == 0) {
+        if (!part.path)
+            source.spans.emplace_back(part.data, part.size);
+        return true;
+    }
+    std::size_t position = 0;
+    const ReadFileBytes read = [&part, &position](std::uint8_t* buffer, std::size_t size) -> std::size_t {
+        if (part.path)
+            return std::fread(buffer, 1, size, part.ownFile.get());
+        const std::size_t count = std::min(size, part.size - position);
+        std::memcpy(buffer, part.data + position, count);
+        position += count;
+        return count;
+    };
+    if (!FindRestartEntry(read, part.intervalsBefore, part.rowsBeforeEntry, part.entry))
+        return false;
+    part.atRestart = true;
+    source.spans.emplace_back(part.entry.head.data(), part.entry.head.size());
+    if (part.path)
+        source.spans.emplace_back(part.entry.readAhead.data(), part.entry.readAhead.size());
+    else
+        source.spans.emplace_back(part.data + part.entry.dataOffset, part.size - part.entry.dataOffset);
+    return true;
+}
+
 // Skips the rows above the seam a few rows of blocks at a time, each skip still reading their codes.
 void SkipToSeam(Session& part) {
     jpeg_decompress_struct* cinfo = &part.cinfo;
@@ -335,12 +379,9 @@ void DecodeLowerPart(Session& part) {
         part.failed = true;
         return;
     }
-    if (part.intervalsBefore > 0) {
-        if (!FindRestartEntry(part.data, part.size, part.intervalsBefore, part.rowsBeforeEntry, part.entry)) {
-            part.failed = true;
-            return;
-        }
-        part.atRestart = true;
+    if (!OpenLowerPart(part)) {
+        part.failed = true;
+        return;
     }
     ReadHead(part);
     ChooseOutput(part);
@@ -396,6 +437,7 @@ void StartLowerPart(Session& session) {
     Session& part = *session.lower;
     part.data = session.data;
     part.size = session.size;
+    part.path = session.path;
     part.scaleEighths = session.scaleEighths;
     part.run = session.run;
     part.firstRow = session.firstRow;
@@ -481,32 +523,84 @@ bool StartsWithSoi(const std::uint8_t* data, std::size_t size) {
     return size >= 2 && data[0] == 0xFF && data[1] == 0xD8;
 }
 
-int Decode(Session& session, const std::uint8_t* data, std::size_t size, int scaleEighths, long long maxPixels,
-           const JpegDecodeRun& run) {
-    if (!StartsWithSoi(data, size))
-        return JpegDecodeNotJpeg;
+// Where a decode reads: bytes in memory, or a file by its path.
+struct Input {
+    const std::uint8_t* data = nullptr;
+    std::size_t size = 0;
+    const std::string* path = nullptr;
+};
+
+// Runs the library on input for session, which is set up for what it fills.
+int Decode(Session& session, const Input& input, int scaleEighths, long long maxPixels, const JpegDecodeRun& run) {
+    StreamSource& source = session.source;
+    if (input.path) {
+        session.ownFile = platform::OpenFile(*input.path, "rb");
+        if (!session.ownFile)
+            return JpegDecodeUnreadable;
+        // The first piece tells a file that is no JPEG apart before the library sees it.
+        source.piece.resize(FilePieceSize);
+        const std::size_t read = std::fread(source.piece.data(), 1, source.piece.size(), session.ownFile.get());
+        if (std::ferror(session.ownFile.get()))
+            return JpegDecodeUnreadable;
+        if (!StartsWithSoi(source.piece.data(), read))
+            return JpegDecodeNotJpeg;
+        source.spans.emplace_back(source.piece.data(), read);
+        source.file = session.ownFile.get();
+        session.path = input.path;
+    } else {
+        if (!StartsWithSoi(input.data, input.size))
+            return JpegDecodeNotJpeg;
+        source.spans.emplace_back(input.data, input.size);
+        session.data = input.data;
+        session.size = input.size;
+    }
     session.run = &run;
-    session.data = data;
-    session.size = size;
     session.scaleEighths = scaleEighths;
     session.maxPixels = maxPixels;
     return RunLibjpeg(session);
 }
 
-} // namespace
-
-int ReadJpegSize(const std::uint8_t* data, std::size_t size, int& width, int& height) {
-    if (!StartsWithSoi(data, size))
-        return JpegDecodeNotJpeg;
+int ReadSize(const Input& input, int& width, int& height) {
     Session session;
-    session.data = data;
-    session.size = size;
-    const int result = RunLibjpeg(session);
+    const int result = Decode(session, input, 0, 0, JpegDecodeRun());
     if (result != JpegDecodeOk)
         return result;
     width = session.fullWidth;
     height = session.fullHeight;
     return JpegDecodeOk;
+}
+
+int DecodeShown(const Input& input, int scaleEighths, long long maxPixels, DecodedPicture& picture,
+                const JpegDecodeRun& run) {
+    picture = DecodedPicture();
+    Session session;
+    session.picture = &picture;
+    const int result = Decode(session, input, std::clamp(scaleEighths, 1, 8), maxPixels, run);
+    if (result != JpegDecodeOk)
+        picture = DecodedPicture();
+    return result;
+}
+
+int DecodeFull(const Input& input, long long maxPixels, DecodedBgrPicture& picture) {
+    picture = DecodedBgrPicture();
+    Session session;
+    session.bgrPicture = &picture;
+    session.pixelBytes = 3;
+    const JpegDecodeRun run;
+    const int result = Decode(session, input, 8, maxPixels, run);
+    if (result != JpegDecodeOk)
+        picture = DecodedBgrPicture();
+    return result;
+}
+
+} // namespace
+
+int ReadJpegSize(const std::uint8_t* data, std::size_t size, int& width, int& height) {
+    return ReadSize({data, size, nullptr}, width, height);
+}
+
+int ReadJpegFileSize(const std::string& path, int& width, int& height) {
+    return ReadSize({nullptr, 0, &path}, width, height);
 }
 
 int ChooseScaleEighths(int fullWidth, int fullHeight, int coverWidth, int coverHeight) {
@@ -522,22 +616,18 @@ int ChooseScaleEighths(int fullWidth, int fullHeight, int coverWidth, int coverH
 
 int DecodeJpeg(const std::uint8_t* data, std::size_t size, int scaleEighths, long long maxPixels,
                DecodedPicture& picture, const JpegDecodeRun& run) {
-    picture = DecodedPicture();
-    Session session;
-    session.picture = &picture;
-    const int result = Decode(session, data, size, std::clamp(scaleEighths, 1, 8), maxPixels, run);
-    if (result != JpegDecodeOk)
-        picture = DecodedPicture();
-    return result;
+    return DecodeShown({data, size, nullptr}, scaleEighths, maxPixels, picture, run);
+}
+
+int DecodeJpegFile(const std::string& path, int scaleEighths, long long maxPixels, DecodedPicture& picture,
+                   const JpegDecodeRun& run) {
+    return DecodeShown({nullptr, 0, &path}, scaleEighths, maxPixels, picture, run);
 }
 
 int DecodeJpegInFullBgr(const std::uint8_t* data, std::size_t size, long long maxPixels, DecodedBgrPicture& picture) {
-    picture = DecodedBgrPicture();
-    Session session;
-    session.bgrPicture = &picture;
-    session.pixelBytes = 3;
-    const int result = Decode(session, data, size, 8, maxPixels, JpegDecodeRun());
-    if (result != JpegDecodeOk)
-        picture = DecodedBgrPicture();
-    return result;
+    return DecodeFull({data, size, nullptr}, maxPixels, picture);
+}
+
+int DecodeJpegFileInFullBgr(const std::string& path, long long maxPixels, DecodedBgrPicture& picture) {
+    return DecodeFull({nullptr, 0, &path}, maxPixels, picture);
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "decode/decoded_picture.h"
 
@@ -54,6 +55,10 @@ constexpr long long JpegShownPixelLimit = 16LL * 1000 * 1000;
 // The picture's own size from its head. JpegDecodeOk, JpegDecodeNotJpeg or JpegDecodeRefused.
 int ReadJpegSize(const std::uint8_t* data, std::size_t size, int& width, int& height);
 
+// The same of the file at path, read in pieces as the library asks for them: JpegDecodeUnreadable
+// when it cannot be opened or read.
+int ReadJpegFileSize(const std::string& path, int& width, int& height);
+
 // The smallest scale in eighths (1 to 8) at which a fullWidth x fullHeight picture decodes to at
 // least coverWidth x coverHeight; 8 when even the full size is smaller.
 int ChooseScaleEighths(int fullWidth, int fullHeight, int coverWidth, int coverHeight);
@@ -67,5 +72,12 @@ int ChooseScaleEighths(int fullWidth, int fullHeight, int coverWidth, int coverH
 int DecodeJpeg(const std::uint8_t* data, std::size_t size, int scaleEighths, long long maxPixels,
                DecodedPicture& picture, const JpegDecodeRun& run = JpegDecodeRun());
 
+// Decodes the file at path as DecodeJpeg decodes its bytes, reading it in pieces as the decode goes:
+// no copy of the whole file is made. JpegDecodeUnreadable when it cannot be opened or read.
+int DecodeJpegFile(const std::string& path, int scaleEighths, long long maxPixels, DecodedPicture& picture,
+                   const JpegDecodeRun& run = JpegDecodeRun());
+
 // Decodes at full size into picture, three bytes a pixel, otherwise as DecodeJpeg does.
 int DecodeJpegInFullBgr(const std::uint8_t* data, std::size_t size, long long maxPixels, DecodedBgrPicture& picture);
+// The same of the file at path, read in pieces.
+int DecodeJpegFileInFullBgr(const std::string& path, long long maxPixels, DecodedBgrPicture& picture);

@@ -3,15 +3,20 @@
 #include <cstdint>
 
 #include "decode/jpeg_decode.h"
-#include "platform/file_stream.h"
 
 namespace {
-
-const std::uint8_t* Bytes(const std::string& bytes) { return reinterpret_cast<const std::uint8_t*>(bytes.data()); }
 
 // Below this many pixels in the file a second thread's start and the codes it reads twice cost about
 // what it saves.
 constexpr long long SharedRowsPixelMinimum = 2LL * 1000 * 1000;
+
+// The run for a picture of width x height: one thread for one too small to gain from a second.
+JpegDecodeRun ForPictureOf(int width, int height, const JpegDecodeRun& run) {
+    JpegDecodeRun chosen = run;
+    if (static_cast<long long>(width) * height < SharedRowsPixelMinimum)
+        chosen.threads = 1;
+    return chosen;
+}
 
 } // namespace
 
@@ -28,25 +33,22 @@ int DecodeForShownArea(const std::uint8_t* data, std::size_t size, const ShownAr
     const int result = ReadJpegSize(data, size, width, height);
     if (result != JpegDecodeOk)
         return result;
-    JpegDecodeRun chosen = run;
-    if (static_cast<long long>(width) * height < SharedRowsPixelMinimum)
-        chosen.threads = 1;
-    return DecodeJpeg(data, size, ShownScaleEighths(width, height, area), JpegShownPixelLimit, picture, chosen);
+    return DecodeJpeg(data, size, ShownScaleEighths(width, height, area), JpegShownPixelLimit, picture,
+                      ForPictureOf(width, height, run));
 }
 
 int DecodePictureFile(const std::string& path, const ShownArea& area, DecodedPicture& picture,
                       const JpegDecodeRun& run) {
     picture = DecodedPicture();
-    std::string bytes;
-    if (!platform::ReadWholeFile(path, bytes))
-        return JpegDecodeUnreadable;
-    return DecodeForShownArea(Bytes(bytes), bytes.size(), area, picture, run);
+    int width = 0;
+    int height = 0;
+    const int result = ReadJpegFileSize(path, width, height);
+    if (result != JpegDecodeOk)
+        return result;
+    return DecodeJpegFile(path, ShownScaleEighths(width, height, area), JpegShownPixelLimit, picture,
+                          ForPictureOf(width, height, run));
 }
 
 int DecodePictureFileInFull(const std::string& path, DecodedBgrPicture& picture) {
-    picture = DecodedBgrPicture();
-    std::string bytes;
-    if (!platform::ReadWholeFile(path, bytes))
-        return JpegDecodeUnreadable;
-    return DecodeJpegInFullBgr(Bytes(bytes), bytes.size(), JpegFullPixelLimit, picture);
+    return DecodeJpegFileInFullBgr(path, JpegFullPixelLimit, picture);
 }

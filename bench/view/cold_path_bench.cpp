@@ -97,7 +97,7 @@ PictureRequest RequestFor(const std::string& path, const Rect& box, int rotation
 }
 
 struct Parts {
-    std::vector<double> read, decode, fit, paint;
+    std::vector<double> read, decodeAlone, decode, fit, paint;
 };
 
 // The cold path of one picture taken apart, at one turn.
@@ -107,10 +107,18 @@ void MeasureParts(PaintWindow& window, const std::string& path, int rotation, Pa
     platform::ReadWholeFile(path, bytes);
     parts.read.push_back(MillisecondsSince(start));
 
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
     start = Clock::now();
     auto picture = std::make_shared<DecodedPicture>();
-    DecodeForShownArea(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), {window.Box(), rotation},
-                       *picture);
+    DecodeForShownArea(data, bytes.size(), {window.Box(), rotation}, *picture);
+    parts.decodeAlone.push_back(MillisecondsSince(start));
+
+    // As the picture the user waits for is decoded.
+    JpegDecodeRun bothCores;
+    bothCores.threads = 2;
+    start = Clock::now();
+    picture = std::make_shared<DecodedPicture>();
+    DecodeForShownArea(data, bytes.size(), {window.Box(), rotation}, *picture, bothCores);
     parts.decode.push_back(MillisecondsSince(start));
 
     window.rotation = rotation;
@@ -191,10 +199,11 @@ int main(int argc, char** argv) {
             MeasureParts(window, PictureIn(folder, round % 2), rotation, parts);
         std::printf("cold path, turned %d, medians of %d rounds:\n", rotation, rounds);
         PrintPart("reading the file", Median(parts.read), djpeg);
-        PrintPart("decode at the chosen scale", Median(parts.decode), djpeg);
+        PrintPart("decode at the chosen scale, one core", Median(parts.decodeAlone), djpeg);
+        PrintPart("decode at the chosen scale, both cores", Median(parts.decode), djpeg);
         PrintPart("fitting and turning (first paint - repaint)", Median(parts.fit), djpeg);
         PrintPart("painting (repaint)", Median(parts.paint), djpeg);
-        PrintPart("sum", Median(parts.read) + Median(parts.decode) + Median(parts.fit) + Median(parts.paint), djpeg);
+        PrintPart("sum (both cores)", Median(parts.read) + Median(parts.decode) + Median(parts.fit) + Median(parts.paint), djpeg);
     }
 
     std::vector<double> jumps, smallJumps, released, smallReleased;

@@ -7,10 +7,12 @@
 
 #include "platform/file_stream.h"
 
-// The bytes of one of the encoders' JPEG files under tests/data/jpeg.
+// One of the encoders' JPEG files under tests/data/jpeg, and its bytes.
+inline std::string JpegFixturePath(const std::string& name) { return std::string(TEST_DATA_DIR) + "/jpeg/" + name; }
+
 inline std::string ReadJpegFixture(const std::string& name) {
     std::string bytes;
-    EXPECT_TRUE(platform::ReadWholeFile(std::string(TEST_DATA_DIR) + "/jpeg/" + name, bytes)) << name;
+    EXPECT_TRUE(platform::ReadWholeFile(JpegFixturePath(name), bytes)) << name;
     return bytes;
 }
 

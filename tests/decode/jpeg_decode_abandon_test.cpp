@@ -115,6 +115,16 @@ TEST(SharedRows, GiveTheOneThreadPixelsForEveryKindAndScale) {
             EXPECT_EQ(file.sharing != Sharing::NotShared, sharing.lowerRows > 0) << file.name << " at " << eighths << "/8";
             EXPECT_EQ(file.sharing == Sharing::AtRestart, sharing.enteredAtRestart)
                 << file.name << " at " << eighths << "/8";
+            // The same read from the file in pieces, each part opening it on its own.
+            DecodedPicture fromFile;
+            JpegRowSharing fileSharing;
+            AwaitLowerPart awaitFile;
+            JpegDecodeRun fileRun = file.sharing == Sharing::NotShared ? Threads(2) : awaitFile.Run(fileSharing);
+            fileRun.sharing = &fileSharing;
+            ASSERT_EQ(JpegDecodeOk,
+                      DecodeJpegFile(JpegFixturePath(file.name), eighths, JpegFullPixelLimit, fromFile, fileRun));
+            EXPECT_TRUE(SamePixels(fromFile, alone)) << file.name << " from the file at " << eighths << "/8";
+            EXPECT_EQ(sharing.lowerRows, fileSharing.lowerRows) << file.name << " from the file at " << eighths << "/8";
         }
     }
 }
@@ -130,9 +140,13 @@ TEST(SharedRows, GiveTheOneThreadPixelsForFilesShortOfData) {
             const int result = DecodeJpeg(Bytes(bytes), bytes.size(), eighths, JpegShownPixelLimit, alone);
             EXPECT_EQ(result, DecodeJpeg(Bytes(bytes), bytes.size(), eighths, JpegShownPixelLimit, shared, Threads(2)))
                 << file << " at " << eighths << "/8";
+            DecodedPicture fromFile;
+            EXPECT_EQ(result, DecodeJpegFile(JpegFixturePath(file), eighths, JpegShownPixelLimit, fromFile, Threads(2)))
+                << file << " at " << eighths << "/8";
             if (result == JpegDecodeOk) {
                 EXPECT_FALSE(alone.complete) << file;
                 EXPECT_TRUE(SamePixels(shared, alone)) << file << " at " << eighths << "/8";
+                EXPECT_TRUE(SamePixels(fromFile, alone)) << file << " from the file at " << eighths << "/8";
             }
         }
     }

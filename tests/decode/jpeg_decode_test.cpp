@@ -266,6 +266,16 @@ TEST(JpegDecode, WhatIsNoJpegOrBrokenIsToldApart) {
         EXPECT_TRUE(picture.pixels.empty());
         int width = 0, height = 0;
         EXPECT_EQ(test.result, ReadJpegSize(Bytes(test.bytes), test.bytes.size(), width, height));
+        // The same bytes read from a file in pieces.
+        const std::string path = ::testing::TempDir() + "told_apart.jpg";
+        {
+            platform::FilePtr file = platform::OpenFile(path, "wb");
+            ASSERT_TRUE(file);
+            ASSERT_EQ(std::fwrite(test.bytes.data(), 1, test.bytes.size(), file.get()), test.bytes.size());
+        }
+        EXPECT_EQ(test.result, DecodeJpegFile(path, 8, JpegFullPixelLimit, picture));
+        EXPECT_TRUE(picture.pixels.empty());
+        EXPECT_EQ(test.result, ReadJpegFileSize(path, width, height));
     }
     DecodedPicture picture;
     EXPECT_EQ(JpegDecodeUnreadable, DecodePictureFile(FixturePath("jpeg/none.jpg"), AreaOf(640, 480, 0), picture));

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 
 #include "decode/jpeg_restart_entry.h"
@@ -18,10 +21,21 @@ std::size_t HeightAt(const std::string& bytes) {
     return 0;
 }
 
+// Reads the first size bytes of bytes in pieces, as a file is read.
+ReadFileBytes Reader(const std::string& bytes, std::size_t size) {
+    auto position = std::make_shared<std::size_t>(0);
+    return [&bytes, size, position](std::uint8_t* buffer, std::size_t wanted) {
+        const std::size_t count = std::min(wanted, size - *position);
+        std::memcpy(buffer, bytes.data() + *position, count);
+        *position += count;
+        return count;
+    };
+}
+
 TEST(RestartEntry, CutsTheHeightAndStartsAfterTheMarkerThatClosesTheIntervals) {
     const std::string bytes = ReadJpegFixture("textured_tall_restart_420.jpg");
     RestartEntry entry;
-    ASSERT_TRUE(FindRestartEntry(Bytes(bytes), bytes.size(), 16, 256, entry));
+    ASSERT_TRUE(FindRestartEntry(Reader(bytes, bytes.size()), 16, 256, entry));
     // The head is the file's own up to the scan's data, but for the height, which loses the rows left
     // behind: 517 - 256 = 261. It ends with the scan's header of three components (marker, 12 bytes).
     ASSERT_LT(entry.head.size(), entry.dataOffset);
@@ -37,6 +51,10 @@ TEST(RestartEntry, CutsTheHeightAndStartsAfterTheMarkerThatClosesTheIntervals) {
     EXPECT_EQ(static_cast<std::uint8_t>(bytes[entry.dataOffset - 2]), 0xFF);
     EXPECT_EQ(static_cast<std::uint8_t>(bytes[entry.dataOffset - 1]), 0xD7);
     EXPECT_NE(static_cast<std::uint8_t>(bytes[entry.dataOffset]), 0xFF);
+    // What was read past the marker is the file's own from there.
+    ASSERT_LE(entry.dataOffset + entry.readAhead.size(), bytes.size());
+    EXPECT_EQ(std::string(entry.readAhead.begin(), entry.readAhead.end()),
+              bytes.substr(entry.dataOffset, entry.readAhead.size()));
 }
 
 TEST(RestartEntry, IsRefusedWhereTheFileDoesNotLeadThere) {
@@ -60,7 +78,7 @@ TEST(RestartEntry, IsRefusedWhereTheFileDoesNotLeadThere) {
     };
     for (const Case& c : cases) {
         RestartEntry entry;
-        EXPECT_FALSE(FindRestartEntry(Bytes(c.bytes), c.size, c.intervals, c.rows, entry)) << c.what;
+        EXPECT_FALSE(FindRestartEntry(Reader(c.bytes, c.size), c.intervals, c.rows, entry)) << c.what;
     }
 }
 
@@ -69,10 +87,10 @@ TEST(RestartEntry, IsRefusedWhereTheFileDoesNotLeadThere) {
 TEST(RestartEntry, StaysInsideEveryCutOfTheFile) {
     const std::string bytes = ReadJpegFixture("textured_tall_restart_420.jpg");
     RestartEntry whole;
-    ASSERT_TRUE(FindRestartEntry(Bytes(bytes), bytes.size(), 16, 256, whole));
+    ASSERT_TRUE(FindRestartEntry(Reader(bytes, bytes.size()), 16, 256, whole));
     for (std::size_t size = 0; size <= bytes.size(); size += 97) {
         RestartEntry entry;
-        EXPECT_EQ(size >= whole.dataOffset, FindRestartEntry(Bytes(bytes), size, 16, 256, entry)) << size;
+        EXPECT_EQ(size >= whole.dataOffset, FindRestartEntry(Reader(bytes, size), 16, 256, entry)) << size;
     }
 }
 
