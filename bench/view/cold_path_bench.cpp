@@ -1,7 +1,7 @@
 // Where the time goes when the user lands on a camera-sized picture nobody read ahead, in a maximized
-// window: the file read, the decode at the scale the window needs, the fitting and turning of the
-// first paint, and the paint itself (a repaint of what is fitted already), upright and turned by a
-// quarter. Then the two moments a user meets it: a jump right after the start, while the read-ahead
+// window: the file read whole and decoded (for comparison), the decode at the scale the window needs as
+// the file is read, on one core and on both, the fitting and turning of the first paint, and the paint
+// itself (a repaint of what is fitted already), upright and turned by a quarter. Then the two moments a user meets it: a jump right after the start, while the read-ahead
 // worker begins on the first picture's neighbours, and the sharp picture after a held key stops.
 // Each beyond the same over 640x480 pictures. Every figure in ms and as a share of djpeg at 1/4 on
 // the same file, which the wrapper times in the same run and hands in. Prints figures, asserts
@@ -97,20 +97,25 @@ PictureRequest RequestFor(const std::string& path, const Rect& box, int rotation
 }
 
 struct Parts {
-    std::vector<double> read, decodeAlone, decode, fit, paint;
+    std::vector<double> read, decodeRead, decodeAlone, decode, fit, paint;
 };
 
 // The cold path of one picture taken apart, at one turn.
 void MeasureParts(PaintWindow& window, const std::string& path, int rotation, Parts& parts) {
+    const ShownArea area{window.Box(), rotation};
     Clock::time_point start = Clock::now();
     std::string bytes;
     platform::ReadWholeFile(path, bytes);
     parts.read.push_back(MillisecondsSince(start));
 
-    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
     start = Clock::now();
     auto picture = std::make_shared<DecodedPicture>();
-    DecodeForShownArea(data, bytes.size(), {window.Box(), rotation}, *picture);
+    DecodeForShownArea(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), area, *picture);
+    parts.decodeRead.push_back(MillisecondsSince(start));
+
+    start = Clock::now();
+    picture = std::make_shared<DecodedPicture>();
+    DecodePictureFile(path, area, *picture);
     parts.decodeAlone.push_back(MillisecondsSince(start));
 
     // As the picture the user waits for is decoded.
@@ -118,7 +123,7 @@ void MeasureParts(PaintWindow& window, const std::string& path, int rotation, Pa
     bothCores.threads = 2;
     start = Clock::now();
     picture = std::make_shared<DecodedPicture>();
-    DecodeForShownArea(data, bytes.size(), {window.Box(), rotation}, *picture, bothCores);
+    DecodePictureFile(path, area, *picture, bothCores);
     parts.decode.push_back(MillisecondsSince(start));
 
     window.rotation = rotation;
@@ -162,7 +167,7 @@ double MeasureHeldKey(PaintWindow& window, const std::string& folder, int count)
 }
 
 void PrintPart(const char* what, double ms, double djpeg) {
-    std::printf("  %-40s %8.1f ms  %5.1f%% of djpeg 1/4\n", what, ms, 100.0 * ms / djpeg);
+    std::printf("  %-46s %8.1f ms  %5.1f%% of djpeg 1/4\n", what, ms, 100.0 * ms / djpeg);
 }
 
 void PrintBeyond(const char* what, const std::vector<double>& big, const std::vector<double>& small, double djpeg) {
@@ -198,12 +203,14 @@ int main(int argc, char** argv) {
         for (int round = 0; round < rounds; ++round)
             MeasureParts(window, PictureIn(folder, round % 2), rotation, parts);
         std::printf("cold path, turned %d, medians of %d rounds:\n", rotation, rounds);
-        PrintPart("reading the file", Median(parts.read), djpeg);
-        PrintPart("decode at the chosen scale, one core", Median(parts.decodeAlone), djpeg);
-        PrintPart("decode at the chosen scale, both cores", Median(parts.decode), djpeg);
+        PrintPart("reading the file whole", Median(parts.read), djpeg);
+        PrintPart("decode of the file read whole, one core", Median(parts.decodeRead), djpeg);
+        PrintPart("decode as the file is read, one core", Median(parts.decodeAlone), djpeg);
+        PrintPart("decode as the file is read, both cores", Median(parts.decode), djpeg);
         PrintPart("fitting and turning (first paint - repaint)", Median(parts.fit), djpeg);
         PrintPart("painting (repaint)", Median(parts.paint), djpeg);
-        PrintPart("sum (both cores)", Median(parts.read) + Median(parts.decode) + Median(parts.fit) + Median(parts.paint), djpeg);
+        PrintPart("sum as the program goes (both cores)", Median(parts.decode) + Median(parts.fit) + Median(parts.paint),
+                  djpeg);
     }
 
     std::vector<double> jumps, smallJumps, released, smallReleased;
