@@ -7,6 +7,7 @@
 #include "view/picture_holder.h"
 #include "view/picture_layout.h"
 #include "view/pupil_snap.h"
+#include "view/row_helper.h"
 
 // What one paint of the picture view shows, as plain values.
 struct PictureViewState {
@@ -51,6 +52,7 @@ public:
 
 private:
     bool PrepareScaled(HDC dc, PictureHolder& picture, int width, int height, int quarterTurns);
+    HBITMAP FitDecoded(HDC dc, const DecodedPicture& decoded, int width, int height, int quarterTurns);
     void DropScaled();
 
     HBITMAP scaled = nullptr;
@@ -58,4 +60,7 @@ private:
     int scaledWidth = 0;
     int scaledHeight = 0;
     int scaledTurns = 0;
+    // Shares the fitting of a large picture with the window thread; started with the view, so that
+    // it is awake by the time the first picture is decoded.
+    RowHelper fittingHelper;
 };

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "view/fit_pixels.h"
 #include "view/gdi_objects.h"
 
 namespace {
@@ -80,10 +81,56 @@ void PictureView::DropScaled() {
     scaled = nullptr;
 }
 
-// Scales the picture once into a bitmap of its drawn size and turns that bitmap's pixels. Drawing a
-// bitmap under a world transform of a quarter turn comes out mirrored on some GDI implementations,
-// while moving the pixels is exact everywhere; and a refresh that keeps picture and size copies the
-// bitmap instead of scaling the whole decoded picture again.
+namespace {
+
+// Fitted pixels from which the helper thread is asked to share the fitting. Measured under Wine on the
+// two-core build machine: waking the helper and waiting for its last band costs about 0.2 ms, and one
+// core fits about 7 ns a pixel, so below some 60,000 pixels the help is lost in its own cost.
+constexpr long long SharedFitPixels = 60000;
+// A band costs some 20 us of its own (the weights of the other axis) beside about 0.3 ms of fitting
+// at 64 rows of a window-sized picture, and a thread that wakes late takes little more than a band.
+constexpr int FitBandRows = 64;
+
+// A bitmap of the drawn size, turned by quarterTurns: a bitmap whose rows are the turned picture's.
+HBITMAP CreateTurnedBitmap(HDC dc, int width, int height, int quarterTurns, std::uint32_t** pixels) {
+    const bool sideways = quarterTurns % 2 == 1;
+    return CreatePixelBitmap(dc, sideways ? height : width, sideways ? width : height, pixels);
+}
+
+// What the platform decoded is scaled by GDI into a bitmap of its drawn size, whose pixels are turned
+// afterwards. Drawing a bitmap under a world transform of a quarter turn comes out mirrored on some
+// GDI implementations, while moving the pixels is exact everywhere.
+HBITMAP RenderTurned(HDC dc, PictureHolder& picture, int width, int height, int quarterTurns) {
+    std::uint32_t* uprightPixels = nullptr;
+    HBITMAP upright = CreatePixelBitmap(dc, width, height, &uprightPixels);
+    if (!upright)
+        return nullptr;
+    {
+        MemoryDc memory(dc);
+        SelectedObject selected(memory.Get(), upright);
+        SetStretchBltMode(memory.Get(), HALFTONE);
+        SetBrushOrgEx(memory.Get(), 0, 0, nullptr);
+        if (!picture.Render(memory.Get(), 0, 0, width, height)) {
+            DeleteObject(upright);
+            return nullptr;
+        }
+    }
+    if (quarterTurns == 0)
+        return upright;
+    GdiFlush();
+    std::uint32_t* turnedPixels = nullptr;
+    HBITMAP turned = CreateTurnedBitmap(dc, width, height, quarterTurns, &turnedPixels);
+    if (turned)
+        TurnPixels(uprightPixels, width, height, quarterTurns, turnedPixels);
+    DeleteObject(upright);
+    return turned;
+}
+
+} // namespace
+
+// A decoded JPEG is fitted and turned in one pass straight into the bitmap, its rows shared with the
+// helper thread when there are enough of them. A refresh that keeps picture and size copies the
+// bitmap instead of fitting the whole decoded picture again.
 bool PictureView::PrepareScaled(HDC dc, PictureHolder& picture, int width, int height, int quarterTurns) {
     if (scaled && scaledGeneration == picture.Generation() && scaledWidth == width && scaledHeight == height &&
         scaledTurns == quarterTurns)
@@ -92,39 +139,35 @@ bool PictureView::PrepareScaled(HDC dc, PictureHolder& picture, int width, int h
     if (width <= 0 || height <= 0)
         return false;
 
-    std::uint32_t* uprightPixels = nullptr;
-    HBITMAP upright = CreatePixelBitmap(dc, width, height, &uprightPixels);
-    if (!upright)
+    const auto decoded = picture.Decoded();
+    HBITMAP bitmap = decoded ? FitDecoded(dc, *decoded, width, height, quarterTurns)
+                             : RenderTurned(dc, picture, width, height, quarterTurns);
+    if (!bitmap)
         return false;
-    {
-        MemoryDc memory(dc);
-        SelectedObject selected(memory.Get(), upright);
-        SetStretchBltMode(memory.Get(), HALFTONE);
-        SetBrushOrgEx(memory.Get(), 0, 0, nullptr);
-        if (!picture.Render(memory.Get(), 0, 0, width, height)) {
-            DeleteObject(upright);
-            return false;
-        }
-    }
-    if (quarterTurns != 0) {
-        GdiFlush();
-        const bool sideways = quarterTurns % 2 == 1;
-        std::uint32_t* turnedPixels = nullptr;
-        HBITMAP turned = CreatePixelBitmap(dc, sideways ? height : width, sideways ? width : height, &turnedPixels);
-        if (!turned) {
-            DeleteObject(upright);
-            return false;
-        }
-        TurnPixels(uprightPixels, width, height, quarterTurns, turnedPixels);
-        DeleteObject(upright);
-        upright = turned;
-    }
-    scaled = upright;
+    scaled = bitmap;
     scaledGeneration = picture.Generation();
     scaledWidth = width;
     scaledHeight = height;
     scaledTurns = quarterTurns;
     return true;
+}
+
+HBITMAP PictureView::FitDecoded(HDC dc, const DecodedPicture& decoded, int width, int height, int quarterTurns) {
+    std::uint32_t* pixels = nullptr;
+    HBITMAP bitmap = CreateTurnedBitmap(dc, width, height, quarterTurns, &pixels);
+    if (!bitmap)
+        return nullptr;
+    const SourcePixels source{decoded.pixels.data(), static_cast<std::size_t>(decoded.width), decoded.width,
+                              decoded.height};
+    const RowHelper::FillRows fill = [&](int firstRow, int rowCount) {
+        FitPixels(source, width, height, quarterTurns, pixels, firstRow, rowCount);
+    };
+    const int turnedRows = quarterTurns % 2 == 1 ? width : height;
+    if (static_cast<long long>(width) * height < SharedFitPixels)
+        fill(0, turnedRows);
+    else
+        fittingHelper.Fill(turnedRows, FitBandRows, fill);
+    return bitmap;
 }
 
 bool PictureView::Paint(HDC dc, PictureHolder& picture, const PictureViewState& state, PictureLayout& layout) {
