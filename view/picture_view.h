@@ -52,10 +52,17 @@ public:
 
 private:
     bool PrepareScaled(HDC dc, PictureHolder& picture, int width, int height, int quarterTurns);
-    HBITMAP FitDecoded(HDC dc, const DecodedPicture& decoded, int width, int height, int quarterTurns);
+    // Each makes scaled the picture fitted and turned; false when it cannot.
+    bool FitDecoded(HDC dc, const DecodedPicture& decoded, int width, int height, int quarterTurns);
+    bool RenderPlatformPicture(HDC dc, PictureHolder& picture, int width, int height, int quarterTurns);
     void DropScaled();
 
     HBITMAP scaled = nullptr;
+    // The pixels of scaled and their turned size, when it was made for fitting a decoded picture and
+    // can be fitted into again.
+    std::uint32_t* scaledPixels = nullptr;
+    int fittedWidth = 0;
+    int fittedHeight = 0;
     std::uint64_t scaledGeneration = 0;
     int scaledWidth = 0;
     int scaledHeight = 0;

@@ -79,23 +79,21 @@ void PictureView::DropScaled() {
     if (scaled)
         DeleteObject(scaled);
     scaled = nullptr;
+    scaledPixels = nullptr;
 }
 
 namespace {
 
 // Fitted pixels from which the helper thread is asked to share the fitting. Measured under Wine on the
-// two-core build machine: waking the helper and waiting for its last band costs about 0.2 ms, and one
-// core fits about 7 ns a pixel, so below some 60,000 pixels the help is lost in its own cost.
-constexpr long long SharedFitPixels = 60000;
-// A band costs some 20 us of its own (the weights of the other axis) beside about 0.3 ms of fitting
-// at 64 rows of a window-sized picture, and a thread that wakes late takes little more than a band.
+// two-core build machine, a picture 1.5 times the fitted size, the fastest of 41 fits: shared, 384x256
+// pixels took 0.54 ms against 0.58 ms alone and 1024x682 3.0 ms against 4.3 ms, while below some
+// 100,000 pixels waking the helper costs what it saves. With the other core busy the medians of the
+// shared fits were up to a tenth slower at every size, never more.
+constexpr long long SharedFitPixels = 100000;
+// A band costs some 20 us of its own (the weights along the other axis) beside about 0.4 ms of fitting
+// 64 rows of a window-sized picture, and a helper that wakes late keeps the caller waiting for at most
+// the band it took.
 constexpr int FitBandRows = 64;
-
-// A bitmap of the drawn size, turned by quarterTurns: a bitmap whose rows are the turned picture's.
-HBITMAP CreateTurnedBitmap(HDC dc, int width, int height, int quarterTurns, std::uint32_t** pixels) {
-    const bool sideways = quarterTurns % 2 == 1;
-    return CreatePixelBitmap(dc, sideways ? height : width, sideways ? width : height, pixels);
-}
 
 // What the platform decoded is scaled by GDI into a bitmap of its drawn size, whose pixels are turned
 // afterwards. Drawing a bitmap under a world transform of a quarter turn comes out mirrored on some
@@ -118,8 +116,9 @@ HBITMAP RenderTurned(HDC dc, PictureHolder& picture, int width, int height, int 
     if (quarterTurns == 0)
         return upright;
     GdiFlush();
+    const bool sideways = quarterTurns % 2 == 1;
     std::uint32_t* turnedPixels = nullptr;
-    HBITMAP turned = CreateTurnedBitmap(dc, width, height, quarterTurns, &turnedPixels);
+    HBITMAP turned = CreatePixelBitmap(dc, sideways ? height : width, sideways ? width : height, &turnedPixels);
     if (turned)
         TurnPixels(uprightPixels, width, height, quarterTurns, turnedPixels);
     DeleteObject(upright);
@@ -135,16 +134,12 @@ bool PictureView::PrepareScaled(HDC dc, PictureHolder& picture, int width, int h
     if (scaled && scaledGeneration == picture.Generation() && scaledWidth == width && scaledHeight == height &&
         scaledTurns == quarterTurns)
         return true;
-    DropScaled();
-    if (width <= 0 || height <= 0)
-        return false;
-
     const auto decoded = picture.Decoded();
-    HBITMAP bitmap = decoded ? FitDecoded(dc, *decoded, width, height, quarterTurns)
-                             : RenderTurned(dc, picture, width, height, quarterTurns);
-    if (!bitmap)
+    if (width <= 0 || height <= 0 || !(decoded ? FitDecoded(dc, *decoded, width, height, quarterTurns)
+                                               : RenderPlatformPicture(dc, picture, width, height, quarterTurns))) {
+        DropScaled();
         return false;
-    scaled = bitmap;
+    }
     scaledGeneration = picture.Generation();
     scaledWidth = width;
     scaledHeight = height;
@@ -152,22 +147,39 @@ bool PictureView::PrepareScaled(HDC dc, PictureHolder& picture, int width, int h
     return true;
 }
 
-HBITMAP PictureView::FitDecoded(HDC dc, const DecodedPicture& decoded, int width, int height, int quarterTurns) {
-    std::uint32_t* pixels = nullptr;
-    HBITMAP bitmap = CreateTurnedBitmap(dc, width, height, quarterTurns, &pixels);
-    if (!bitmap)
-        return nullptr;
+bool PictureView::RenderPlatformPicture(HDC dc, PictureHolder& picture, int width, int height, int quarterTurns) {
+    DropScaled();
+    scaled = RenderTurned(dc, picture, width, height, quarterTurns);
+    return scaled != nullptr;
+}
+
+bool PictureView::FitDecoded(HDC dc, const DecodedPicture& decoded, int width, int height, int quarterTurns) {
+    const bool sideways = quarterTurns % 2 == 1;
+    const int turnedWidth = sideways ? height : width;
+    const int turnedHeight = sideways ? width : height;
+    // The first write to each page of a new bitmap costs the system a fault, on some machines longer
+    // than the fitting itself: the next picture of the same size is fitted into the bitmap held.
+    if (scaledPixels && fittedWidth == turnedWidth && fittedHeight == turnedHeight) {
+        GdiFlush();
+    } else {
+        DropScaled();
+        scaled = CreatePixelBitmap(dc, turnedWidth, turnedHeight, &scaledPixels);
+        if (!scaled)
+            return false;
+        fittedWidth = turnedWidth;
+        fittedHeight = turnedHeight;
+    }
     const SourcePixels source{decoded.pixels.data(), static_cast<std::size_t>(decoded.width), decoded.width,
                               decoded.height};
+    std::uint32_t* target = scaledPixels;
     const RowHelper::FillRows fill = [&](int firstRow, int rowCount) {
-        FitPixels(source, width, height, quarterTurns, pixels, firstRow, rowCount);
+        FitPixels(source, width, height, quarterTurns, target, firstRow, rowCount);
     };
-    const int turnedRows = quarterTurns % 2 == 1 ? width : height;
     if (static_cast<long long>(width) * height < SharedFitPixels)
-        fill(0, turnedRows);
+        fill(0, turnedHeight);
     else
-        fittingHelper.Fill(turnedRows, FitBandRows, fill);
-    return bitmap;
+        fittingHelper.Fill(turnedHeight, FitBandRows, fill);
+    return true;
 }
 
 bool PictureView::Paint(HDC dc, PictureHolder& picture, const PictureViewState& state, PictureLayout& layout) {

@@ -125,7 +125,7 @@ TEST(FitPixels, TurnedIsTheFittedPictureTurned) {
 }
 
 // Every split of the turned rows into an upper and a lower range, the empty ones and those of one row
-// included: the upper range writes its rows and no others, and both give the pixels of one range.
+// included: each range writes its own rows and no others, with the pixels of one range over all rows.
 TEST(FitPixels, AnySplitOfTheRowsGivesThePixelsOfOneRange) {
     for (const FitCase& c : Cases) {
         const Source source = NoiseSource(c.sourceWidth, c.sourceHeight);
@@ -133,17 +133,23 @@ TEST(FitPixels, AnySplitOfTheRowsGivesThePixelsOfOneRange) {
             const std::vector<std::uint32_t> whole = Fitted(source, c, quarterTurns);
             const int turnedWidth = quarterTurns % 2 == 1 ? c.height : c.width;
             const int turnedHeight = quarterTurns % 2 == 1 ? c.width : c.height;
-            const auto rowStart = [&](int row) { return static_cast<std::size_t>(row) * turnedWidth; };
             for (int split = 0; split <= turnedHeight; ++split) {
-                std::vector<std::uint32_t> target(whole.size(), Unwritten);
-                FitPixels(source.view, c.width, c.height, quarterTurns, target.data(), 0, split);
-                EXPECT_TRUE(std::equal(target.begin(), target.begin() + rowStart(split), whole.begin()))
-                    << c.name << ", " << quarterTurns << " quarter turns, upper " << split << " rows";
-                EXPECT_TRUE(std::all_of(target.begin() + rowStart(split), target.end(),
-                                        [](std::uint32_t pixel) { return pixel == Unwritten; }))
-                    << c.name << ", " << quarterTurns << " quarter turns, below the upper " << split << " rows";
-                FitPixels(source.view, c.width, c.height, quarterTurns, target.data(), split, turnedHeight - split);
-                EXPECT_EQ(target, whole) << c.name << ", " << quarterTurns << " quarter turns, split at " << split;
+                const struct {
+                    const char* name;
+                    int firstRow, rowCount;
+                } ranges[] = {{"upper", 0, split}, {"lower", split, turnedHeight - split}};
+                for (const auto& range : ranges) {
+                    std::vector<std::uint32_t> target(whole.size(), Unwritten);
+                    FitPixels(source.view, c.width, c.height, quarterTurns, target.data(), range.firstRow,
+                              range.rowCount);
+                    std::vector<std::uint32_t> expected(whole.size(), Unwritten);
+                    const auto rowStart = [&](int row) { return static_cast<std::ptrdiff_t>(row) * turnedWidth; };
+                    std::copy(whole.begin() + rowStart(range.firstRow),
+                              whole.begin() + rowStart(range.firstRow + range.rowCount),
+                              expected.begin() + rowStart(range.firstRow));
+                    EXPECT_EQ(target, expected) << c.name << ", " << quarterTurns << " quarter turns, the " << range.name
+                                                << " " << range.rowCount << " rows of a split at " << split;
+                }
             }
         }
     }
