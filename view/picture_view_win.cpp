@@ -87,8 +87,9 @@ namespace {
 // Fitted pixels from which the helper thread is asked to share the fitting. Measured under Wine on the
 // two-core build machine, a picture 1.5 times the fitted size, the fastest of 41 fits: shared, 384x256
 // pixels took 0.54 ms against 0.58 ms alone and 1024x682 3.0 ms against 4.3 ms, while below some
-// 100,000 pixels waking the helper costs what it saves. With the other core busy the medians of the
-// shared fits were up to a tenth slower at every size, never more.
+// 100,000 pixels waking the helper costs what it saves. With the other core busy with other work, the
+// medians of the shared fits above that were 0.01 to 0.33 ms slower than one thread's: a helper
+// taken off its core in the middle of a band keeps the caller waiting for that band.
 constexpr long long SharedFitPixels = 100000;
 // A band costs some 20 us of its own (the weights along the other axis) beside about 0.4 ms of fitting
 // 64 rows of a window-sized picture, and a helper that wakes late keeps the caller waiting for at most
