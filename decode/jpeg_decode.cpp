@@ -32,16 +32,11 @@ constexpr std::uint32_t MissingRowColour = 0xFF808080u;
 // A CMYK file's rows go through a buffer of this many rows on their way to blue, green and red.
 constexpr JDIMENSION RowsPerRead = 4;
 
-// The lower part of a picture whose rows are shared and which has no restart marker to enter it by
-// skips the upper part's rows, which still costs the reading of their codes: this share of a decoded
-// row's time, as measured on camera pictures at the scales a window needs. The seam lies where both
-// parts take equally long.
-constexpr double SkippedRowCost = 0.8;
-// A file with restart markers is entered at one of them: each part reads only its own codes, and the
-// seam lies halfway. An entry further from halfway than this share of the height gains too little.
+// The rows are shared only where a file has restart markers to enter it by: each part then reads
+// only its own codes, and the seam lies halfway. An entry further from halfway than this share of the
+// height gains too little. Without them the lower part would have to skip the upper rows, which
+// still reads their codes: on camera pictures at a window's scale that is four fifths of the decode.
 constexpr double RestartSeamSlack = 0.25;
-// Skipped rows are skipped this many rows of blocks at a time, so that a lower part given up stops soon.
-constexpr JDIMENSION BlockRowsPerSkip = 8;
 
 // Where a decode's bytes come from: spans of memory in turn, then, for a file, what is read from it a
 // piece at a time into a buffer of its own. A camera picture read whole into fresh memory costs the
@@ -71,9 +66,7 @@ struct Session {
     int scaleEighths = 0;
     long long maxPixels = 0;
     const JpegDecodeRun* run = nullptr;
-    // A lower part entered at a restart marker reads the entry's head before the data from the
-    // marker on.
-    bool atRestart = false;
+    // A lower part reads the entry's head before the data from its marker on.
     RestartEntry entry;
     // One of the two is the picture to fill.
     DecodedPicture* picture = nullptr;
@@ -106,7 +99,7 @@ struct Session {
     JDIMENSION contextRows = 0;
     std::vector<std::uint8_t> droppedRows;
     // Where the lower part is entered: the row of blocks, the restart intervals and the file's rows
-    // above it; no intervals to skip the rows above the seam instead.
+    // above it.
     JDIMENSION entryBlockRow = 0;
     std::size_t intervalsBefore = 0;
     unsigned rowsBeforeEntry = 0;
@@ -321,8 +314,8 @@ void SetUpErrors(Session& session) {
     cinfo->client_data = &session;
 }
 
-// The lower part's bytes: the same file opened again or the same memory, from the top to skip the
-// upper rows, or from the entry's head and the data after its marker.
+// The lower part's bytes: the entry's head, then the data after its marker, from the same file opened
+// again or the same memory.
 bool OpenLowerPart(Session& part) {
     StreamSource& source = part.source;
     if (part.path) {
@@ -330,11 +323,6 @@ bool OpenLowerPart(Session& part) {
         if (!part.ownFile)
             return false;
         source.file = part.ownFile.get();
-    }
-    if (part.intervalsBefore == 0) {
-        if (!part.path)
-            source.spans.emplace_back(part.data, part.size);
-        return true;
     }
     std::size_t position = 0;
     const ReadFileBytes read = [&part, &position](std::uint8_t* buffer, std::size_t size) -> std::size_t {
@@ -347,7 +335,6 @@ bool OpenLowerPart(Session& part) {
     };
     if (!FindRestartEntry(read, part.intervalsBefore, part.rowsBeforeEntry, part.entry))
         return false;
-    part.atRestart = true;
     source.spans.emplace_back(part.entry.head.data(), part.entry.head.size());
     if (part.path)
         source.spans.emplace_back(part.entry.readAhead.data(), part.entry.readAhead.size());
@@ -356,19 +343,8 @@ bool OpenLowerPart(Session& part) {
     return true;
 }
 
-// Skips the rows above the seam a few rows of blocks at a time, each skip still reading their codes.
-void SkipToSeam(Session& part) {
-    jpeg_decompress_struct* cinfo = &part.cinfo;
-    const JDIMENSION step =
-        BlockRowsPerSkip * static_cast<JDIMENSION>(cinfo->max_v_samp_factor * cinfo->min_DCT_scaled_size);
-    while (cinfo->output_scanline < part.seam) {
-        WatchProgress(reinterpret_cast<j_common_ptr>(cinfo));
-        jpeg_skip_scanlines(cinfo, std::min(step, part.seam - cinfo->output_scanline));
-    }
-}
-
-// The lower part's thread: its own decoder on the same bytes, entered at a restart marker or skipping
-// the rows above the seam, decodes the rest into the shared picture. Anything but every row, whole
+// The lower part's thread: its own decoder on the same bytes, entered at a restart marker, decodes the
+// rest into the shared picture. Anything but every row, whole
 // and from clean data, fails it, and the upper part's decoder then goes on as one thread alone would.
 void DecodeLowerPart(Session& part) {
     part.running = true;
@@ -386,16 +362,13 @@ void DecodeLowerPart(Session& part) {
     ReadHead(part);
     ChooseOutput(part);
     jpeg_start_decompress(cinfo);
-    if (part.atRestart)
-        part.droppedRows.resize(part.rowBytes * RowsPerRead);
-    else
-        SkipToSeam(part);
+    part.droppedRows.resize(part.rowBytes * RowsPerRead);
     ReadRows(part, cinfo->output_height);
     part.failed = part.outOfData || part.warned || cinfo->output_scanline < cinfo->output_height;
     jpeg_destroy_decompress(cinfo);
 }
 
-// Where the lower part begins, at the start of a row of blocks, and how it gets there. The seam is
+// Where the lower part begins: at the start of a row of blocks a restart marker begins. The seam is
 // the height itself when the rows stay on one thread.
 void ChooseSeam(Session& session) {
     jpeg_decompress_struct& cinfo = session.cinfo;
@@ -404,32 +377,27 @@ void ChooseSeam(Session& session) {
         return;
     const JDIMENSION blockRows = static_cast<JDIMENSION>(cinfo.max_v_samp_factor * cinfo.min_DCT_scaled_size);
     const JDIMENSION blockRowCount = (cinfo.output_height + blockRows - 1) / blockRows;
-    if (cinfo.restart_interval > 0 && !cinfo.arith_code && cinfo.comps_in_scan == cinfo.num_components &&
-        cinfo.MCU_rows_in_scan == blockRowCount) {
-        // The entry lies a row of blocks above the seam: the rows there are decoded again for the
-        // smoothing of the rows below them, which reaches up into them. Intervals that end within a
-        // row cannot be entered at its start, and only every eighth marker is numbered as a first.
-        const std::size_t rowMcus = cinfo.MCUs_per_row;
-        const std::size_t interval = cinfo.restart_interval;
-        const double halfway = blockRowCount / 2.0;
-        double best = RestartSeamSlack * blockRowCount;
-        for (JDIMENSION entryRow = 1; entryRow + 1 < blockRowCount; ++entryRow) {
-            const std::size_t mcusBefore = static_cast<std::size_t>(entryRow) * rowMcus;
-            const double distance = std::abs(entryRow + 1 - halfway);
-            if (mcusBefore % interval != 0 || (mcusBefore / interval) % 8 != 0 || distance > best)
-                continue;
-            best = distance;
-            session.entryBlockRow = entryRow;
-            session.intervalsBefore = mcusBefore / interval;
-            session.rowsBeforeEntry = entryRow * static_cast<unsigned>(cinfo.max_v_samp_factor * DCTSIZE);
-            session.seam = (entryRow + 1) * blockRows;
-        }
-        if (session.intervalsBefore > 0)
-            return;
+    if (cinfo.restart_interval == 0 || cinfo.arith_code || cinfo.comps_in_scan != cinfo.num_components ||
+        cinfo.MCU_rows_in_scan != blockRowCount)
+        return;
+    // The entry lies a row of blocks above the seam: the rows there are decoded again for the
+    // smoothing of the rows below them, which reaches up into them. Intervals that end within a row
+    // cannot be entered at its start, and only every eighth marker is numbered as a first.
+    const std::size_t rowMcus = cinfo.MCUs_per_row;
+    const std::size_t interval = cinfo.restart_interval;
+    const double halfway = blockRowCount / 2.0;
+    double best = RestartSeamSlack * blockRowCount;
+    for (JDIMENSION entryRow = 1; entryRow + 1 < blockRowCount; ++entryRow) {
+        const std::size_t mcusBefore = static_cast<std::size_t>(entryRow) * rowMcus;
+        const double distance = std::abs(entryRow + 1 - halfway);
+        if (mcusBefore % interval != 0 || (mcusBefore / interval) % 8 != 0 || distance > best)
+            continue;
+        best = distance;
+        session.entryBlockRow = entryRow;
+        session.intervalsBefore = mcusBefore / interval;
+        session.rowsBeforeEntry = entryRow * static_cast<unsigned>(cinfo.max_v_samp_factor * DCTSIZE);
+        session.seam = (entryRow + 1) * blockRows;
     }
-    const JDIMENSION seam = static_cast<JDIMENSION>(cinfo.output_height / (2.0 - SkippedRowCost)) / blockRows * blockRows;
-    if (seam > 0)
-        session.seam = seam;
 }
 
 void StartLowerPart(Session& session) {
@@ -446,12 +414,10 @@ void StartLowerPart(Session& session) {
     part.seam = session.seam;
     part.intervalsBefore = session.intervalsBefore;
     part.rowsBeforeEntry = session.rowsBeforeEntry;
-    if (session.intervalsBefore > 0) {
-        const JDIMENSION blockRows =
-            static_cast<JDIMENSION>(session.cinfo.max_v_samp_factor * session.cinfo.min_DCT_scaled_size);
-        part.rowShift = session.entryBlockRow * blockRows;
-        part.contextRows = blockRows;
-    }
+    const JDIMENSION blockRows =
+        static_cast<JDIMENSION>(session.cinfo.max_v_samp_factor * session.cinfo.min_DCT_scaled_size);
+    part.rowShift = session.entryBlockRow * blockRows;
+    part.contextRows = blockRows;
     session.lowerThread = std::thread(DecodeLowerPart, std::ref(part));
 }
 
@@ -465,10 +431,8 @@ bool FinishLowerPart(Session& session, bool keepRows) {
         session.lower->givenUp = true;
     session.lowerThread.join();
     const bool whole = keepRows && !session.lower->failed;
-    if (whole && session.run->sharing) {
+    if (whole && session.run->sharing)
         session.run->sharing->lowerRows = static_cast<int>(session.cinfo.output_height - session.seam);
-        session.run->sharing->enteredAtRestart = session.lower->atRestart;
-    }
     session.lower.reset();
     if (!whole && session.decoded)
         GreyRows(session, session.seam, session.cinfo.output_height);

@@ -24,12 +24,10 @@ enum JpegDecodeResult {
     JpegDecodeAbandoned = -4,
 };
 
-// How a decode's rows were shared between two threads: the rows the lower part gave (0 when one
-// thread decoded them all), and whether it entered the file at a restart marker rather than skipping
-// the upper part's rows.
+// How a decode's rows were shared between two threads: the rows the lower part gave, 0 when one
+// thread decoded them all.
 struct JpegRowSharing {
     int lowerRows = 0;
-    bool enteredAtRestart = false;
 };
 
 // How one decode runs besides what it decodes.
@@ -38,9 +36,8 @@ struct JpegDecodeRun {
     // for a decode nobody gives up.
     std::function<bool()> abandoned;
     // 2 shares the rows between the calling thread and one more, the upper part here and the lower
-    // there, for a file whose rows come from one scan; a file of several scans (progressive) keeps one.
-    // The lower part enters a file with restart markers at the one nearest halfway, so that each part
-    // reads only its own codes; without them it skips the upper part's rows, reading their codes too.
+    // there, for a file of one scan with restart markers: the lower part enters it at the one nearest
+    // halfway, so that each part reads only its own codes. Any other file keeps one thread.
     int threads = 1;
     // Told how the rows were shared, when not null.
     JpegRowSharing* sharing = nullptr;

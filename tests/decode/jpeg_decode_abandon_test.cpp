@@ -39,33 +39,32 @@ JpegDecodeRun Threads(int threads) {
     return ::testing::AssertionSuccess();
 }
 
-// How the rows of a file are expected to be shared between the two threads.
-enum class Sharing { Skipped, AtRestart, NotShared };
-
 struct SharedFile {
     const char* name;
-    Sharing sharing;
+    // The rows are shared: the file has restart markers, one of them near halfway.
+    bool shared;
 };
 
-// One scan each (every subsampling, grey, arithmetic coding, YCCK; restart markers at every row, too
-// few rows to enter at one), files with restart markers entered near halfway (an interval a row of
-// blocks, or three blocks that end within rows), and a progressive file, which keeps to one thread.
+// Files of one scan with restart markers entered near halfway (every subsampling and grey, an interval
+// a row of blocks or three blocks that end within rows), and files the rows of which stay with one
+// thread: without restart markers (every subsampling, grey, arithmetic coding, YCCK), with a marker
+// at every row but too few rows to enter at one, and progressive.
 const SharedFile sharedFiles[] = {
-    {"textured_444.jpg", Sharing::Skipped},
-    {"textured_422.jpg", Sharing::Skipped},
-    {"textured_420.jpg", Sharing::Skipped},
-    {"textured_440.jpg", Sharing::Skipped},
-    {"textured_gray.jpg", Sharing::Skipped},
-    {"textured_restart.jpg", Sharing::Skipped},
-    {"textured_arithmetic.jpg", Sharing::Skipped},
-    {"textured_ycck.jpg", Sharing::Skipped},
-    {"textured_tall_restart_444.jpg", Sharing::AtRestart},
-    {"textured_tall_restart_422.jpg", Sharing::AtRestart},
-    {"textured_tall_restart_420.jpg", Sharing::AtRestart},
-    {"textured_tall_restart_440.jpg", Sharing::AtRestart},
-    {"textured_tall_restart_gray.jpg", Sharing::AtRestart},
-    {"textured_tall_restart_420_3b.jpg", Sharing::AtRestart},
-    {"textured_progressive.jpg", Sharing::NotShared},
+    {"textured_tall_restart_444.jpg", true},
+    {"textured_tall_restart_422.jpg", true},
+    {"textured_tall_restart_420.jpg", true},
+    {"textured_tall_restart_440.jpg", true},
+    {"textured_tall_restart_gray.jpg", true},
+    {"textured_tall_restart_420_3b.jpg", true},
+    {"textured_444.jpg", false},
+    {"textured_422.jpg", false},
+    {"textured_420.jpg", false},
+    {"textured_440.jpg", false},
+    {"textured_gray.jpg", false},
+    {"textured_arithmetic.jpg", false},
+    {"textured_ycck.jpg", false},
+    {"textured_restart.jpg", false},
+    {"textured_progressive.jpg", false},
 };
 
 // Holds the calling thread at its first check until the lower part's thread has checked once: a
@@ -107,19 +106,17 @@ TEST(SharedRows, GiveTheOneThreadPixelsForEveryKindAndScale) {
             DecodedPicture shared;
             JpegRowSharing sharing;
             AwaitLowerPart await;
-            JpegDecodeRun run = file.sharing == Sharing::NotShared ? Threads(2) : await.Run(sharing);
+            JpegDecodeRun run = file.shared ? await.Run(sharing) : Threads(2);
             run.sharing = &sharing;
             ASSERT_EQ(JpegDecodeOk, DecodeJpeg(Bytes(bytes), bytes.size(), eighths, JpegFullPixelLimit, alone));
             ASSERT_EQ(JpegDecodeOk, DecodeJpeg(Bytes(bytes), bytes.size(), eighths, JpegFullPixelLimit, shared, run));
             EXPECT_TRUE(SamePixels(shared, alone)) << file.name << " at " << eighths << "/8";
-            EXPECT_EQ(file.sharing != Sharing::NotShared, sharing.lowerRows > 0) << file.name << " at " << eighths << "/8";
-            EXPECT_EQ(file.sharing == Sharing::AtRestart, sharing.enteredAtRestart)
-                << file.name << " at " << eighths << "/8";
+            EXPECT_EQ(file.shared, sharing.lowerRows > 0) << file.name << " at " << eighths << "/8";
             // The same read from the file in pieces, each part opening it on its own.
             DecodedPicture fromFile;
             JpegRowSharing fileSharing;
             AwaitLowerPart awaitFile;
-            JpegDecodeRun fileRun = file.sharing == Sharing::NotShared ? Threads(2) : awaitFile.Run(fileSharing);
+            JpegDecodeRun fileRun = file.shared ? awaitFile.Run(fileSharing) : Threads(2);
             fileRun.sharing = &fileSharing;
             ASSERT_EQ(JpegDecodeOk,
                       DecodeJpegFile(JpegFixturePath(file.name), eighths, JpegFullPixelLimit, fromFile, fileRun));
@@ -173,24 +170,21 @@ std::string WithRestartMisnumbered(const std::string& bytes, int count) {
     return spoilt;
 }
 
-// Codes spoilt above or below the seam, in a file entered at a restart marker (its 33 rows of blocks
-// entered at the 16th) and in one whose upper rows are skipped: the picture is what one thread makes
-// of it. Where the library had to resynchronise at a marker, only a decoder that came the whole way
-// reproduces what it did, and the rows stay with one thread.
+// Codes spoilt above or below the seam of a file entered at a restart marker (its 33 rows of blocks
+// entered at the 16th): the picture is what one thread makes of it. Where the library had to
+// resynchronise at a marker, only a decoder that came the whole way reproduces what it did, and the
+// rows stay with one thread.
 TEST(SharedRows, GiveTheOneThreadPixelsForCorruptData) {
     const std::string restarts = ReadJpegFixture("textured_tall_restart_420.jpg");
-    const std::string skipped = ReadJpegFixture("textured_420.jpg");
     struct Case {
         const char* what;
         std::string bytes;
         bool resynchronised;
     } cases[] = {
-        {"restart file, codes spoilt above the seam", SpoiltAt(restarts, 0.3), false},
-        {"restart file, codes spoilt below the seam", SpoiltAt(restarts, 0.8), false},
-        {"restart file, marker misnumbered above the seam", WithRestartMisnumbered(restarts, 5), true},
-        {"restart file, marker misnumbered below the seam", WithRestartMisnumbered(restarts, 25), true},
-        {"skipped file, codes spoilt above the seam", SpoiltAt(skipped, 0.3), false},
-        {"skipped file, codes spoilt below the seam", SpoiltAt(skipped, 0.8), false},
+        {"codes spoilt above the seam", SpoiltAt(restarts, 0.3), false},
+        {"codes spoilt below the seam", SpoiltAt(restarts, 0.8), false},
+        {"marker misnumbered above the seam", WithRestartMisnumbered(restarts, 5), true},
+        {"marker misnumbered below the seam", WithRestartMisnumbered(restarts, 25), true},
     };
     for (const Case& c : cases) {
         DecodedPicture alone;
@@ -207,16 +201,20 @@ TEST(SharedRows, GiveTheOneThreadPixelsForCorruptData) {
     }
 }
 
-// A camera-sized picture shown in a window: big enough for both threads.
+// A camera-sized picture with restart markers shown in a window, read from its file as the program
+// reads it: big enough for both threads.
 TEST(SharedRows, GiveTheOneThreadPixelsForACameraSizedPictureInAWindow) {
-    const std::string bytes = ReadJpegFixture("cjpeg_8000x6000.jpg");
     ShownArea area;
     area.box = {0, 0, 1920, 1080};
     DecodedPicture alone;
     DecodedPicture shared;
-    ASSERT_EQ(JpegDecodeOk, DecodeForShownArea(Bytes(bytes), bytes.size(), area, alone));
-    ASSERT_EQ(JpegDecodeOk, DecodeForShownArea(Bytes(bytes), bytes.size(), area, shared, Threads(2)));
+    AwaitLowerPart await;
+    JpegRowSharing sharing;
+    const std::string path = JpegFixturePath("cjpeg_8000x6000_restart.jpg");
+    ASSERT_EQ(JpegDecodeOk, DecodePictureFile(path, area, alone));
+    ASSERT_EQ(JpegDecodeOk, DecodePictureFile(path, area, shared, await.Run(sharing)));
     EXPECT_EQ(alone.scaleEighths, 2);
+    EXPECT_GT(sharing.lowerRows, 0);
     EXPECT_TRUE(SamePixels(shared, alone));
 }
 
@@ -262,7 +260,7 @@ TEST(AbandonedDecode, LeavesNothingAndTheNextDecodeIsWhole) {
 
 // With the rows shared, whichever thread checks first gives up both.
 TEST(AbandonedDecode, GivesUpBothThreadsOfASharedDecode) {
-    const std::string bytes = ReadJpegFixture("textured_420.jpg");
+    const std::string bytes = ReadJpegFixture("textured_tall_restart_420.jpg");
     StopAt stop(0);
     DecodedPicture picture;
     EXPECT_EQ(JpegDecodeAbandoned,

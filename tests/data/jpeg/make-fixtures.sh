@@ -49,6 +49,8 @@ Image.open('$work/odd.ppm').convert('CMYK').save('pillow_cmyk_101x75.jpg', quali
 # 8000x6000, the size of the biggest camera pictures.
 quarters 8000 6000 "$work/big.ppm"
 cjpeg -optimize -sample 2x2 "$work/big.ppm" >cjpeg_8000x6000.jpg
+# The same with a restart marker after every row of blocks, as many cameras write them.
+cjpeg -optimize -sample 2x2 -restart 1 "$work/big.ppm" >cjpeg_8000x6000_restart.jpg
 
 # Cut in the middle of the picture data: the top rows decode, the rest is missing.
 /usr/bin/python3 - <<'PY'
