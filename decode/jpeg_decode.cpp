@@ -97,6 +97,10 @@ struct Session {
     // contextRows rows are decoded only for what the rows below them take from them, and dropped.
     JDIMENSION rowShift = 0;
     JDIMENSION contextRows = 0;
+    // The upper part's rows, which the lower part's must match.
+    JDIMENSION expectedWidth = 0;
+    JDIMENSION expectedHeight = 0;
+    bool expectedFourComponent = false;
     std::vector<std::uint8_t> droppedRows;
     // Where the lower part is entered: the row of blocks, the restart intervals and the file's rows
     // above it.
@@ -362,6 +366,14 @@ void DecodeLowerPart(Session& part) {
     ReadHead(part);
     ChooseOutput(part);
     jpeg_start_decompress(cinfo);
+    // The file opened again may have been replaced meanwhile: rows of another size or kind would not
+    // fit the picture's rows.
+    if (cinfo->output_width != part.expectedWidth || cinfo->output_height + part.rowShift != part.expectedHeight ||
+        IsFourComponent(*cinfo) != part.expectedFourComponent) {
+        jpeg_destroy_decompress(cinfo);
+        part.failed = true;
+        return;
+    }
     part.droppedRows.resize(part.rowBytes * RowsPerRead);
     ReadRows(part, cinfo->output_height);
     part.failed = part.outOfData || part.warned || cinfo->output_scanline < cinfo->output_height;
@@ -418,6 +430,9 @@ void StartLowerPart(Session& session) {
         static_cast<JDIMENSION>(session.cinfo.max_v_samp_factor * session.cinfo.min_DCT_scaled_size);
     part.rowShift = session.entryBlockRow * blockRows;
     part.contextRows = blockRows;
+    part.expectedWidth = session.cinfo.output_width;
+    part.expectedHeight = session.cinfo.output_height;
+    part.expectedFourComponent = IsFourComponent(session.cinfo);
     session.lowerThread = std::thread(DecodeLowerPart, std::ref(part));
 }
 
