@@ -101,7 +101,9 @@ struct Session {
     JDIMENSION expectedWidth = 0;
     JDIMENSION expectedHeight = 0;
     bool expectedFourComponent = false;
-    std::vector<std::uint8_t> droppedRows;
+    // Where rows go that are not the picture's own here: a lower part's context rows, and the rows
+    // from the seam on that the upper part's last call for rows gave.
+    std::vector<std::uint8_t> asideRows;
     // Where the lower part is entered: the row of blocks, the restart intervals and the file's rows
     // above it.
     JDIMENSION entryBlockRow = 0;
@@ -285,8 +287,20 @@ void ChooseOutput(Session& session) {
         session.cmykRows.resize(static_cast<std::size_t>(cinfo->output_width) * 4 * RowsPerRead);
 }
 
-// Decodes rows up to end into the picture, or up to where the data ends for a file decoded as it is
-// read. A lower part's context rows go where they are dropped.
+// Where the decoder's row (the i-th of one call for rows) goes: a lower part's context rows and the
+// upper part's rows from the seam on are put aside, the others go into the picture.
+std::uint8_t* RowTarget(Session& session, JDIMENSION row, JDIMENSION i) {
+    if (row < session.contextRows)
+        return session.asideRows.data() + i * session.rowBytes;
+    if (session.lower && row >= session.seam)
+        return session.asideRows.data() + (row - session.seam) * session.rowBytes;
+    return session.firstRow + (row + session.rowShift) * session.rowBytes;
+}
+
+// Decodes rows until end, or until the data ends for a file decoded as it is read. Rows are asked
+// for as one thread decoding the whole picture asks for them, so that a file whose data ends in a
+// call gives the same rows whether or not its rows are shared; what that call gives past end is
+// put aside.
 void ReadRows(Session& session, JDIMENSION end) {
     jpeg_decompress_struct* cinfo = &session.cinfo;
     const bool fourComponent = IsFourComponent(*cinfo);
@@ -294,17 +308,13 @@ void ReadRows(Session& session, JDIMENSION end) {
     while (cinfo->output_scanline < end && (session.readBeforeRows || !session.outOfData)) {
         JSAMPROW rows[RowsPerRead];
         const JDIMENSION first = cinfo->output_scanline;
-        const bool dropped = first < session.contextRows;
-        const JDIMENSION count = std::min<JDIMENSION>(RowsPerRead, (dropped ? session.contextRows : end) - first);
-        std::uint8_t* const target = session.firstRow + (first + session.rowShift) * session.rowBytes;
+        const JDIMENSION count = std::min<JDIMENSION>(RowsPerRead, cinfo->output_height - first);
         for (JDIMENSION i = 0; i < count; ++i)
-            rows[i] = fourComponent ? session.cmykRows.data() + i * width * 4
-                      : dropped     ? session.droppedRows.data() + i * session.rowBytes
-                                    : target + i * session.rowBytes;
+            rows[i] = fourComponent ? session.cmykRows.data() + i * width * 4 : RowTarget(session, first + i, i);
         const JDIMENSION read = jpeg_read_scanlines(cinfo, rows, count);
-        if (fourComponent && !dropped)
+        if (fourComponent)
             for (JDIMENSION i = 0; i < read; ++i)
-                CmykRowToPixels(rows[i], target + i * session.rowBytes, width, session.pixelBytes,
+                CmykRowToPixels(rows[i], RowTarget(session, first + i, i), width, session.pixelBytes,
                                 cinfo->saw_Adobe_marker);
     }
 }
@@ -374,7 +384,7 @@ void DecodeLowerPart(Session& part) {
         part.failed = true;
         return;
     }
-    part.droppedRows.resize(part.rowBytes * RowsPerRead);
+    part.asideRows.resize(part.rowBytes * RowsPerRead);
     ReadRows(part, cinfo->output_height);
     part.failed = part.outOfData || part.warned || cinfo->output_scanline < cinfo->output_height;
     jpeg_destroy_decompress(cinfo);
@@ -413,6 +423,7 @@ void ChooseSeam(Session& session) {
 }
 
 void StartLowerPart(Session& session) {
+    session.asideRows.resize(session.rowBytes * RowsPerRead);
     session.lower = std::make_unique<Session>();
     Session& part = *session.lower;
     part.data = session.data;
@@ -449,9 +460,14 @@ bool FinishLowerPart(Session& session, bool keepRows) {
     if (whole && session.run->sharing)
         session.run->sharing->lowerRows = static_cast<int>(session.cinfo.output_height - session.seam);
     session.lower.reset();
-    if (!whole && session.decoded)
-        GreyRows(session, session.seam, session.cinfo.output_height);
-    return whole;
+    if (whole || !session.decoded)
+        return whole;
+    // The rows the upper part's last call gave past the seam are its own again.
+    GreyRows(session, session.seam, session.cinfo.output_height);
+    for (JDIMENSION row = session.seam; row < session.cinfo.output_scanline; ++row)
+        std::copy_n(session.asideRows.data() + (row - session.seam) * session.rowBytes, session.rowBytes,
+                    session.firstRow + row * session.rowBytes);
+    return false;
 }
 
 // The only function of the calling thread that calls the library: its errors jump back to the

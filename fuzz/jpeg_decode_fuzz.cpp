@@ -50,6 +50,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     else
         fuzz::Expect(shown.pixels.empty() && shown.width == 0, "a refused picture left empty");
 
+    // The rows shared with a second thread, as the picture the user waits for is decoded: the same
+    // result and the same pixels, whatever the file holds.
+    DecodedPicture shared;
+    JpegDecodeRun bothThreads;
+    bothThreads.threads = 2;
+    fuzz::Expect(DecodeJpeg(data, size, eighths, JpegShownPixelLimit, shared, bothThreads) == result,
+                 "shared rows give the one-thread result");
+    fuzz::Expect(shared.pixels == shown.pixels && shared.complete == shown.complete,
+                 "shared rows give the one-thread pixels");
+
     if (headResult == JpegDecodeOk && static_cast<long long>(fullWidth) * fullHeight <= 1024 * 1024) {
         DecodedBgrPicture full;
         if (DecodeJpegInFullBgr(data, size, JpegFullPixelLimit, full) == JpegDecodeOk)

@@ -201,6 +201,24 @@ TEST(SharedRows, GiveTheOneThreadPixelsForCorruptData) {
     }
 }
 
+// A file with restart markers whose data ends around the seam, at every scale: the picture shows the
+// rows one thread shows before it stops, even where the data ends within a call for rows that reaches
+// past the seam.
+TEST(SharedRows, GiveTheOneThreadPixelsForDataEndingAroundTheSeam) {
+    const std::string whole = ReadJpegFixture("textured_tall_restart_420.jpg");
+    for (std::size_t cut = whole.size() * 2 / 5; cut < whole.size() * 3 / 5; cut += 41) {
+        const std::string bytes = whole.substr(0, cut);
+        for (int eighths = 1; eighths <= 8; ++eighths) {
+            DecodedPicture alone;
+            DecodedPicture shared;
+            ASSERT_EQ(JpegDecodeOk, DecodeJpeg(Bytes(bytes), bytes.size(), eighths, JpegFullPixelLimit, alone));
+            ASSERT_EQ(JpegDecodeOk,
+                      DecodeJpeg(Bytes(bytes), bytes.size(), eighths, JpegFullPixelLimit, shared, Threads(2)));
+            EXPECT_TRUE(SamePixels(shared, alone)) << "cut at " << cut << " at " << eighths << "/8";
+        }
+    }
+}
+
 // A camera-sized picture with restart markers shown in a window, read from its file as the program
 // reads it: big enough for both threads.
 TEST(SharedRows, GiveTheOneThreadPixelsForACameraSizedPictureInAWindow) {
