@@ -53,15 +53,14 @@ void DestinationDialog::OnCancel() {
     framework::Dialog::OnCancel();
 }
 
-// Ending past marked pictures loses their marks: the user confirms it first.
+// Ending past marked pictures loses their marks: the user confirms it first. Cancel takes back the
+// wish to leave, not the finish: the dialog stays for the folder and the mode.
 void DestinationDialog::OnForceEnd() {
     if (uncopied > 0) {
         const std::string question =
             "印を付けた画像 " + std::to_string(uncopied) + " 枚はコピーされずに終了します。よろしいですか？";
-        if (framework::ShowMessageBox(Window(), question, MB_OKCANCEL) != IDOK) {
-            OnCancel();
+        if (framework::ShowMessageBox(Window(), question, MB_OKCANCEL) != IDOK)
             return;
-        }
     }
     outcome = OutcomeForceEnd;
     framework::Dialog::OnCancel();

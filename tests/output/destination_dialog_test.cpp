@@ -107,11 +107,12 @@ TEST(DestinationDialog, EachWayOfClosingGivesItsOutcome) {
          {OnDialog(TypeAndChoose(typed, IDC_MODE_REPLACE, IDC_FORCE_END)),
           {ModalScript::WithText(UncopiedQuestion), ModalScript::Press(IDOK)}},
          OutcomeForceEnd, "", 0, IDCANCEL},
-        {"force end past marks, cancelled",
+        // Cancel keeps the dialog, with what was typed and chosen, for the finish to go on.
+        {"force end past marks, cancelled, then executed",
          2,
          {OnDialog(TypeAndChoose(typed, IDC_MODE_REPLACE, IDC_FORCE_END)),
-          {ModalScript::WithText(UncopiedQuestion), ModalScript::Press(IDCANCEL)}},
-         OutcomeBack, "", 0, IDCANCEL},
+          {ModalScript::WithText(UncopiedQuestion), ModalScript::Press(IDCANCEL)}, OnDialog(ModalScript::Press(IDOK))},
+         OutcomeExecute, typed, 1, IDOK},
         // Escape and the close box go back, as "戻る" does.
         {"escape",
          2,
