@@ -12,6 +12,8 @@ struct FileCloser {
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 // Opens a file named in code page 932 with a C library mode ("rb", "wb"); null when it cannot be opened.
+// A file opened only to be read may be deleted or renamed by others meanwhile; what is read stays the
+// file as it was opened.
 FilePtr OpenFile(const std::string& path, const char* mode);
 
 // The whole content of a file; false when it cannot be opened or a read fails.

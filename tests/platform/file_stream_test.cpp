@@ -49,6 +49,40 @@ TEST(ReadToEnd, AppendsWhatIsLeftFromWhereTheFileStands) {
     std::remove(path.c_str());
 }
 
+// Explorer or another station deletes or renames a picture while the program reads it: neither is
+// refused, and the read goes on with the bytes the file held when it was opened.
+TEST(OpenFile, AFileBeingReadCanBeDeletedOrRenamedMeanwhile) {
+    const struct {
+        const char* what;
+        // Done to the file at path while it is open; 0 when the system did it.
+        int (*act)(const std::string& path);
+    } cases[] = {
+        {"deleted", [](const std::string& path) { return std::remove(path.c_str()); }},
+        {"renamed", [](const std::string& path) { return std::rename(path.c_str(), (path + ".moved").c_str()); }},
+        {"renamed, then another file put in its name",
+         [](const std::string& path) {
+             const int moved = std::rename(path.c_str(), (path + ".moved").c_str());
+             WriteFile("file_stream_held.bin", "another file");
+             return moved;
+         }},
+    };
+    const std::string bytes = Pattern(70000);
+    for (const auto& c : cases) {
+        const std::string path = WriteFile("file_stream_held.bin", bytes);
+        platform::FilePtr file = platform::OpenFile(path, "rb");
+        ASSERT_TRUE(file) << c.what;
+        char head[10];
+        ASSERT_EQ(std::fread(head, 1, sizeof(head), file.get()), sizeof(head)) << c.what;
+        EXPECT_EQ(c.act(path), 0) << c.what;
+        std::string read(head, sizeof(head));
+        EXPECT_TRUE(platform::ReadToEnd(file.get(), read)) << c.what;
+        EXPECT_TRUE(read == bytes) << c.what << ": " << read.size() << " bytes";
+        file.reset();
+        std::remove(path.c_str());
+        std::remove((path + ".moved").c_str());
+    }
+}
+
 TEST(ReadWholeFile, IsFalseForAFileThatIsNotThere) {
     std::string read;
     EXPECT_FALSE(platform::ReadWholeFile(::testing::TempDir() + "file_stream_none.bin", read));
