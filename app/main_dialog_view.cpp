@@ -58,7 +58,7 @@ void MainDialog::OnPaint() {
     state.pupil2[1] = entry.pupil2[1];
     // A marking under way shows its own marks and notice; the last one's come back if it is abandoned.
     if (!tracker)
-        state.placed = placedMarks;
+        state.circles = FoundCircles(placedMarks);
     const std::string emptyText = EmptyViewShown();
     PictureLayout layout;
     if (!emptyText.empty()) {

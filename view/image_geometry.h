@@ -16,6 +16,13 @@ struct RotationTransform {
     double dy = 0.0;
 };
 
+// A circle found about a mark, outlined over the picture: its centre in image coordinates, its radius
+// in the picture's own pixels (0: none was found).
+struct FoundCircle {
+    double point[2] = {0.0, 0.0};
+    double radius = 0.0;
+};
+
 // A pixel position in client coordinates.
 struct PixelPoint {
     int x = 0;

@@ -2,11 +2,11 @@
 
 #include <windows.h>
 
+#include <array>
 #include <cstdint>
 
 #include "view/picture_holder.h"
 #include "view/picture_layout.h"
-#include "view/pupil_snap.h"
 #include "view/row_helper.h"
 
 // What one paint of the picture view shows, as plain values.
@@ -20,8 +20,8 @@ struct PictureViewState {
     int rotation = 0;
     double pupil1[2] = {0.0, 0.0};
     double pupil2[2] = {0.0, 0.0};
-    // The marks of the marking that placed the pupils, whose circles found are outlined.
-    PlacedMarks placed;
+    // The circles found about the marks of the marking that placed the pupils, outlined.
+    std::array<FoundCircle, 2> circles{};
 };
 
 // The green cross of one pupil mark at (x, y), reaching 5 pixels out on every side.

@@ -37,14 +37,13 @@ void DrawFoundCircles(HDC dc, const Rect& drawRect, int fullWidth, const Picture
     if (fullWidth <= 0)
         return;
     const double scale = static_cast<double>(drawRect.right - drawRect.left) / fullWidth;
-    for (int i = 0; i < state.placed.count; ++i) {
-        const PlacedMark& mark = state.placed.marks[i];
-        if (mark.radius <= 0.0)
+    for (const FoundCircle& circle : state.circles) {
+        if (circle.radius <= 0.0)
             continue;
         PixelPoint centre;
         PixelPoint unused;
-        ImageToClient(drawRect, state.rotation, mark.point, mark.point, centre, unused);
-        DrawFoundCircle(dc, centre.x, centre.y, mark.radius * scale);
+        ImageToClient(drawRect, state.rotation, circle.point, circle.point, centre, unused);
+        DrawFoundCircle(dc, centre.x, centre.y, circle.radius * scale);
     }
 }
 

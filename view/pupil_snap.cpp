@@ -63,6 +63,16 @@ IrisExpectation PupilSnap::NextIris(int fullWidth, int fullHeight) const {
     return {EstimatedIrisRadius(fullWidth, fullHeight), false};
 }
 
+std::array<FoundCircle, 2> FoundCircles(const PlacedMarks& placed) {
+    std::array<FoundCircle, 2> circles{};
+    for (int i = 0; i < placed.count; ++i) {
+        circles[i].point[0] = placed.marks[i].point[0];
+        circles[i].point[1] = placed.marks[i].point[1];
+        circles[i].radius = placed.marks[i].radius;
+    }
+    return circles;
+}
+
 PlacedMark PupilSnap::Search(const double click[2], const PicturePixels& pixels, int quarterTurns) {
     PlacedMark mark = ByHand(click);
     if (!pixels.first || pixels.width <= 0 || pixels.height <= 0 || pixels.fullWidth <= 0 || pixels.fullHeight <= 0)

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <string>
 
-#include "view/zoomed_pixels.h"
+#include "view/image_geometry.h"
+#include "view/picture_pixels.h"
 
 // Where each click of the pupil marking puts its mark: on the centre of the eye found around the
 // click, or where it was clicked.
@@ -31,6 +33,9 @@ struct PlacedMarks {
     PlacedMark marks[2];
     int count = 0;
 };
+
+// The circles found about placed's marks, in the order of the clicks, for the picture to outline.
+std::array<FoundCircle, 2> FoundCircles(const PlacedMarks& placed);
 
 // What the finder is told to expect of an iris.
 struct IrisExpectation {
