@@ -15,8 +15,8 @@
 #include "framework/dialog_placement.h"
 #include "platform/window_text.h"
 #include "res/resource.h"
-#include "view/status_text.h"
-#include "view/typed_number.h"
+#include "view/browsing/status_text.h"
+#include "view/browsing/typed_number.h"
 
 namespace {
 struct ControlAnchors {

@@ -12,11 +12,11 @@
 #include "decode/picture_reader.h"
 #include "decode/request_decode.h"
 #include "layout/resizable_dialog.h"
-#include "view/folder_stepping.h"
-#include "view/mouse_tracker.h"
-#include "view/picture_holder.h"
-#include "view/picture_view.h"
-#include "view/pupil_snap.h"
+#include "view/browsing/folder_stepping.h"
+#include "view/marking/mouse_tracker.h"
+#include "view/marking/pupil_snap.h"
+#include "view/picture/picture_holder.h"
+#include "view/picture/picture_view.h"
 
 // The program's only main window. It owns all run-time state, and its message map routes every user
 // action: each handler stores the distance, calls into a subsystem with plain values (the catalogue, a

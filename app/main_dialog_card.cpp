@@ -8,7 +8,7 @@
 #include "catalogue/camera_card.h"
 #include "catalogue/card_loading.h"
 #include "catalogue/path_string.h"
-#include "view/empty_view.h"
+#include "view/picture/empty_view.h"
 
 std::string MainDialog::EmptyViewShown() const {
     EmptyViewFacts facts;

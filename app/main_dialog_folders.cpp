@@ -6,7 +6,7 @@
 #include "catalogue/path_string.h"
 #include "framework/file_dialog.h"
 #include "framework/message_box.h"
-#include "view/picture_folders.h"
+#include "view/browsing/picture_folders.h"
 
 void MainDialog::OnPickFolder() {
     framework::OpenFileRequest request;

@@ -5,10 +5,10 @@
 #include <algorithm>
 
 #include "app/settings.h"
-#include "view/gdi_objects.h"
-#include "view/magnifier_tracker.h"
-#include "view/picture_requests.h"
-#include "view/pupil_tracker.h"
+#include "view/browsing/picture_requests.h"
+#include "view/marking/magnifier_tracker.h"
+#include "view/marking/pupil_tracker.h"
+#include "view/picture/gdi_objects.h"
 
 void MainDialog::OnMarkPupils() {
     StoreDistance();

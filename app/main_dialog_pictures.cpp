@@ -3,7 +3,7 @@
 #include "app/main_dialog.h"
 #include "decode/picture_file_decode.h"
 #include "decode/thumbnail_decode.h"
-#include "view/picture_requests.h"
+#include "view/browsing/picture_requests.h"
 
 void MainDialog::ShowCurrentPicture(const Rect& area, bool samePicture) {
     picture.SetShownArea(ShownArea{area, catalogue.CurrentEntry().rotation});

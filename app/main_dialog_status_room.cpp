@@ -7,8 +7,8 @@
 
 #include "platform/window_text.h"
 #include "res/resource.h"
-#include "view/gdi_objects.h"
-#include "view/status_text.h"
+#include "view/browsing/status_text.h"
+#include "view/picture/gdi_objects.h"
 
 namespace {
 const int StatusTextIds[] = {IDC_POSITION, IDC_SELECTION};

@@ -7,10 +7,10 @@
 #include "framework/paint_context.h"
 #include "platform/file_system.h"
 #include "res/resource.h"
-#include "view/empty_view_paint.h"
-#include "view/mark_notice_paint.h"
-#include "view/navigation.h"
-#include "view/selection.h"
+#include "view/browsing/navigation.h"
+#include "view/browsing/selection.h"
+#include "view/marking/mark_notice_paint.h"
+#include "view/picture/empty_view_paint.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "input_file.h"
-#include "view/point_file.h"
+#include "view/marking/point_file.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "output/finish_plan.h"
 
-#include "view/point_file.h"
+#include "view/marking/point_file.h"
 
 int CountedPictures(const ImageCatalogue& catalogue) {
     int counted = 0;

@@ -3,7 +3,7 @@
 #include "catalogue/path_string.h"
 #include "exif/shooting_info.h"
 #include "output/date_folder_name.h"
-#include "view/point_file.h"
+#include "view/marking/point_file.h"
 
 namespace {
 

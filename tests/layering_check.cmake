@@ -3,7 +3,10 @@
 # - platform/ includes nothing of the program but platform/;
 # - framework/ includes nothing of the program but framework/ and platform/;
 # - decode/ includes nothing of the floors above it: only decode/, exif/, catalogue/, text/ and platform/;
-# - eyes/ includes nothing of the program but eyes/: it judges pixel rows and knows no file, window or OS.
+# - eyes/ includes nothing of the program but eyes/: it judges pixel rows and knows no file, window or OS;
+# - in view/, the picture (view/picture/) includes neither the marking nor the way through the pictures,
+#   the way through the pictures (view/browsing/) includes neither the picture nor the marking, and the
+#   marking (view/marking/) may include the picture, which it draws over.
 # Run as: cmake -DSOURCE_DIR=<root> -P layering_check.cmake
 if(NOT SOURCE_DIR)
     message(FATAL_ERROR "SOURCE_DIR is not set")
@@ -18,6 +21,7 @@ foreach(folder IN LISTS program_folders)
         file(STRINGS ${SOURCE_DIR}/${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"/]+/")
         foreach(line IN LISTS includes)
             string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"/]+)/.*$" "\\1" included "${line}")
+            string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*$" "\\1" included_path "${line}")
             if(included STREQUAL "app" AND NOT folder STREQUAL "app")
                 list(APPEND violations "${source}: includes an app/ header: ${line}")
             elseif(folder STREQUAL "platform" AND NOT included STREQUAL "platform")
@@ -28,6 +32,10 @@ foreach(folder IN LISTS program_folders)
                 list(APPEND violations "${source}: decode/ includes a floor above it: ${line}")
             elseif(folder STREQUAL "eyes" AND NOT included STREQUAL "eyes")
                 list(APPEND violations "${source}: eyes/ includes the program: ${line}")
+            elseif(source MATCHES "^view/picture/" AND included_path MATCHES "^view/(marking|browsing)/")
+                list(APPEND violations "${source}: the picture includes the marking or the browsing: ${line}")
+            elseif(source MATCHES "^view/browsing/" AND included_path MATCHES "^view/(picture|marking)/")
+                list(APPEND violations "${source}: the browsing includes the picture or the marking: ${line}")
             endif()
         endforeach()
         if(NOT folder STREQUAL "app")

@@ -12,9 +12,9 @@
 #include <cwchar>
 
 #include "res/resource.h"
-#include "view/gdi_objects.h"
-#include "view/picture_layout.h"
-#include "view/picture_view.h"
+#include "view/picture/gdi_objects.h"
+#include "view/picture/picture_layout.h"
+#include "view/picture/picture_view.h"
 
 namespace {
 

@@ -23,8 +23,8 @@
 #include "decode/request_decode.h"
 #include "platform/file_stream.h"
 #include "platform/file_system.h"
-#include "view/picture_holder.h"
-#include "view/picture_view.h"
+#include "view/picture/picture_holder.h"
+#include "view/picture/picture_view.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "platform/file_stream.h"
 #include "platform/file_system.h"
 #include "platform/text.h"
-#include "view/picture_folders.h"
+#include "view/browsing/picture_folders.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include "catalogue/image_catalogue.h"
 #include "decode/picture_reader.h"
 #include "decode/request_decode.h"
-#include "view/picture_holder.h"
-#include "view/picture_requests.h"
-#include "view/picture_view.h"
-#include "view/pupil_tracker.h"
+#include "view/picture/picture_holder.h"
+#include "view/browsing/picture_requests.h"
+#include "view/picture/picture_view.h"
+#include "view/marking/pupil_tracker.h"
 
 // A maximized window that shows the catalogue's current picture and marks its pupils the way the main
 // window does: the picture reader with its read-ahead and full-size decode, the holder, the view's paint

@@ -25,10 +25,10 @@
 #include "bench/bench_window.h"
 #include "catalogue/image_catalogue.h"
 #include "decode/jpeg_decode.h"
-#include "view/navigation.h"
-#include "view/picture_holder.h"
-#include "view/picture_view.h"
-#include "view/selection.h"
+#include "view/browsing/navigation.h"
+#include "view/picture/picture_holder.h"
+#include "view/picture/picture_view.h"
+#include "view/browsing/selection.h"
 
 namespace {
 

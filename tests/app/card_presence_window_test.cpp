@@ -17,7 +17,7 @@
 #include "tests/support/picture_fixture.h"
 #include "tests/support/screen_pixels.h"
 #include "tests/support/window_geometry.h"
-#include "view/empty_view.h"
+#include "view/picture/empty_view.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "tests/exif/jpeg_fixture.h"
 #include "tests/support/main_dialog_input.h"
 #include "tests/support/picture_fixture.h"
-#include "view/image_geometry.h"
-#include "view/point_file.h"
+#include "view/marking/point_file.h"
+#include "view/picture/image_geometry.h"
 
 namespace {
 

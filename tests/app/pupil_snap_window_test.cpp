@@ -15,9 +15,9 @@
 #include "tests/support/camera_face.h"
 #include "tests/support/main_dialog_input.h"
 #include "tests/support/screen_pixels.h"
-#include "view/image_geometry.h"
-#include "view/point_file.h"
-#include "view/pupil_tracker.h"
+#include "view/marking/point_file.h"
+#include "view/marking/pupil_tracker.h"
+#include "view/picture/image_geometry.h"
 
 namespace {
 

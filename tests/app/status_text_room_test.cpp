@@ -15,7 +15,7 @@
 #include "res/resource.h"
 #include "tests/support/main_dialog_input.h"
 #include "tests/support/window_geometry.h"
-#include "view/gdi_objects.h"
+#include "view/picture/gdi_objects.h"
 
 namespace {
 

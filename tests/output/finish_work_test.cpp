@@ -12,7 +12,7 @@
 #include "output/finish_report.h"
 #include "output/finish_work.h"
 #include "output_fixture.h"
-#include "view/point_file.h"
+#include "view/marking/point_file.h"
 
 namespace {
 

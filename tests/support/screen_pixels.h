@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "view/gdi_objects.h"
+#include "view/picture/gdi_objects.h"
 
 // What a window shows in area (client coordinates), read at once: the rows top first, each pixel as
 // 0x00RRGGBB. Empty when the area is empty or the system has no room for it.

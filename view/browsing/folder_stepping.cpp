@@ -1,4 +1,4 @@
-#include "view/folder_stepping.h"
+#include "view/browsing/folder_stepping.h"
 
 void ResolveImageFolder(std::string& folder, const PictureFolderProbe& probe) {
     const FolderContents contents = probe.Look(folder);

@@ -1,4 +1,4 @@
-#include "view/navigation.h"
+#include "view/browsing/navigation.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "view/picture_folders.h"
+#include "view/browsing/picture_folders.h"
 
 #include "platform/file_system.h"
 

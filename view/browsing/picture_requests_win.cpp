@@ -1,8 +1,8 @@
-#include "view/picture_requests.h"
+#include "view/browsing/picture_requests.h"
 
 #include "catalogue/upright_turn.h"
 #include "platform/file_system.h"
-#include "view/navigation.h"
+#include "view/browsing/navigation.h"
 
 bool RequestForPicture(const ImageCatalogue& catalogue, int index, const Rect& box, PictureRequest& request) {
     if (index < 0 || index >= catalogue.count)

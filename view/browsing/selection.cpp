@@ -1,4 +1,4 @@
-#include "view/selection.h"
+#include "view/browsing/selection.h"
 
 void SelectAll(ImageCatalogue& catalogue) {
     for (ImageEntry& entry : catalogue.Pictures())

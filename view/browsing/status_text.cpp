@@ -1,4 +1,4 @@
-#include "view/status_text.h"
+#include "view/browsing/status_text.h"
 
 #include <cstdio>
 

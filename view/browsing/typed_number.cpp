@@ -1,4 +1,4 @@
-#include "view/typed_number.h"
+#include "view/browsing/typed_number.h"
 
 #include "catalogue/path_string.h"
 

@@ -1,8 +1,8 @@
-#include "view/magnifier_tracker.h"
+#include "view/marking/magnifier_tracker.h"
 
-#include "view/gdi_objects.h"
-#include "view/image_geometry.h"
-#include "view/tracker_geometry.h"
+#include "view/marking/tracker_geometry.h"
+#include "view/picture/gdi_objects.h"
+#include "view/picture/image_geometry.h"
 
 namespace {
 

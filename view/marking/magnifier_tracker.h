@@ -3,8 +3,8 @@
 #include <windows.h>
 
 #include "catalogue/fit_rect.h"
-#include "view/mouse_tracker.h"
-#include "view/picture_holder.h"
+#include "view/marking/mouse_tracker.h"
+#include "view/picture/picture_holder.h"
 
 // Shows the picture around the cursor at one to four times its pixel size over the picture's area,
 // more with Ctrl and with Shift held. Either button ends it; the picture's marks stay as they were.

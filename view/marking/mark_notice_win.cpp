@@ -1,7 +1,7 @@
-#include "view/mark_notice_paint.h"
+#include "view/marking/mark_notice_paint.h"
 
 #include "platform/window_text.h"
-#include "view/text_box_paint.h"
+#include "view/picture/text_box_paint.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "view/marking_zoom.h"
+#include "view/marking/marking_zoom.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "view/picture_layout.h"
+#include "view/picture/picture_layout.h"
 
 bool operator==(const FittedPicture& a, const FittedPicture& b) {
     return a.drawRect.left == b.drawRect.left && a.drawRect.top == b.drawRect.top &&

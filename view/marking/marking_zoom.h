@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "catalogue/fit_rect.h"
-#include "view/image_geometry.h"
+#include "view/picture/image_geometry.h"
 
 // Zooming the picture's view while the pupils are marked, so that a mark can be placed at the
 // picture's own precision instead of the fitted view's few picture pixels per screen pixel.

@@ -1,6 +1,6 @@
 #include <charconv>
 
-#include "view/point_file.h"
+#include "view/marking/point_file.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "view/pupil_snap.h"
+#include "view/marking/pupil_snap.h"
 
 #include <cstdint>
 #include <vector>

@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
-#include "view/image_geometry.h"
-#include "view/picture_pixels.h"
+#include "view/picture/image_geometry.h"
+#include "view/picture/picture_pixels.h"
 
 // Where each click of the pupil marking puts its mark: on the centre of the eye found around the
 // click, or where it was clicked.

@@ -1,12 +1,12 @@
-#include "view/pupil_tracker.h"
+#include "view/marking/pupil_tracker.h"
 
 #include <vector>
 
-#include "view/gdi_objects.h"
-#include "view/image_geometry.h"
-#include "view/picture_view.h"
-#include "view/tracker_geometry.h"
-#include "view/zoomed_pixels.h"
+#include "view/marking/tracker_geometry.h"
+#include "view/marking/zoomed_pixels.h"
+#include "view/picture/gdi_objects.h"
+#include "view/picture/image_geometry.h"
+#include "view/picture/picture_view.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <cstdint>
 
 #include "catalogue/fit_rect.h"
-#include "view/mark_notice_paint.h"
-#include "view/marking_zoom.h"
-#include "view/mouse_tracker.h"
-#include "view/picture_holder.h"
-#include "view/pupil_snap.h"
+#include "view/marking/mark_notice_paint.h"
+#include "view/marking/marking_zoom.h"
+#include "view/marking/mouse_tracker.h"
+#include "view/marking/pupil_snap.h"
+#include "view/picture/picture_holder.h"
 
 // Places the two pupils with two left clicks inside the picture as shown, drawing cross-hair guide
 // lines that follow the cursor. A click outside the picture ends the marking as cancelled, a right

@@ -1,4 +1,4 @@
-#include "view/tracker_geometry.h"
+#include "view/marking/tracker_geometry.h"
 
 #include <cstdint>
 

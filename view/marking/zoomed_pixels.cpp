@@ -1,4 +1,4 @@
-#include "view/zoomed_pixels.h"
+#include "view/marking/zoomed_pixels.h"
 
 #include <algorithm>
 #include <cmath>

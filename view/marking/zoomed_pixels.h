@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "view/marking_zoom.h"
-#include "view/picture_pixels.h"
+#include "view/marking/marking_zoom.h"
+#include "view/picture/picture_pixels.h"
 
 // Draws zoom's view into target, a top-down block of 32-bit pixels as large as the view. Each screen
 // pixel shows the picture at its centre as the zoom maps it: from one screen pixel per picture pixel

@@ -1,4 +1,4 @@
-#include "view/empty_view.h"
+#include "view/picture/empty_view.h"
 
 EmptyView WhichEmptyView(const EmptyViewFacts& facts) {
     if (facts.pictureCount == 0) {

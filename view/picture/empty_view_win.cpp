@@ -1,7 +1,7 @@
-#include "view/empty_view_paint.h"
+#include "view/picture/empty_view_paint.h"
 
 #include "platform/window_text.h"
-#include "view/text_box_paint.h"
+#include "view/picture/text_box_paint.h"
 
 namespace {
 

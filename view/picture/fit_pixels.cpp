@@ -1,4 +1,4 @@
-#include "view/fit_pixels.h"
+#include "view/picture/fit_pixels.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "view/image_geometry.h"
+#include "view/picture/image_geometry.h"
 
 #include <cmath>
 

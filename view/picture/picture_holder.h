@@ -9,7 +9,7 @@
 #include "decode/decoded_picture.h"
 #include "decode/picture_file_decode.h"
 #include "decode/picture_request.h"
-#include "view/picture_pixels.h"
+#include "view/picture/picture_pixels.h"
 
 struct IPicture;
 

@@ -1,4 +1,4 @@
-#include "view/picture_holder.h"
+#include "view/picture/picture_holder.h"
 
 #include <ocidl.h>
 #include <olectl.h>

@@ -1,4 +1,4 @@
-#include "view/picture_layout.h"
+#include "view/picture/picture_layout.h"
 
 #include <cstddef>
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "catalogue/fit_rect.h"
-#include "view/image_geometry.h"
+#include "view/picture/image_geometry.h"
 
 // Where one paint puts the current picture, worked out from plain values.
 

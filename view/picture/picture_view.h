@@ -5,9 +5,9 @@
 #include <array>
 #include <cstdint>
 
-#include "view/picture_holder.h"
-#include "view/picture_layout.h"
-#include "view/row_helper.h"
+#include "view/picture/picture_holder.h"
+#include "view/picture/picture_layout.h"
+#include "view/picture/row_helper.h"
 
 // What one paint of the picture view shows, as plain values.
 struct PictureViewState {

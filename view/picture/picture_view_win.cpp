@@ -1,9 +1,9 @@
-#include "view/picture_view.h"
+#include "view/picture/picture_view.h"
 
 #include <cstdint>
 
-#include "view/fit_pixels.h"
-#include "view/gdi_objects.h"
+#include "view/picture/fit_pixels.h"
+#include "view/picture/gdi_objects.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "view/row_helper.h"
+#include "view/picture/row_helper.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "view/text_box_paint.h"
+#include "view/picture/text_box_paint.h"
 
 TextBoxPaint::TextBoxPaint(HDC into, const Rect& box, int inset, const std::string& text, HFONT font)
     : dc(into), inside{box.left + inset, box.top + inset, box.right - inset, box.bottom - inset} {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "view/folder_stepping.h"
+#include "view/browsing/folder_stepping.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "view/navigation.h"
-#include "view/selection.h"
+#include "view/browsing/navigation.h"
+#include "view/browsing/selection.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "view/status_text.h"
+#include "view/browsing/status_text.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "view/typed_number.h"
+#include "view/browsing/typed_number.h"
 
 namespace {
 

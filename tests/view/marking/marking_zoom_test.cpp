@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "view/marking_zoom.h"
-#include "view/zoomed_pixels.h"
+#include "view/marking/marking_zoom.h"
+#include "view/marking/zoomed_pixels.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "view/point_file.h"
+#include "view/marking/point_file.h"
 
 namespace {
 

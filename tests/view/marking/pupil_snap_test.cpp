@@ -7,7 +7,7 @@
 
 #include "eyes/eye_finder.h"
 #include "tests/support/eye_picture.h"
-#include "view/pupil_snap.h"
+#include "view/marking/pupil_snap.h"
 
 namespace {
 

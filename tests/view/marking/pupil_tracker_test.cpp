@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "view/pupil_tracker.h"
+#include "view/marking/pupil_tracker.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "view/tracker_geometry.h"
+#include "view/marking/tracker_geometry.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <set>
 #include <string>
 
-#include "view/empty_view.h"
-#include "view/status_text.h"
+#include "view/browsing/status_text.h"
+#include "view/picture/empty_view.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "view/fit_pixels.h"
-#include "view/picture_layout.h"
-#include "view/row_helper.h"
+#include "view/picture/fit_pixels.h"
+#include "view/picture/picture_layout.h"
+#include "view/picture/row_helper.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "view/image_geometry.h"
+#include "view/picture/image_geometry.h"
 
 namespace {
 

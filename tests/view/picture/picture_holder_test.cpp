@@ -5,14 +5,14 @@
 #include <memory>
 #include <string>
 
-#include "../catalogue/catalogue_fixture.h"
+#include "../../catalogue/catalogue_fixture.h"
 #include "decode/jpeg_decode.h"
 #include "decode/picture_file_decode.h"
 #include "platform/file_system.h"
 #include "platform/text.h"
 #include "tests/support/picture_fixture.h"
-#include "view/gdi_objects.h"
-#include "view/picture_holder.h"
+#include "view/picture/gdi_objects.h"
+#include "view/picture/picture_holder.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "view/picture_layout.h"
+#include "view/picture/picture_layout.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <string>
 
-#include "../catalogue/catalogue_fixture.h"
+#include "../../catalogue/catalogue_fixture.h"
 #include "tests/support/picture_fixture.h"
-#include "view/gdi_objects.h"
-#include "view/picture_view.h"
+#include "view/picture/gdi_objects.h"
+#include "view/picture/picture_view.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "view/row_helper.h"
+#include "view/picture/row_helper.h"
 
 namespace {
 
