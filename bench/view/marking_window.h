@@ -10,10 +10,10 @@
 #include "catalogue/image_catalogue.h"
 #include "decode/picture_reader.h"
 #include "decode/request_decode.h"
-#include "view/picture/picture_holder.h"
 #include "view/browsing/picture_requests.h"
-#include "view/picture/picture_view.h"
 #include "view/marking/pupil_tracker.h"
+#include "view/picture/picture_holder.h"
+#include "view/picture/picture_view.h"
 
 // A maximized window that shows the catalogue's current picture and marks its pupils the way the main
 // window does: the picture reader with its read-ahead and full-size decode, the holder, the view's paint
@@ -25,20 +25,11 @@ public:
         for (size_t i = 0; i < paths.size(); ++i)
             entries[i].SetPath(paths[i]);
         catalogue.Fill(std::move(entries));
-        window = CreateBenchWindow(L"MarkingBench", L"marking bench", Procedure, this);
-        ShowWindow(window, SW_MAXIMIZE);
-        UpdateWindow(window);
+        window.Open(L"MarkingBench", L"marking bench", Procedure, this);
     }
-    ~MarkingWindow() { DestroyWindow(window); }
-    MarkingWindow(const MarkingWindow&) = delete;
-    MarkingWindow& operator=(const MarkingWindow&) = delete;
 
-    HWND Window() const { return window; }
-    Rect Box() const {
-        RECT client{};
-        GetClientRect(window, &client);
-        return {client.left, client.top, client.right, client.bottom};
-    }
+    HWND Window() const { return window.Handle(); }
+    Rect Box() const { return window.ClientBox(); }
     const Rect& DrawRect() const { return drawRect; }
     POINT Centre() const { return {(hitRect.left + hitRect.right) / 2, (hitRect.top + hitRect.bottom) / 2}; }
 
@@ -50,8 +41,8 @@ public:
         PictureRequest request;
         if (RequestForPicture(catalogue, index, box, request))
             picture.TakeDecoded(request, reader.Take(request));
-        InvalidateRect(window, nullptr, TRUE);
-        UpdateWindow(window);
+        InvalidateRect(window.Handle(), nullptr, TRUE);
+        UpdateWindow(window.Handle());
     }
     // Reads the current picture's neighbours ahead, as the main window does while the user looks.
     void ReadAhead() { reader.ReadAhead(NeighbourRequests(catalogue, false, Box())); }
@@ -72,8 +63,8 @@ public:
     }
     void EndMarking() {
         tracker.reset();
-        InvalidateRect(window, nullptr, FALSE);
-        UpdateWindow(window);
+        InvalidateRect(window.Handle(), nullptr, FALSE);
+        UpdateWindow(window.Handle());
     }
 
     ImageCatalogue catalogue;
@@ -83,7 +74,7 @@ public:
 private:
     void Paint() {
         PAINTSTRUCT paint{};
-        HDC dc = BeginPaint(window, &paint);
+        HDC dc = BeginPaint(window.Handle(), &paint);
         PictureViewState state;
         state.box = Box();
         state.count = catalogue.count;
@@ -95,7 +86,7 @@ private:
             if (tracker)
                 tracker->OnPaint(dc, drawRect, 0);
         }
-        EndPaint(window, &paint);
+        EndPaint(window.Handle(), &paint);
     }
     static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         auto* self = BenchWindowOwner<MarkingWindow>(hwnd, message, lParam);
@@ -106,9 +97,10 @@ private:
         return DefWindowProcW(hwnd, message, wParam, lParam);
     }
 
-    HWND window = nullptr;
     PictureView view;
     PictureReader reader{DecodeRequestedPicture, DecodeRequestedPictureInFull};
     Rect drawRect;
     Rect hitRect;
+    // Last, so that the window goes before what its paint uses.
+    MaximizedBenchWindow window;
 };

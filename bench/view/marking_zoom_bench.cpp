@@ -119,14 +119,10 @@ int main(int argc, char** argv) {
         window.EndMarking();
     }
     const double reference = Median(decodes);
-    std::printf("\nmedians of %d rounds\n", rounds);
-    std::printf("%-58s %7.1f ms (reference)\n", "full decode of the picture alone", reference);
-    std::printf("%-58s %7.1f ms  ratio %.3f (limit 0.25)\n", "first zoomed frame after a 1 s pause (from the wheel)",
-                Median(paused), Median(paused) / reference);
-    std::printf("%-58s %7.1f ms  ratio %.3f (limit 1.30)\n", "first zoomed frame, wheel at once (from \"瞳孔指定\")",
-                Median(atOnce), Median(atOnce) / reference);
-    std::printf("%-58s %7.1f ms  ratio %.3f\n", "a further notch, the full size at hand", Median(frames),
-                Median(frames) / reference);
+    PrintReferenceHead(rounds, reference);
+    PrintBesideReference("first zoomed frame after a 1 s pause (from the wheel)", paused, reference, 0.25);
+    PrintBesideReference("first zoomed frame, wheel at once (from \"瞳孔指定\")", atOnce, reference, 1.30);
+    PrintBesideReference("a further notch, the full size at hand", frames, reference, 0.0);
 
     // Accuracy: 20 points spread over the picture, away from its outermost pixels.
     ShowAndSettle(window, 1);

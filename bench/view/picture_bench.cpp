@@ -26,9 +26,9 @@
 #include "catalogue/image_catalogue.h"
 #include "decode/jpeg_decode.h"
 #include "view/browsing/navigation.h"
+#include "view/browsing/selection.h"
 #include "view/picture/picture_holder.h"
 #include "view/picture/picture_view.h"
-#include "view/browsing/selection.h"
 
 namespace {
 
@@ -88,15 +88,10 @@ class PictureWindow {
 public:
     explicit PictureWindow(std::vector<ImageEntry> entries) {
         catalogue.Fill(std::move(entries));
-        window = CreateBenchWindow(L"PictureBench", L"picture bench", Procedure, this);
-        ShowWindow(window, SW_MAXIMIZE);
-        UpdateWindow(window);
+        window.Open(L"PictureBench", L"picture bench", Procedure, this);
     }
-    ~PictureWindow() { DestroyWindow(window); }
-    PictureWindow(const PictureWindow&) = delete;
-    PictureWindow& operator=(const PictureWindow&) = delete;
 
-    HWND Window() const { return window; }
+    HWND Window() const { return window.Handle(); }
 
     Timing Step() {
         return Timed([&] { catalogue.current = NextPicture(catalogue, false); });
@@ -113,8 +108,8 @@ public:
     Timing Resize(int change) {
         return Timed([&] {
             RECT outer{};
-            GetWindowRect(window, &outer);
-            SetWindowPos(window, nullptr, 0, 0, outer.right - outer.left + change, outer.bottom - outer.top + change,
+            GetWindowRect(window.Handle(), &outer);
+            SetWindowPos(window.Handle(), nullptr, 0, 0, outer.right - outer.left + change, outer.bottom - outer.top + change,
                          SWP_NOMOVE | SWP_NOZORDER);
         });
     }
@@ -124,12 +119,10 @@ public:
 
 private:
     void Refresh() {
-        RECT client{};
-        GetClientRect(window, &client);
-        picture.SetShownArea(ShownArea{Rect{client.left, client.top, client.right, client.bottom},
-                                       catalogue.count > 0 ? catalogue.CurrentEntry().rotation : 0});
+        picture.SetShownArea(
+            ShownArea{window.ClientBox(), catalogue.count > 0 ? catalogue.CurrentEntry().rotation : 0});
         picture.LoadIfChanged(catalogue.count > 0 ? catalogue.CurrentEntry().path : std::string());
-        InvalidateRect(window, nullptr, TRUE);
+        InvalidateRect(window.Handle(), nullptr, TRUE);
     }
 
     template <typename Action> Timing Timed(Action action) {
@@ -139,26 +132,24 @@ private:
         Refresh();
         timing.command = MillisecondsSince(start);
         const Clock::time_point painting = Clock::now();
-        UpdateWindow(window);
+        UpdateWindow(window.Handle());
         timing.paint = MillisecondsSince(painting);
         return timing;
     }
 
     void Paint() {
         PAINTSTRUCT paint{};
-        HDC dc = BeginPaint(window, &paint);
-        RECT client{};
-        GetClientRect(window, &client);
+        HDC dc = BeginPaint(window.Handle(), &paint);
         const ImageEntry& entry = catalogue.CurrentEntry();
         PictureViewState state;
-        state.box = {client.left, client.top, client.right, client.bottom};
+        state.box = window.ClientBox();
         state.count = catalogue.count;
         state.current = catalogue.current;
         state.selected = entry.selected != 0;
         state.rotation = entry.rotation;
         PictureLayout layout;
         view.Paint(dc, picture, state, layout);
-        EndPaint(window, &paint);
+        EndPaint(window.Handle(), &paint);
     }
 
     static LRESULT CALLBACK Procedure(HWND window, UINT id, WPARAM wParam, LPARAM lParam) {
@@ -172,8 +163,9 @@ private:
         return DefWindowProcW(window, id, wParam, lParam);
     }
 
-    HWND window = nullptr;
     PictureView view;
+    // Last, so that the window goes before what its paint uses.
+    MaximizedBenchWindow window;
 };
 
 struct DecodeAlone {

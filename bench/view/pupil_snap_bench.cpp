@@ -134,16 +134,11 @@ int main(int argc, char** argv) {
         window.EndMarking();
     }
     const double reference = Median(decodes);
-    std::printf("\nmedians of %d rounds\n", rounds);
-    std::printf("%-62s %8.1f ms (reference)\n", "full decode of the picture alone", reference);
-    std::printf("%-62s %8.1f ms  ratio %.4f (limit 0.05)\n", "click to stored, outlined mark, first eye",
-                Median(firstEye), Median(firstEye) / reference);
-    std::printf("%-62s %8.1f ms  ratio %.4f (limit 0.05)\n", "click to stored, outlined mark, second eye",
-                Median(secondEye), Median(secondEye) / reference);
-    std::printf("%-62s %8.1f ms  ratio %.4f\n", "click on the cheek, no eye found", Median(cheek),
-                Median(cheek) / reference);
-    std::printf("%-62s %8.1f ms  ratio %.4f\n", "click at once after marking starts (waits for the full size)",
-                Median(atOnce), Median(atOnce) / reference);
+    PrintReferenceHead(rounds, reference);
+    PrintBesideReference("click to stored, outlined mark, first eye", firstEye, reference, 0.05);
+    PrintBesideReference("click to stored, outlined mark, second eye", secondEye, reference, 0.05);
+    PrintBesideReference("click on the cheek, no eye found", cheek, reference, 0.0);
+    PrintBesideReference("click at once after marking starts (waits for the full size)", atOnce, reference, 0.0);
     std::printf("\nlast round's marks: first %s, %.3f px from the pupil's centre; second %s, %.3f px\n",
                 placements[0], errors[0], placements[1], errors[1]);
     return 0;
