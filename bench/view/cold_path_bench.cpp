@@ -31,26 +31,15 @@ namespace {
 // A maximized window that paints what its holder holds as the main window does.
 class PaintWindow {
 public:
-    PaintWindow() {
-        window = CreateBenchWindow(L"ColdPathBench", L"cold path bench", Procedure, this);
-        ShowWindow(window, SW_MAXIMIZE);
-        UpdateWindow(window);
-    }
-    ~PaintWindow() { DestroyWindow(window); }
-    PaintWindow(const PaintWindow&) = delete;
-    PaintWindow& operator=(const PaintWindow&) = delete;
+    PaintWindow() { window.Open(L"ColdPathBench", L"cold path bench", Procedure, this); }
 
-    Rect Box() const {
-        RECT client{};
-        GetClientRect(window, &client);
-        return {client.left, client.top, client.right, client.bottom};
-    }
+    Rect Box() const { return window.ClientBox(); }
 
     // The time of one paint of the whole client area.
     double Paint() {
         const Clock::time_point start = Clock::now();
-        InvalidateRect(window, nullptr, TRUE);
-        UpdateWindow(window);
+        InvalidateRect(window.Handle(), nullptr, TRUE);
+        UpdateWindow(window.Handle());
         return MillisecondsSince(start);
     }
 
@@ -76,8 +65,9 @@ private:
         return DefWindowProcW(window, id, wParam, lParam);
     }
 
-    HWND window = nullptr;
     PictureView view;
+    // Last, so that the window goes before what its paint uses.
+    MaximizedBenchWindow window;
 };
 
 std::string PictureIn(const std::string& folder, int index) {
