@@ -9,15 +9,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 "$root/tools/setup.sh"
 # The program and the demo's clicking helper alone: the tests and benchmarks are not needed to see it.
-"$root/tools/build.sh" ImageLoader DemoMarks
+"$root/tools/build.sh" ImageLoader DemoMarks DemoFaces
 
 card=$build/demo-card
-# A card made by an older generator (smaller pictures, say) is made afresh.
-if [ ! -d "$card/DCIM" ] || [ "$root/tools/make-demo-card.py" -nt "$card/DCIM" ]; then
-    rm -rf "$card"
-    python3 "$root/tools/make-demo-card.py" "$card"
-fi
-
 prefix=$build/demo-prefix
 # The virtual display is as large as the program's virtual desktop, so a screenshot holds just that.
 desktop=1280x960
@@ -40,6 +34,18 @@ fi
 "$root/tools/wine-prefix.sh" "$prefix" display e="$card"
 export WINEPREFIX=$prefix WINEDEBUG=-all
 
+# A card made by an older generator (other faces, say) is made afresh; its faces are drawn under Wine
+# by the tests' eye renderer.
+if [ ! -d "$card/DCIM" ] || [ "$root/tools/make-demo-card.py" -nt "$card/DCIM" ] ||
+   [ "$build/DemoFaces.exe" -nt "$card/DCIM" ]; then
+    faces=$build/demo-faces
+    rm -rf "$card"/* "$faces"
+    mkdir -p "$faces"
+    # shellcheck disable=SC2046 # the size and one order a picture, as separate words
+    wine "$build/DemoFaces.exe" "$(winepath -w "$faces")" $(python3 "$root/tools/make-demo-card.py" --faces) </dev/null
+    python3 "$root/tools/make-demo-card.py" "$card" "$faces"
+fi
+
 echo "Running $build/ImageLoader.exe on the demo card E: ($card)."
 wine "$build/ImageLoader.exe" </dev/null >/dev/null 2>&1 &
 program=$!
@@ -48,7 +54,7 @@ if [ -z "${headless:-}" ]; then
     exit 0
 fi
 
-# shellcheck disable=SC2046 # the helper takes the picture size and the pupils as six numbers
+# shellcheck disable=SC2046 # the helper takes the picture size, the pupils and the click's offset as eight numbers
 if ! wine "$build/DemoMarks.exe" $(python3 "$root/tools/make-demo-card.py" --pupils) </dev/null; then
     echo "demo.sh: the pupils could not be marked; the screenshot shows the program as it is" >&2
     marks_failed=1

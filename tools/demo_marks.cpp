@@ -1,11 +1,12 @@
 // Marks the pupils of the picture the running program shows, the way a person does it: a click on
-// "瞳孔指定", then a click on each pupil. The demo uses it to show the program at work on a display
-// nobody looks at.
+// "瞳孔指定", then a click near each pupil, which the program snaps onto the pupil. The demo uses it to
+// show the program at work on a display nobody looks at.
 //
-//   DemoMarks.exe PICTURE_WIDTH PICTURE_HEIGHT X1 Y1 X2 Y2
+//   DemoMarks.exe PICTURE_WIDTH PICTURE_HEIGHT X1 Y1 X2 Y2 DX DY
 //
-// The pupils are given in pixels of the picture file. Ends with 0 once both marks are seen on the
-// screen, 1 when the program's window, its picture or the marks did not show in time.
+// The pupils are given in pixels of the picture file, and each click lands (DX, DY) picture pixels off
+// its pupil. Ends with 0 once both marks are seen on the screen on the pupils' centres, 1 when the
+// program's window, its picture or the snapped marks did not show in time.
 #include <windows.h>
 
 #include <cstdio>
@@ -58,9 +59,20 @@ POINT ScreenPointOfPicture(HWND dialog, int pictureWidth, int pictureHeight, int
     return point;
 }
 
-bool IsDark(COLORREF colour) { return GetRValue(colour) < 64 && GetGValue(colour) < 64 && GetBValue(colour) < 64; }
+bool IsDark(HDC screen, POINT at) {
+    const COLORREF colour = GetPixel(screen, at.x, at.y);
+    return GetRValue(colour) < 64 && GetGValue(colour) < 64 && GetBValue(colour) < 64;
+}
 
-bool IsPupilCross(COLORREF colour) { return colour == PictureView::PupilColour; }
+// A mark's cross reaches a few pixels right of its centre; the centre snapped onto the pupil may lie a
+// screen pixel off the one the pupil's centre rounds to.
+bool HasPupilCross(HDC screen, POINT centre) {
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (GetPixel(screen, centre.x + 3 + dx, centre.y + dy) == PictureView::PupilColour)
+                return true;
+    return false;
+}
 
 bool SamePoints(const POINT* a, const POINT* b) {
     return a[0].x == b[0].x && a[0].y == b[0].y && a[1].x == b[1].x && a[1].y == b[1].y;
@@ -74,8 +86,7 @@ template <typename Find, typename Test> bool WaitForScreen(Find findPoints, Test
         POINT points[2]{};
         findPoints(points);
         ClientDc screen(nullptr);
-        if (SamePoints(points, previous) && looksRight(GetPixel(screen.Get(), points[0].x, points[0].y)) &&
-            looksRight(GetPixel(screen.Get(), points[1].x, points[1].y)))
+        if (SamePoints(points, previous) && looksRight(screen.Get(), points[0]) && looksRight(screen.Get(), points[1]))
             return true;
         previous[0] = points[0];
         previous[1] = points[1];
@@ -118,15 +129,17 @@ int Fail(const char* what) {
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc != 7)
-        return Fail("usage: DemoMarks PICTURE_WIDTH PICTURE_HEIGHT X1 Y1 X2 Y2");
-    int numbers[6]{};
-    for (int i = 0; i < 6; ++i)
+    if (argc != 9)
+        return Fail("usage: DemoMarks PICTURE_WIDTH PICTURE_HEIGHT X1 Y1 X2 Y2 DX DY");
+    int numbers[8]{};
+    for (int i = 0; i < 8; ++i)
         numbers[i] = static_cast<int>(std::wcstol(argv[i + 1], nullptr, 10));
     const int width = numbers[0];
     const int height = numbers[1];
     if (width <= 0 || height <= 0)
         return Fail("the picture size must be positive");
+    const int dx = numbers[6];
+    const int dy = numbers[7];
 
     HWND dialog = WaitForMainWindow();
     if (!dialog)
@@ -144,15 +157,11 @@ int wmain(int argc, wchar_t** argv) {
 
     SetForegroundWindow(dialog);
     ClickAt(CentreOf(GetDlgItem(dialog, IDC_MARK_PUPILS)));
-    ClickAt(pupils[0]);
-    ClickAt(pupils[1]);
-    // The cross of a mark reaches a few pixels right of the pupil's centre.
-    const auto findCrosses = [&](POINT* points) {
-        points[0] = {pupils[0].x + 3, pupils[0].y};
-        points[1] = {pupils[1].x + 3, pupils[1].y};
-    };
-    if (!WaitForScreen(findCrosses, IsPupilCross))
-        return Fail("the marks did not appear");
+    ClickAt(ScreenPointOfPicture(dialog, width, height, numbers[2] + dx, numbers[3] + dy));
+    ClickAt(ScreenPointOfPicture(dialog, width, height, numbers[4] + dx, numbers[5] + dy));
+    // The marks show on the pupils' centres only where the clicks were snapped there.
+    if (!WaitForScreen(findPupils, HasPupilCross))
+        return Fail("the marks did not appear on the pupils");
     std::printf("Marked the pupils at (%ld, %ld) and (%ld, %ld) on the screen.\n", pupils[0].x, pupils[0].y,
                 pupils[1].x, pupils[1].y);
     return 0;

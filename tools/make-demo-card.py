@@ -1,16 +1,18 @@
 #!/usr/bin/env python3
 """Writes a demo memory card: DCIM picture folders with face pictures that carry Exif data.
 
-    tools/make-demo-card.py CARD_FOLDER
-    tools/make-demo-card.py --pupils   # prints WIDTH HEIGHT X1 Y1 X2 Y2 of the newest picture
+    tools/make-demo-card.py --faces               # prints WIDTH HEIGHT and DemoFaces' orders for every picture
+    tools/make-demo-card.py CARD_FOLDER FACES     # the card, from the pictures DemoFaces drew into FACES
+    tools/make-demo-card.py --pupils              # prints WIDTH HEIGHT X1 Y1 X2 Y2 DX DY of the newest picture
 
-Each picture is a simple face with two visible pupils, drawn by ImageMagick at a camera's size
-(4000x3000), with an Exif segment directly after SOI: camera make and model, a shooting date, exposure
-values, and an IFD1 that holds a JPEG thumbnail. File times follow the shooting dates, alternating between two picture folders, so the
-catalogue's order by file time crosses folders. A folder that is no picture folder (MISC) is there too.
+Each picture is a face at a camera's size (4000x3000) framed as a measuring camera frames it, its eyes
+drawn by the tests' eye renderer (DemoFaces.exe) so that a click near a pupil snaps onto it; one face has
+its eyes closed. Each gets an Exif segment directly after SOI: camera make and model, a shooting date,
+exposure values, and an IFD1 that holds a JPEG thumbnail. File times follow the shooting dates,
+alternating between two picture folders, so the catalogue's order by file time crosses folders. A
+folder that is no picture folder (MISC) is there too.
 """
 import datetime
-import math
 import os
 import struct
 import subprocess
@@ -101,68 +103,41 @@ def strip_app_segments(jpeg):
     return jpeg[pos:]
 
 
-# A camera's size: the face is laid out on a 640x480 grid and drawn SCALE times as large, so the
-# magnifier finds detail to show (the iris's fibres, the light in the pupil) that the fitted view hides.
+# A camera's size, the face framed as a measuring camera frames it: the eyes a third of the picture's
+# width apart, the head filling the height.
 WIDTH, HEIGHT = 4000, 3000
-SCALE = WIDTH / 640
 PICTURES = 12
-
-
-def at(*values):
-    """Lengths of the 640x480 grid in pixels of the picture, as the numbers ImageMagick reads."""
-    return [round(value * SCALE) for value in values]
-
-
-def face_centre(index):
-    return 320 + (index % 3 - 1) * 20, 250
-
-
-def pupils_on_grid(index):
-    cx, cy = face_centre(index)
-    eye_dx = 58 + (index % 4) * 4
-    eye_y = cy - 45
-    return (cx - eye_dx, eye_y), (cx + eye_dx, eye_y)
+# The one picture whose eyes are closed, where a click finds no pupil (IMG_0006.JPG).
+CLOSED = 5
+# The iris's radius against the distance between the pupils: 11.7 mm across against about 63 mm.
+IRIS_PER_DISTANCE = 5.85 / 63
 
 
 def pupils(index):
     """The centres of the two pupils of picture index, left one first, in pixels of the picture."""
-    return [tuple(at(x, y)) for x, y in pupils_on_grid(index)]
+    cx = 2000 + (index % 3 - 1) * 60
+    y = 1350 + (index % 2) * 40
+    apart = 1250 + (index % 4) * 40
+    return (cx - apart / 2, y), (cx + apart / 2 + 0.37, y + 0.61)
 
 
-def eye(x, y):
-    """One eye on the grid: the white, an iris with fibres, the pupil and a light reflected in it."""
-    draw = ["-fill", "white", "-draw", "ellipse {},{} {},{} 0,360".format(*at(x, y, 36, 18)),
-            "-fill", "#4a6a8a", "-draw", "circle {},{} {},{}".format(*at(x, y, x + 13, y))]
-    fibres = []
-    for step in range(36):
-        angle = math.radians(step * 10)
-        fibres.append("line {},{} {},{}".format(*at(x + 7 * math.cos(angle), y + 7 * math.sin(angle),
-                                                 x + 12.5 * math.cos(angle), y + 12.5 * math.sin(angle))))
-    draw += ["-stroke", "#2c4860", "-strokewidth", str(round(SCALE / 2)), "-draw", " ".join(fibres),
-             "-stroke", "none",
-             "-fill", "black", "-draw", "circle {},{} {},{}".format(*at(x, y, x + 6, y)),
-             # Off the pupil's centre, which the demo finds by its dark colour.
-             "-fill", "white", "-draw", "circle {},{} {},{}".format(*at(x + 2.5, y - 2.5, x + 3.5, y - 2.5))]
-    return draw
+def iris_radius(index):
+    (x1, _), (x2, _) = pupils(index)
+    return round((x2 - x1) * IRIS_PER_DISTANCE, 2)
 
 
-def draw_face(index):
-    hues = ["#8fb0d0", "#a8c8a0", "#d0b090", "#b0a0d0", "#90c0c0", "#d0a0a0"]
-    background = hues[index % len(hues)]
-    cx, cy = face_centre(index)
-    (left, eye_y), (right, _) = pupils_on_grid(index)
-    draw = [
-        "-fill", "#f1c9a5", "-draw", "ellipse {},{} {},{} 0,360".format(*at(cx, cy, 150, 190)),
-        "-fill", "#5a3a20", "-draw", "ellipse {},{} {},{} 180,360".format(*at(cx, cy - 150, 140, 70)),
-        *eye(left, eye_y), *eye(right, eye_y),
-        "-fill", "#e0a888", "-draw", "ellipse {},{} {},{} 0,360".format(*at(cx, cy + 15, 14, 30)),
-        "-fill", "none", "-stroke", "#a04040", "-strokewidth", str(at(6)[0]),
-        "-draw", "arc {},{} {},{} 20,160".format(*at(cx - 50, cy + 50, cx + 50, cy + 100)),
-        "-stroke", "none", "-fill", "#303030", "-pointsize", str(at(22)[0]),
-        "-draw", "text {},{} 'DEMO {:02d}'".format(*at(20, 460), index + 1),
-    ]
-    command = ["convert", "-size", f"{WIDTH}x{HEIGHT}", f"xc:{background}", *draw, "-quality", "88", "jpg:-"]
-    picture = subprocess.run(command, check=True, capture_output=True).stdout
+def face_orders():
+    """The arguments that have DemoFaces draw every picture of the card."""
+    orders = []
+    for index in range(PICTURES):
+        (x1, y1), (x2, y2) = pupils(index)
+        look = "closed" if index == CLOSED else "open"
+        orders.append(f"{index},{x1:.2f},{y1:.2f},{x2:.2f},{y2:.2f},{iris_radius(index)},{look}")
+    return orders
+
+
+def face_picture(faces, index):
+    picture = (faces / f"face{index:02d}.jpg").read_bytes()
     thumbnail = subprocess.run(["convert", "jpg:-", "-resize", "160x120", "-strip", "-quality", "75", "jpg:-"],
                                input=picture, check=True, capture_output=True).stdout
     return picture, thumbnail
@@ -170,11 +145,17 @@ def draw_face(index):
 
 def main():
     if sys.argv[1] == "--pupils":
-        # The program starts on the newest picture, the last one written.
+        # The program starts on the newest picture, the last one written; the demo clicks a third of an
+        # iris's radius off each pupil, up and to the right, as a person's aim may be.
         (x1, y1), (x2, y2) = pupils(PICTURES - 1)
-        print(WIDTH, HEIGHT, x1, y1, x2, y2)
+        off = 0.3 * iris_radius(PICTURES - 1)
+        print(WIDTH, HEIGHT, round(x1), round(y1), round(x2), round(y2), round(0.6 * off), round(-0.8 * off))
+        return
+    if sys.argv[1] == "--faces":
+        print(WIDTH, HEIGHT, *face_orders())
         return
     card = Path(sys.argv[1])
+    faces = Path(sys.argv[2])
     dcim = card / "DCIM"
     folders = [dcim / "100DEMO_", dcim / "101DEMO_"]
     for folder in folders:
@@ -185,7 +166,7 @@ def main():
         shot = first_shot + datetime.timedelta(minutes=7 * index)
         folder = folders[index % 2]
         path = folder / f"IMG_{index + 1:04d}.JPG"
-        picture, thumbnail = draw_face(index)
+        picture, thumbnail = face_picture(faces, index)
         path.write_bytes(b"\xff\xd8" + exif_segment(shot, WIDTH, HEIGHT, thumbnail)
                          + strip_app_segments(picture))
         stamp = shot.timestamp()
