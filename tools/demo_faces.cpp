@@ -10,7 +10,6 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <cstring>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -130,30 +129,27 @@ bool DrawPicture(const std::wstring& folder, int width, int height, const FaceOr
     if (picture.bytes.empty())
         return false;
 
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    OwnedObject bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!bitmap.Get() || !bits)
+    std::uint32_t* pixels = nullptr;
+    OwnedObject bitmap(CreatePixelBitmap(nullptr, width, height, &pixels));
+    if (!bitmap.Get() || !pixels)
         return false;
-    // A DIB's rows are padded to four bytes; the picture's are not.
-    const std::size_t dibStride = (static_cast<std::size_t>(width) * 3 + 3) & ~static_cast<std::size_t>(3);
-    auto* dib = static_cast<std::uint8_t*>(bits);
-    for (int y = 0; y < height; ++y)
-        std::memcpy(dib + y * dibStride, picture.bytes.data() + y * picture.stride, static_cast<std::size_t>(width) * 3);
+    const std::size_t count = static_cast<std::size_t>(width) * height;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint8_t* from = picture.bytes.data() + (i / width) * picture.stride + (i % width) * 3;
+        pixels[i] = from[0] | from[1] << 8 | from[2] << 16;
+    }
     {
         MemoryDc dc(nullptr);
         SelectedObject selected(dc.Get(), bitmap.Get());
         PaintFace(dc.Get(), order, width, height);
         GdiFlush();
     }
-    for (int y = 0; y < height; ++y)
-        std::memcpy(picture.bytes.data() + y * picture.stride, dib + y * dibStride, static_cast<std::size_t>(width) * 3);
+    for (std::size_t i = 0; i < count; ++i) {
+        std::uint8_t* to = picture.bytes.data() + (i / width) * picture.stride + (i % width) * 3;
+        to[0] = pixels[i] & 0xff;
+        to[1] = pixels[i] >> 8 & 0xff;
+        to[2] = pixels[i] >> 16 & 0xff;
+    }
 
     wchar_t name[32];
     std::swprintf(name, 32, L"\\face%02d.jpg", order.index);
