@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "catalogue/image_catalogue.h"
+#include "catalogue/update_lock.h"
 #include "output/finish_plan.h"
 #include "output/finish_report.h"
 #include "output/finish_work.h"
@@ -13,6 +14,7 @@
 #include "platform/file_operations.h"
 #include "platform/file_system.h"
 #include "tests/catalogue/catalogue_fixture.h"
+#include "tests/support/station_process.h"
 
 namespace {
 
@@ -57,6 +59,34 @@ protected:
     std::string library;
     std::string card;
 };
+
+// Another station dies (a power cut, a crash) while it holds the lock of a date folder's list: the
+// system lets the lock go with it, and this station's update of the list goes ahead at once, without
+// waiting, keeping what the list held and listing the new picture once.
+TEST_F(DateFolders, AListWhoseUpdaterDiedHoldingItsLockIsUpdatedAtOnce) {
+    const std::string info = library + "\\20130613\\_imageloader.txt";
+    fixture::MakeFolder(library + "\\20130613");
+    fixture::WriteBytes(info, JoinLines({Header, "1", "EARLIER.JPG,0,1,kept"}));
+    platform::SystemFileOperations files;
+    {
+        StationProcess other("lock", info);
+        ASSERT_TRUE(other.Holding());
+        std::unique_ptr<platform::HeldLock> lock;
+        EXPECT_EQ(files.TakeLock(UpdateLockPath(info), lock), platform::file_error::SharingViolation);
+        other.Kill();
+    }
+    ImageCatalogue catalogue;
+    fixture::FillCatalogue(catalogue, {Picture("a.jpg", "2013:06:13 09:05:00")}, {0});
+    const FinishPlan plan = PlanLibraryFiling(catalogue, library, platform::RunTag());
+    std::vector<PictureOutcome> outcomes = {PictureFinisher(files, plan).Finish(0)};
+    std::vector<DateFolderListing> listings = GatherDateFolderListings(catalogue, plan, outcomes);
+    int waits = 0;
+    WriteDateFolderListings(files, plan.runTag, listings, [&waits] { ++waits; });
+    EXPECT_EQ(waits, 0);
+    EXPECT_TRUE(SummarizeFinish(plan, outcomes, listings).AllDone());
+    EXPECT_EQ(ReadBytes(info), JoinLines({Header, "2", "EARLIER.JPG,0,1,kept", "a.jpg,0,1,"}));
+    EXPECT_EQ(FolderListing(library + "\\20130613"), (std::vector<std::string>{"_imageloader.txt", "a.jpg"}));
+}
 
 TEST_F(DateFolders, APictureGoesIntoTheFolderOfItsShootingDateOrIsReportedWithWhyNot) {
     const std::string file = root + "\\plain.txt";
