@@ -1,5 +1,8 @@
 #include "output/finish_work.h"
 
+#include <string>
+#include <vector>
+
 #include "catalogue/path_string.h"
 #include "exif/shooting_info.h"
 #include "output/date_folder_name.h"
@@ -129,6 +132,43 @@ NameHolder HolderOf(FileOperations& files, const std::string& path, SourcePictur
     return same ? NameHolder::SamePicture : NameHolder::OtherFile;
 }
 
+// The ending of what a run writes beside a place (platform::NewFileBeside), after the run's tag.
+constexpr const char* WrittenBesideEnding = ".new";
+
+// A name that a run other than runTag's gave a file written beside a place: the place's name, ".",
+// that run's tag (digits and "-"), WrittenBesideEnding.
+bool WrittenByAnotherRun(const std::string& name, const std::string& runTag) {
+    const size_t endingSize = std::char_traits<char>::length(WrittenBesideEnding);
+    if (name.size() <= endingSize + 1)
+        return false;
+    const size_t end = name.size() - endingSize;
+    const size_t dot = name.rfind('.', end - 1);
+    if (dot == std::string::npos || dot == 0 || dot + 1 == end)
+        return false;
+    const std::string tag = name.substr(dot + 1, end - dot - 1);
+    if (tag == runTag || tag.find('-') == std::string::npos)
+        return false;
+    return tag.find_first_not_of("0123456789abcdefABCDEF-") == std::string::npos;
+}
+
+// Removes from folder what runs that are no longer alive left beside its places: a run that was killed
+// or lost its power leaves its half-written files for good. A live run, here or on another computer,
+// holds what it writes open against removal until it is in place, so a removal that succeeds proves
+// that no live run had it; the run's process number in the name means nothing on another computer and
+// decides nothing. A file that cannot be removed for another reason stays as it was.
+void RemoveLeftByDeadRuns(FileOperations& files, const std::string& folder, const std::string& runTag) {
+    std::vector<std::string> names;
+    if (files.FileNames(folder, WrittenBesideEnding, names) != file_error::None)
+        return;
+    for (const std::string& name : names) {
+        if (!WrittenByAnotherRun(name, runTag))
+            continue;
+        std::string path = folder;
+        AppendComponent(path, name, '\\');
+        files.Remove(path);
+    }
+}
+
 // Where a picture went in its folder.
 struct FiledPicture {
     std::string path;
@@ -142,7 +182,9 @@ struct FiledPicture {
 // after it was found free, by another station filing at the same time: the name is then looked at
 // again. A different picture is never written over.
 NotDone FilePicture(FileOperations& files, const std::string& runTag, const std::string& folder,
-                    SourcePicture& picture, FiledPicture& filed) {
+                    SourcePicture& picture, FiledPicture& filed, std::set<std::string>& clearedFolders) {
+    if (clearedFolders.insert(folder).second)
+        RemoveLeftByDeadRuns(files, folder, runTag);
     const std::string name = LastComponent(picture.path, '\\');
     std::string ownPlace = folder;
     AppendComponent(ownPlace, name, '\\');
@@ -203,7 +245,7 @@ const KeptFile* KeptByBackup(const FinishPlan& plan, const std::string& name) {
 // picture just moved in goes again, and an earlier point file stays as it was. With the very picture
 // found in place only its point file is renewed.
 PictureOutcome CopyWithPointFile(FileOperations& files, const FinishPlan& plan, const FinishPicture& picture,
-                                 FileContents& source) {
+                                 FileContents& source, std::set<std::string>& clearedFolders) {
     PictureOutcome outcome;
     const std::string name = LastComponent(picture.path, '\\');
     // A file that replace mode was to move aside and could not stays as it was: nothing of this
@@ -222,7 +264,7 @@ PictureOutcome CopyWithPointFile(FileOperations& files, const FinishPlan& plan, 
         return outcome;
     SourcePicture sourcePicture{picture.path, source};
     FiledPicture filed;
-    outcome.reason = FilePicture(files, plan.runTag, plan.folder, sourcePicture, filed);
+    outcome.reason = FilePicture(files, plan.runTag, plan.folder, sourcePicture, filed, clearedFolders);
     if (outcome.reason == NotDone::Done) {
         outcome.reason = PutInPlace(files, pointFileWritten, filed.path + point_file::Extension);
         if (outcome.reason != NotDone::Done && filed.movedIn)
@@ -262,7 +304,7 @@ NotDone PrepareDateFolder(FileOperations& files, const std::string& library, con
 }
 
 PictureOutcome FileIntoDateFolder(FileOperations& files, const FinishPlan& plan, const FinishPicture& picture,
-                                  FileContents& source) {
+                                  FileContents& source, std::set<std::string>& clearedFolders) {
     PictureOutcome outcome;
     // A drive's root counts as a folder too.
     if (files.Kind(plan.folder) != 1) {
@@ -287,7 +329,7 @@ PictureOutcome FileIntoDateFolder(FileOperations& files, const FinishPlan& plan,
         return outcome;
     SourcePicture sourcePicture{picture.path, source};
     FiledPicture filed;
-    outcome.reason = FilePicture(files, plan.runTag, dateFolder, sourcePicture, filed);
+    outcome.reason = FilePicture(files, plan.runTag, dateFolder, sourcePicture, filed, clearedFolders);
     if (!outcome.Done())
         return outcome;
     outcome.filedPath = filed.path;
@@ -335,13 +377,13 @@ PictureOutcome PictureFinisher::Finish(int index) {
     switch (plan.mode) {
     case FinishMode::Add:
     case FinishMode::Replace:
-        return CopyWithPointFile(files, plan, picture, source);
+        return CopyWithPointFile(files, plan, picture, source, clearedFolders);
     case FinishMode::NoCopy:
         return WritePointFileOnly(files, plan, picture);
     case FinishMode::Library:
         break;
     }
-    return FileIntoDateFolder(files, plan, picture, source);
+    return FileIntoDateFolder(files, plan, picture, source, clearedFolders);
 }
 
 NotDone WriteFileChecked(FileOperations& files, const std::string& path, const std::string& bytes,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include "output/finish_plan.h"
@@ -58,6 +59,8 @@ private:
     // Each picture is read into the memory of the one before: a camera picture is megabytes, and
     // fresh memory for every picture costs as much as reading it.
     platform::FileContents source;
+    // The folders pictures went into, each cleared once of what dead runs left in it.
+    std::set<std::string> clearedFolders;
 };
 
 // Writes bytes into path whole: into a file beside it first (named for the run that runTag names), read

@@ -2,8 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 // The file work of finishing, as one interface, so that the work can be run against the system or
 // against a stand-in that fails a chosen call the way a full disk or a pulled card does. Paths are
@@ -20,6 +22,7 @@ inline constexpr FileError FileNotFound = 2;
 inline constexpr FileError PathNotFound = 3;
 inline constexpr FileError AccessDenied = 5;
 inline constexpr FileError WriteProtect = 19;
+inline constexpr FileError NoMoreFiles = 18;
 inline constexpr FileError NotReady = 21;
 inline constexpr FileError SharingViolation = 32;
 inline constexpr FileError LockViolation = 33;
@@ -92,6 +95,9 @@ public:
     // was taken a moment ago by another station, nothing moves and the error is one NameTaken knows.
     virtual FileError MoveToFreeName(const std::string& from, const std::string& target) = 0;
     virtual FileError Remove(const std::string& path) = 0;
+    // The names (without the folder) of the files in folder whose names end in ending.
+    virtual FileError FileNames(const std::string& folder, const std::string& ending,
+                                std::vector<std::string>& names) = 0;
     // One attempt at the lock file at path, made when missing: SharingViolation while another holder
     // (another station, another program, or this one) has it.
     virtual FileError TakeLock(const std::string& path, std::unique_ptr<HeldLock>& lock) = 0;
@@ -99,7 +105,15 @@ public:
     virtual void Pause(unsigned milliseconds) = 0;
 };
 
-// The system's own files, through its wide calls. Used by one thread at a time.
+struct HandleCloser {
+    void operator()(void* handle) const;
+};
+using FileHandle = std::unique_ptr<void, HandleCloser>;
+
+// The system's own files, through its wide calls. Used by one thread at a time. What Copy and Write
+// write stays open, shared for reading only, until Replace or MoveToFreeName puts it in place or
+// Remove removes it (or this ends): no other run can remove it meanwhile, so a file written beside a
+// place that can be removed was left by a run that is no longer alive.
 class SystemFileOperations : public FileOperations {
 public:
     int Kind(const std::string& path) override;
@@ -112,10 +126,15 @@ public:
     FileError Replace(const std::string& replacement, const std::string& target) override;
     FileError MoveToFreeName(const std::string& from, const std::string& target) override;
     FileError Remove(const std::string& path) override;
+    FileError FileNames(const std::string& folder, const std::string& ending, std::vector<std::string>& names) override;
     FileError TakeLock(const std::string& path, std::unique_ptr<HeldLock>& lock) override;
     void Pause(unsigned milliseconds) override;
 
 private:
+    void Hold(const std::string& path, FileHandle file);
+    FileError MoveHeld(const std::string& from, const std::string& target, bool replace);
+
+    std::map<std::string, FileHandle> held;
     struct PieceFreer {
         void operator()(void* memory) const;
     };

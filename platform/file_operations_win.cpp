@@ -15,13 +15,12 @@ namespace {
 // Empty when the path is empty or no code page 932 text; every call fails on an empty path.
 std::wstring WidePath(const std::string& path) { return SystemPath(path).Native(); }
 
-struct HandleCloser {
-    void operator()(HANDLE handle) const { CloseHandle(handle); }
-};
-using FileHandle = std::unique_ptr<void, HandleCloser>;
 
+// Sharing writing and deletion as well: a file this run still holds, written and not yet in place, is
+// read back through a handle of its own, and the program only reads.
 FileHandle OpenForReading(const std::wstring& path, DWORD flags) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, flags, nullptr);
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, flags, nullptr);
     return FileHandle(file == INVALID_HANDLE_VALUE ? nullptr : file);
 }
 
@@ -57,8 +56,12 @@ FileError ReadPiece(HANDLE file, std::string& bytes, size_t filled, DWORD piece,
     return ReadFile(file, &bytes[filled], piece, &read, nullptr) ? file_error::None : GetLastError();
 }
 
+// Shared for reading only: no other run, here or on another computer, can remove the file while this
+// one holds it, which is what tells a file being written from one that a dead run left. The delete
+// access lets the file be put in place through its handle.
 FileError CreateTarget(const std::wstring& path, FileHandle& file) {
-    HANDLE opened = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE opened = CreateFileW(path.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
     if (opened == INVALID_HANDLE_VALUE)
         return GetLastError();
     file.reset(opened);
@@ -76,26 +79,29 @@ FileError WriteAll(HANDLE file, const char* data, size_t size) {
     return file_error::None;
 }
 
-// Ends the writing of a target: a whole one gets its time (0 leaves the time of the write) and is
-// closed; one that is not whole, or whose end fails, is removed, so that no part of a file is left.
-// No flush: the read-back past the cache makes the system write the file out first and reads it from
-// the disk, which is what tells whether the disk took it; a flush as well would wait on every picture
-// for the disk's own cache and the file system's log.
-FileError EndTarget(FileHandle file, const std::wstring& path, std::uint64_t lastWrite, bool whole) {
+// Ends the writing of a target: a whole one gets its time (0 leaves the time of the write) and stays
+// open in file, held until it is put in place or removed; one that is not whole, or whose end fails,
+// is closed and removed, so that no part of a file is left. No flush: the read-back past the cache
+// makes the system write the file out first and reads it from the disk, which is what tells whether
+// the disk took it; a flush as well would wait on every picture for the disk's own cache and the file
+// system's log.
+FileError EndTarget(FileHandle& file, const std::wstring& path, std::uint64_t lastWrite, bool whole) {
     FileError error = file_error::None;
     const FILETIME time{static_cast<DWORD>(lastWrite), static_cast<DWORD>(lastWrite >> 32)};
     if (whole && lastWrite != 0 && !SetFileTime(file.get(), nullptr, nullptr, &time))
         error = GetLastError();
-    if (!CloseHandle(file.release()) && error == file_error::None)
-        error = GetLastError();
-    if (!whole || error != file_error::None)
-        DeleteFileW(path.c_str());
+    if (whole && error == file_error::None)
+        return file_error::None;
+    file.reset();
+    DeleteFileW(path.c_str());
     return error;
 }
 
 } // namespace
 
 void SystemFileOperations::PieceFreer::operator()(void* memory) const { VirtualFree(memory, 0, MEM_RELEASE); }
+
+void HandleCloser::operator()(void* handle) const { CloseHandle(handle); }
 
 int SystemFileOperations::Kind(const std::string& path) {
     const std::wstring wide = WidePath(path);
@@ -188,9 +194,10 @@ CopyErrors SystemFileOperations::Copy(const std::string& source, const std::stri
     }
     contents.bytes.resize(filled);
     const bool whole = !errors.Failed();
-    const FileError ended = EndTarget(std::move(out), to, contents.lastWrite, whole);
+    const FileError ended = EndTarget(out, to, contents.lastWrite, whole);
     if (whole)
         errors.writing = ended;
+    Hold(target, std::move(out));
     return errors;
 }
 
@@ -234,19 +241,33 @@ FileError SystemFileOperations::Write(const std::string& path, const std::string
     FileHandle file;
     if (const FileError error = CreateTarget(wide, file))
         return error;
-    if (const FileError error = WriteAll(file.get(), bytes.data(), bytes.size())) {
-        EndTarget(std::move(file), wide, 0, false);
-        return error;
-    }
-    return EndTarget(std::move(file), wide, lastWrite, true);
+    const FileError error = WriteAll(file.get(), bytes.data(), bytes.size());
+    const FileError ended = EndTarget(file, wide, lastWrite, error == file_error::None);
+    Hold(path, std::move(file));
+    return error != file_error::None ? error : ended;
+}
+
+void SystemFileOperations::Hold(const std::string& path, FileHandle file) {
+    if (file)
+        held[path] = std::move(file);
+}
+
+FileError SystemFileOperations::MoveHeld(const std::string& from, const std::string& target, bool replace) {
+    const auto file = held.find(from);
+    if (file == held.end())
+        return replace ? ReplaceFileWithResult(from, target) : MoveToFreeNameWithResult(from, target);
+    const FileError error = MoveOpenFileWithResult(file->second.get(), target, replace);
+    if (error == file_error::None)
+        held.erase(file);
+    return error;
 }
 
 FileError SystemFileOperations::Replace(const std::string& replacement, const std::string& target) {
-    return ReplaceFileWithResult(replacement, target);
+    return MoveHeld(replacement, target, true);
 }
 
 FileError SystemFileOperations::MoveToFreeName(const std::string& from, const std::string& target) {
-    return MoveToFreeNameWithResult(from, target);
+    return MoveHeld(from, target, false);
 }
 
 namespace {
@@ -284,10 +305,29 @@ FileError SystemFileOperations::TakeLock(const std::string& path, std::unique_pt
 void SystemFileOperations::Pause(unsigned milliseconds) { Sleep(milliseconds); }
 
 FileError SystemFileOperations::Remove(const std::string& path) {
+    held.erase(path);
     const std::wstring wide = WidePath(path);
     if (wide.empty())
         return file_error::InvalidName;
     return DeleteFileW(wide.c_str()) ? file_error::None : GetLastError();
+}
+
+FileError SystemFileOperations::FileNames(const std::string& folder, const std::string& ending,
+                                          std::vector<std::string>& names) {
+    names.clear();
+    FindFile find;
+    if (!find.First(folder + "\\*" + ending)) {
+        const FileError error = GetLastError();
+        return error == file_error::FileNotFound || error == file_error::NoMoreFiles ? file_error::None : error;
+    }
+    do {
+        // The system also matches the short names of longer endings ("*.new" finds "a.newer").
+        const std::string& name = find.Name();
+        if (!find.IsDirectory() && name.size() >= ending.size() &&
+            name.compare(name.size() - ending.size(), ending.size(), ending) == 0)
+            names.push_back(name);
+    } while (find.Next());
+    return file_error::None;
 }
 
 } // namespace platform

@@ -101,6 +101,10 @@ bool MakeDirectory(const std::string& path);
 // ERROR_FILE_EXISTS when anything has the name, with nothing moved. Tries again while another program
 // holds the file, as ReplaceFileWith does.
 std::uint32_t MoveToFreeNameWithResult(const std::string& from, const std::string& to);
+// Gives the file open as file (with delete access) the name to, replacing a file of that name when
+// replace is set, else only when the name is free (the errors then as MoveToFreeNameWithResult's);
+// tries again while another program holds the target, as ReplaceFileWith does.
+std::uint32_t MoveOpenFileWithResult(void* file, const std::string& to, bool replace);
 // Puts replacement in target's place in one step; the old target is gone only once this succeeds.
 // While another program holds either file it tries again a few times, waiting in between.
 bool ReplaceFileWith(const std::string& replacement, const std::string& target);

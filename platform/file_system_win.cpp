@@ -3,7 +3,9 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
 #include <utility>
+#include <vector>
 
 #include "platform/file_stream.h"
 #include "platform/module_path.h"
@@ -198,14 +200,10 @@ std::function<void(unsigned)> replaceRetryWait;
 // A virus scanner or the search indexer opens a freshly written file for a moment, and a rename fails
 // while it holds either file. Waiting a little and trying again rides that out; the waits add up to
 // 450 ms, so a file that stays locked costs the user no more than that.
-std::uint32_t MoveWithRetries(const std::string& from, const std::string& to, DWORD flags) {
-    const std::wstring wideFrom = WidePath(from);
-    const std::wstring wideTo = WidePath(to);
-    if (wideFrom.empty() || wideTo.empty())
-        return ERROR_INVALID_NAME;
+std::uint32_t WithRetries(const std::function<bool()>& move) {
     constexpr DWORD Waits[] = {10, 20, 40, 80, 100, 100, 100};
     for (size_t attempt = 0;; ++attempt) {
-        if (MoveFileExW(wideFrom.c_str(), wideTo.c_str(), flags | MOVEFILE_WRITE_THROUGH))
+        if (move())
             return 0;
         const DWORD error = GetLastError();
         const bool locked =
@@ -218,7 +216,29 @@ std::uint32_t MoveWithRetries(const std::string& from, const std::string& to, DW
             Sleep(Waits[attempt]);
     }
 }
+std::uint32_t MoveWithRetries(const std::string& from, const std::string& to, DWORD flags) {
+    const std::wstring wideFrom = WidePath(from);
+    const std::wstring wideTo = WidePath(to);
+    if (wideFrom.empty() || wideTo.empty())
+        return ERROR_INVALID_NAME;
+    return WithRetries([&] { return MoveFileExW(wideFrom.c_str(), wideTo.c_str(), flags | MOVEFILE_WRITE_THROUGH); });
+}
 } // namespace
+
+std::uint32_t MoveOpenFileWithResult(void* file, const std::string& to, bool replace) {
+    const std::wstring wideTo = WidePath(to);
+    if (wideTo.empty())
+        return ERROR_INVALID_NAME;
+    std::vector<char> buffer(sizeof(FILE_RENAME_INFO) + wideTo.size() * sizeof(wchar_t));
+    auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    info->ReplaceIfExists = replace ? TRUE : FALSE;
+    info->RootDirectory = nullptr;
+    info->FileNameLength = static_cast<DWORD>(wideTo.size() * sizeof(wchar_t));
+    std::memcpy(info->FileName, wideTo.data(), info->FileNameLength);
+    return WithRetries([&] {
+        return SetFileInformationByHandle(file, FileRenameInfo, info, static_cast<DWORD>(buffer.size())) != 0;
+    });
+}
 
 std::uint32_t MoveToFreeNameWithResult(const std::string& from, const std::string& to) {
     return MoveWithRetries(from, to, 0);

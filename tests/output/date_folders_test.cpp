@@ -25,6 +25,8 @@ using fixture::ReadBytes;
 
 const std::string Header = "// image loader information file";
 
+std::string LastComponentOf(const std::string& path) { return path.substr(path.rfind('\\') + 1); }
+
 class DateFolders : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -86,6 +88,32 @@ TEST_F(DateFolders, AListWhoseUpdaterDiedHoldingItsLockIsUpdatedAtOnce) {
     EXPECT_TRUE(SummarizeFinish(plan, outcomes, listings).AllDone());
     EXPECT_EQ(ReadBytes(info), JoinLines({Header, "2", "EARLIER.JPG,0,1,kept", "a.jpg,0,1,"}));
     EXPECT_EQ(FolderListing(library + "\\20130613"), (std::vector<std::string>{"_imageloader.txt", "a.jpg"}));
+}
+
+// A station killed while it filed a picture leaves the picture half written beside its place. The
+// next filing into that folder removes it, and keeps what a live station is writing there (another
+// process, whose number means nothing to this one), and any other file whose name only looks alike.
+TEST_F(DateFolders, FilingRemovesWhatDeadRunsLeftBesideThePicturesAndKeepsALiveRunsFiles) {
+    const std::string dateFolder = library + "\\20130613";
+    fixture::MakeFolder(dateFolder);
+    const std::string dead = platform::NewFileBeside(dateFolder + "\\IMG_0004.JPG", "1f4-1d9a0b2c3d4e5f60");
+    const std::string live = platform::NewFileBeside(dateFolder + "\\IMG_0005.JPG", "2a8-1d9a0b2c3d4e5f61");
+    const std::string alike = dateFolder + "\\notes.new";
+    fixture::WriteBytes(alike, "the user's own file");
+    {
+        StationProcess killed("write", dead);
+        ASSERT_TRUE(killed.Holding());
+        killed.Kill();
+    }
+    ASSERT_TRUE(fixture::Exists(dead));
+    StationProcess writing("write", live);
+    ASSERT_TRUE(writing.Holding());
+    ImageCatalogue catalogue;
+    fixture::FillCatalogue(catalogue, {Picture("a.jpg", "2013:06:13 09:05:00")}, {0});
+    EXPECT_EQ(Copy(catalogue), std::vector<NotDone>{});
+    EXPECT_EQ(FolderListing(dateFolder),
+              (std::vector<std::string>{LastComponentOf(live), "_imageloader.txt", "a.jpg", "notes.new"}));
+    writing.LetGo();
 }
 
 TEST_F(DateFolders, APictureGoesIntoTheFolderOfItsShootingDateOrIsReportedWithWhyNot) {

@@ -171,4 +171,19 @@ FileError FakeFileOperations::Remove(const std::string& path) {
     return files.erase(path) ? file_error::None : file_error::FileNotFound;
 }
 
+FileError FakeFileOperations::FileNames(const std::string& folder, const std::string& ending,
+                                        std::vector<std::string>& names) {
+    names.clear();
+    if (!folders.count(folder))
+        return file_error::PathNotFound;
+    for (const auto& file : files) {
+        const std::string& path = file.first;
+        if (path.size() > folder.size() + ending.size() && path.compare(0, folder.size() + 1, folder + "\\") == 0 &&
+            path.find('\\', folder.size() + 1) == std::string::npos &&
+            path.compare(path.size() - ending.size(), ending.size(), ending) == 0)
+            names.push_back(path.substr(folder.size() + 1));
+    }
+    return file_error::None;
+}
+
 } // namespace fixture

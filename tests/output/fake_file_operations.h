@@ -55,6 +55,8 @@ public:
     platform::FileError Replace(const std::string& replacement, const std::string& target) override;
     platform::FileError MoveToFreeName(const std::string& from, const std::string& target) override;
     platform::FileError Remove(const std::string& path) override;
+    platform::FileError FileNames(const std::string& folder, const std::string& ending,
+                                  std::vector<std::string>& names) override;
     platform::FileError TakeLock(const std::string& path, std::unique_ptr<platform::HeldLock>& lock) override;
     void Pause(unsigned milliseconds) override;
 

@@ -6,6 +6,7 @@
 
 #include "../catalogue/catalogue_fixture.h"
 #include "platform/file_operations.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -101,6 +102,68 @@ TEST_F(SystemFiles, AWriteIsReadBackAsWrittenWithTheTimeItWasGiven) {
     platform::FileContents contents;
     ASSERT_EQ(files.Read(path, contents), file_error::None);
     EXPECT_EQ(contents.lastWrite, Time);
+}
+
+// Another run's delete of a file: 0 when it went, else the system's error.
+DWORD DeleteElsewhere(const std::string& path) {
+    return DeleteFileW(platform::Widen(path).c_str()) ? 0 : GetLastError();
+}
+
+// What a run writes beside a place is held against removal by any other run until it is in place or
+// removed, whichever way it was written and put in place; once in place, it is an ordinary file.
+TEST_F(SystemFiles, AWrittenFileCannotBeRemovedByAnotherRunUntilItIsInPlace) {
+    const std::string bytes = Pattern(70000);
+    const std::string source = folder + "\\source.jpg";
+    fixture::WriteBytes(source, bytes);
+    fixture::WriteBytes(folder + "\\taken.jpg", "another picture");
+    const struct {
+        const char* what;
+        bool copied;
+        // Puts the written file in place at target.
+        platform::FileError (*place)(platform::FileOperations& files, const std::string& written,
+                                     const std::string& target);
+        bool replacing;
+    } cases[] = {
+        {"written, moved to a free name", false,
+         [](platform::FileOperations& f, const std::string& w, const std::string& t) { return f.MoveToFreeName(w, t); },
+         false},
+        {"copied, moved to a free name", true,
+         [](platform::FileOperations& f, const std::string& w, const std::string& t) { return f.MoveToFreeName(w, t); },
+         false},
+        {"written, replacing", false,
+         [](platform::FileOperations& f, const std::string& w, const std::string& t) { return f.Replace(w, t); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string target = folder + "\\placed.jpg";
+        const std::string written = platform::NewFileBeside(target, "run");
+        fixture::WriteBytes(target, "the earlier file");
+        platform::FileContents contents;
+        if (c.copied) {
+            ASSERT_FALSE(files.Copy(source, written, contents).Failed());
+        } else {
+            ASSERT_EQ(files.Write(written, bytes, 0), file_error::None);
+        }
+        EXPECT_EQ(DeleteElsewhere(written), static_cast<DWORD>(file_error::SharingViolation));
+        bool same = false;
+        EXPECT_EQ(files.ReadBackAndCompare(written, bytes, same), file_error::None);
+        EXPECT_TRUE(same);
+        // A name taken leaves the file where it is, still held.
+        EXPECT_TRUE(platform::NameTaken(files.MoveToFreeName(written, folder + "\\taken.jpg")));
+        EXPECT_EQ(DeleteElsewhere(written), static_cast<DWORD>(file_error::SharingViolation));
+        if (!c.replacing)
+            DeleteElsewhere(target);
+        ASSERT_EQ(c.place(files, written, target), file_error::None);
+        EXPECT_FALSE(fixture::Exists(written));
+        EXPECT_TRUE(fixture::ReadBytes(target) == bytes);
+        EXPECT_EQ(fixture::ReadBytes(folder + "\\taken.jpg"), "another picture");
+        EXPECT_EQ(DeleteElsewhere(target), 0u);
+    }
+    // Removed by the run itself, it is gone.
+    const std::string written = platform::NewFileBeside(folder + "\\removed.jpg", "run");
+    ASSERT_EQ(files.Write(written, bytes, 0), file_error::None);
+    EXPECT_EQ(files.Remove(written), file_error::None);
+    EXPECT_FALSE(fixture::Exists(written));
 }
 
 TEST_F(SystemFiles, ACopyGivesTheTargetTheSourcesBytesAndTimeAndKeepsWhatItRead) {
