@@ -17,6 +17,7 @@
 #include <jpeglib.h>
 
 #include "decode/jpeg_restart_entry.h"
+#include "decode/warm_buffers.h"
 #include "platform/file_stream.h"
 
 namespace {
@@ -64,6 +65,8 @@ struct Session {
     StreamSource source;
     // 0: the head only.
     int scaleEighths = 0;
+    // Chooses scaleEighths from the head, when not null.
+    const JpegScaleChoice* chooseScale = nullptr;
     long long maxPixels = 0;
     const JpegDecodeRun* run = nullptr;
     // A lower part reads the entry's head before the data from its marker on.
@@ -163,7 +166,10 @@ void PreparePicture(Session& session) {
     if (session.picture) {
         DecodedPicture& picture = *session.picture;
         static_cast<DecodedSize&>(picture) = size;
-        picture.pixels.assign(static_cast<std::size_t>(size.width) * height, MissingRowColour);
+        const std::size_t count = static_cast<std::size_t>(size.width) * height;
+        if (session.run->buffers)
+            picture.pixels = session.run->buffers->TakePixels(count);
+        picture.pixels.assign(count, MissingRowColour);
         session.decoded = &picture;
         session.firstRow = reinterpret_cast<std::uint8_t*>(picture.pixels.data());
         session.rowBytes = static_cast<std::size_t>(size.width) * 4;
@@ -395,7 +401,8 @@ void DecodeLowerPart(Session& part) {
 void ChooseSeam(Session& session) {
     jpeg_decompress_struct& cinfo = session.cinfo;
     session.seam = cinfo.output_height;
-    if (session.run->threads < 2 || jpeg_has_multiple_scans(&cinfo))
+    if (session.run->threads < 2 || jpeg_has_multiple_scans(&cinfo) ||
+        static_cast<long long>(session.fullWidth) * session.fullHeight < session.run->sharedRowsPixelMinimum)
         return;
     const JDIMENSION blockRows = static_cast<JDIMENSION>(cinfo.max_v_samp_factor * cinfo.min_DCT_scaled_size);
     const JDIMENSION blockRowCount = (cinfo.output_height + blockRows - 1) / blockRows;
@@ -429,6 +436,8 @@ void StartLowerPart(Session& session) {
     part.data = session.data;
     part.size = session.size;
     part.path = session.path;
+    if (session.path && session.run->buffers)
+        part.source.piece = session.run->buffers->TakePiece();
     part.scaleEighths = session.scaleEighths;
     part.run = session.run;
     part.firstRow = session.firstRow;
@@ -459,6 +468,8 @@ bool FinishLowerPart(Session& session, bool keepRows) {
     const bool whole = keepRows && !session.lower->failed;
     if (whole && session.run->sharing)
         session.run->sharing->lowerRows = static_cast<int>(session.cinfo.output_height - session.seam);
+    if (session.run->buffers)
+        session.run->buffers->GivePiece(std::move(session.lower->source.piece));
     session.lower.reset();
     if (whole || !session.decoded)
         return whole;
@@ -489,6 +500,8 @@ int RunLibjpeg(Session& session) {
         return JpegDecodeOk;
     }
     ReadHead(session);
+    if (session.chooseScale)
+        session.scaleEighths = std::clamp((*session.chooseScale)(session.fullWidth, session.fullHeight), 1, 8);
     if (session.scaleEighths == 0) {
         jpeg_destroy_decompress(cinfo);
         return JpegDecodeOk;
@@ -525,13 +538,16 @@ struct Input {
     const std::string* path = nullptr;
 };
 
-// Runs the library on input for session, which is set up for what it fills.
-int Decode(Session& session, const Input& input, int scaleEighths, long long maxPixels, const JpegDecodeRun& run) {
+// Runs the library on input for session, which is set up for what it fills and its scale.
+int DecodeInput(Session& session, const Input& input, long long maxPixels, const JpegDecodeRun& run) {
     StreamSource& source = session.source;
+    session.run = &run;
     if (input.path) {
         session.ownFile = platform::OpenFile(*input.path, "rb");
         if (!session.ownFile)
             return JpegDecodeUnreadable;
+        if (run.buffers)
+            source.piece = run.buffers->TakePiece();
         // The first piece tells a file that is no JPEG apart before the library sees it.
         source.piece.resize(FilePieceSize);
         const std::size_t read = std::fread(source.piece.data(), 1, source.piece.size(), session.ownFile.get());
@@ -549,15 +565,20 @@ int Decode(Session& session, const Input& input, int scaleEighths, long long max
         session.data = input.data;
         session.size = input.size;
     }
-    session.run = &run;
-    session.scaleEighths = scaleEighths;
     session.maxPixels = maxPixels;
     return RunLibjpeg(session);
 }
 
+int Decode(Session& session, const Input& input, long long maxPixels, const JpegDecodeRun& run) {
+    const int result = DecodeInput(session, input, maxPixels, run);
+    if (run.buffers)
+        run.buffers->GivePiece(std::move(session.source.piece));
+    return result;
+}
+
 int ReadSize(const Input& input, int& width, int& height) {
     Session session;
-    const int result = Decode(session, input, 0, 0, JpegDecodeRun());
+    const int result = Decode(session, input, 0, JpegDecodeRun());
     if (result != JpegDecodeOk)
         return result;
     width = session.fullWidth;
@@ -565,14 +586,24 @@ int ReadSize(const Input& input, int& width, int& height) {
     return JpegDecodeOk;
 }
 
-int DecodeShown(const Input& input, int scaleEighths, long long maxPixels, DecodedPicture& picture,
-                const JpegDecodeRun& run) {
+// Empties picture, its pixels given to run's buffers when it has them.
+void EmptyPicture(DecodedPicture& picture, const JpegDecodeRun& run) {
+    if (run.buffers)
+        run.buffers->GivePixels(std::move(picture.pixels));
     picture = DecodedPicture();
+}
+
+// At scaleEighths, or at the scale chooseScale gives when it is not null.
+int DecodeShown(const Input& input, int scaleEighths, const JpegScaleChoice* chooseScale, long long maxPixels,
+                DecodedPicture& picture, const JpegDecodeRun& run) {
+    EmptyPicture(picture, run);
     Session session;
     session.picture = &picture;
-    const int result = Decode(session, input, std::clamp(scaleEighths, 1, 8), maxPixels, run);
+    session.scaleEighths = std::clamp(scaleEighths, 1, 8);
+    session.chooseScale = chooseScale;
+    const int result = Decode(session, input, maxPixels, run);
     if (result != JpegDecodeOk)
-        picture = DecodedPicture();
+        EmptyPicture(picture, run);
     return result;
 }
 
@@ -581,8 +612,9 @@ int DecodeFull(const Input& input, long long maxPixels, DecodedBgrPicture& pictu
     Session session;
     session.bgrPicture = &picture;
     session.pixelBytes = 3;
+    session.scaleEighths = 8;
     const JpegDecodeRun run;
-    const int result = Decode(session, input, 8, maxPixels, run);
+    const int result = Decode(session, input, maxPixels, run);
     if (result != JpegDecodeOk)
         picture = DecodedBgrPicture();
     return result;
@@ -611,12 +643,22 @@ int ChooseScaleEighths(int fullWidth, int fullHeight, int coverWidth, int coverH
 
 int DecodeJpeg(const std::uint8_t* data, std::size_t size, int scaleEighths, long long maxPixels,
                DecodedPicture& picture, const JpegDecodeRun& run) {
-    return DecodeShown({data, size, nullptr}, scaleEighths, maxPixels, picture, run);
+    return DecodeShown({data, size, nullptr}, scaleEighths, nullptr, maxPixels, picture, run);
 }
 
 int DecodeJpegFile(const std::string& path, int scaleEighths, long long maxPixels, DecodedPicture& picture,
                    const JpegDecodeRun& run) {
-    return DecodeShown({nullptr, 0, &path}, scaleEighths, maxPixels, picture, run);
+    return DecodeShown({nullptr, 0, &path}, scaleEighths, nullptr, maxPixels, picture, run);
+}
+
+int DecodeJpegAtChosenScale(const std::uint8_t* data, std::size_t size, const JpegScaleChoice& chooseScale,
+                            long long maxPixels, DecodedPicture& picture, const JpegDecodeRun& run) {
+    return DecodeShown({data, size, nullptr}, 8, &chooseScale, maxPixels, picture, run);
+}
+
+int DecodeJpegFileAtChosenScale(const std::string& path, const JpegScaleChoice& chooseScale, long long maxPixels,
+                                DecodedPicture& picture, const JpegDecodeRun& run) {
+    return DecodeShown({nullptr, 0, &path}, 8, &chooseScale, maxPixels, picture, run);
 }
 
 int DecodeJpegInFullBgr(const std::uint8_t* data, std::size_t size, long long maxPixels, DecodedBgrPicture& picture) {

@@ -7,6 +7,8 @@
 
 #include "decode/decoded_picture.h"
 
+class WarmBuffers;
+
 // JPEG decoding over libjpeg-turbo at one of its scales. Every function is safe to call from any
 // thread at once, each call on its own bytes and its own picture: nothing is shared between calls.
 
@@ -41,7 +43,17 @@ struct JpegDecodeRun {
     int threads = 1;
     // Told how the rows were shared, when not null.
     JpegRowSharing* sharing = nullptr;
+    // A picture of fewer pixels than this keeps to one thread: a second one's start and the codes it
+    // reads twice would cost about what it saves.
+    long long sharedRowsPixelMinimum = 0;
+    // Where the picture's pixels and the pieces of its file are taken from and given back to, when
+    // not null: memory written before, so that the decode pays no fresh pages.
+    WarmBuffers* buffers = nullptr;
 };
+
+// The scale in eighths (1 to 8) to decode a fullWidth x fullHeight picture at, chosen once its head
+// is read.
+using JpegScaleChoice = std::function<int(int fullWidth, int fullHeight)>;
 
 // Pixel limits: the full picture for the magnifier, and a picture at the scale it is shown at. A
 // display needs far less than the shown limit; only a file that declares a size beyond any camera's
@@ -64,8 +76,8 @@ int ChooseScaleEighths(int fullWidth, int fullHeight, int coverWidth, int coverH
 // RGB. A file cut short gives what was decoded, the rest grey, with complete false, and counts as
 // JpegDecodeOk. Decoding streams row by row: memory beyond the picture itself is bounded, except the
 // coefficients a progressive file needs, which the library keeps within a fixed budget. On any
-// result but JpegDecodeOk the picture is left empty, its memory released. Shared rows give the same
-// pixels as one thread does.
+// result but JpegDecodeOk the picture is left empty, its memory released (or given to run's buffers).
+// Shared rows give the same pixels as one thread does, and so do pixels decoded into warm buffers.
 int DecodeJpeg(const std::uint8_t* data, std::size_t size, int scaleEighths, long long maxPixels,
                DecodedPicture& picture, const JpegDecodeRun& run = JpegDecodeRun());
 
@@ -73,6 +85,13 @@ int DecodeJpeg(const std::uint8_t* data, std::size_t size, int scaleEighths, lon
 // no copy of the whole file is made. JpegDecodeUnreadable when it cannot be opened or read.
 int DecodeJpegFile(const std::string& path, int scaleEighths, long long maxPixels, DecodedPicture& picture,
                    const JpegDecodeRun& run = JpegDecodeRun());
+
+// The same at the scale chooseScale gives for the picture's own size: the head is read once, and a
+// file opened once.
+int DecodeJpegAtChosenScale(const std::uint8_t* data, std::size_t size, const JpegScaleChoice& chooseScale,
+                            long long maxPixels, DecodedPicture& picture, const JpegDecodeRun& run = JpegDecodeRun());
+int DecodeJpegFileAtChosenScale(const std::string& path, const JpegScaleChoice& chooseScale, long long maxPixels,
+                                DecodedPicture& picture, const JpegDecodeRun& run = JpegDecodeRun());
 
 // Decodes at full size into picture, three bytes a pixel, otherwise as DecodeJpeg does.
 int DecodeJpegInFullBgr(const std::uint8_t* data, std::size_t size, long long maxPixels, DecodedBgrPicture& picture);

@@ -10,11 +10,9 @@ namespace {
 // what it saves.
 constexpr long long SharedRowsPixelMinimum = 2LL * 1000 * 1000;
 
-// The run for a picture of width x height: one thread for one too small to gain from a second.
-JpegDecodeRun ForPictureOf(int width, int height, const JpegDecodeRun& run) {
+JpegDecodeRun ForShownPicture(const JpegDecodeRun& run) {
     JpegDecodeRun chosen = run;
-    if (static_cast<long long>(width) * height < SharedRowsPixelMinimum)
-        chosen.threads = 1;
+    chosen.sharedRowsPixelMinimum = SharedRowsPixelMinimum;
     return chosen;
 }
 
@@ -27,26 +25,16 @@ int ShownScaleEighths(int fullWidth, int fullHeight, const ShownArea& area) {
 
 int DecodeForShownArea(const std::uint8_t* data, std::size_t size, const ShownArea& area, DecodedPicture& picture,
                        const JpegDecodeRun& run) {
-    picture = DecodedPicture();
-    int width = 0;
-    int height = 0;
-    const int result = ReadJpegSize(data, size, width, height);
-    if (result != JpegDecodeOk)
-        return result;
-    return DecodeJpeg(data, size, ShownScaleEighths(width, height, area), JpegShownPixelLimit, picture,
-                      ForPictureOf(width, height, run));
+    const JpegScaleChoice scaleFor = [&area](int width, int height) { return ShownScaleEighths(width, height, area); };
+    return DecodeJpegAtChosenScale(data, size, scaleFor, JpegShownPixelLimit, picture, ForShownPicture(run));
 }
 
+// The head read for the scale and the decode come from one open of the file: a second open and read
+// of its first piece cost a millisecond or more on a camera card.
 int DecodePictureFile(const std::string& path, const ShownArea& area, DecodedPicture& picture,
                       const JpegDecodeRun& run) {
-    picture = DecodedPicture();
-    int width = 0;
-    int height = 0;
-    const int result = ReadJpegFileSize(path, width, height);
-    if (result != JpegDecodeOk)
-        return result;
-    return DecodeJpegFile(path, ShownScaleEighths(width, height, area), JpegShownPixelLimit, picture,
-                          ForPictureOf(width, height, run));
+    const JpegScaleChoice scaleFor = [&area](int width, int height) { return ShownScaleEighths(width, height, area); };
+    return DecodeJpegFileAtChosenScale(path, scaleFor, JpegShownPixelLimit, picture, ForShownPicture(run));
 }
 
 int DecodePictureFileInFull(const std::string& path, DecodedBgrPicture& picture) {

@@ -26,8 +26,9 @@ int ShownScaleEighths(int fullWidth, int fullHeight, const ShownArea& area);
 int DecodeForShownArea(const std::uint8_t* data, std::size_t size, const ShownArea& area, DecodedPicture& picture,
                        const JpegDecodeRun& run = JpegDecodeRun());
 
-// Reads the file and decodes it at the scale for area (JpegDecodeResult; JpegDecodeUnreadable when the
-// file cannot be read; JpegDecodeNotJpeg leaves it to another decoder).
+// Decodes the file at the scale for area, the size read from the same open as the decode
+// (JpegDecodeResult; JpegDecodeUnreadable when the file cannot be read; JpegDecodeNotJpeg leaves it to
+// another decoder).
 int DecodePictureFile(const std::string& path, const ShownArea& area, DecodedPicture& picture,
                       const JpegDecodeRun& run = JpegDecodeRun());
 

@@ -2,13 +2,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// The picture the user waits for: every thread of the decode on it, nothing to give it up.
-const JpegDecodeRun WantedNow{nullptr, 2};
-
-} // namespace
-
 PictureReader::PictureReader(DecodeFunction decodeFunction, FullDecodeFunction fullDecodeFunction)
     : decode(std::move(decodeFunction)), decodeInFull(std::move(fullDecodeFunction)), worker([this] { Work(); }) {}
 
@@ -26,23 +19,41 @@ std::shared_ptr<const DecodedPicture> PictureReader::Take(const PictureRequest& 
     wanted.clear();
     kept = {request};
     KeepFullSizeOnlyFor(request);
-    if (auto picture = cache.Find(request))
+    if (auto picture = cache.Find(request)) {
+        handedOut = request;
         return picture;
+    }
     if (inFlight && *inFlight == request) {
         // A second decode of the same file would only compete with the first for the processor.
         ++counts.waitedForWorker;
         workerDone.wait(lock, [&] { return !inFlight || *inFlight != request; });
         // The worker kept what it decoded, since the request is current; null means it failed.
-        if (finished && *finished == request)
-            return cache.Find(request);
+        if (finished && *finished == request) {
+            auto picture = cache.Find(request);
+            if (picture)
+                handedOut = request;
+            return picture;
+        }
     }
     AbandonAllBut(request);
+    std::vector<PictureRequest> stillHelping = kept;
+    if (handedOut)
+        stillHelping.push_back(*handedOut);
+    cache.KeepOnly(stillHelping);
     ++counts.decodedHere;
+    decodingHere = true;
     lock.unlock();
-    auto picture = decode(request, WantedNow);
+    // The picture the user waits for: every thread of the decode on it, nothing to give it up.
+    JpegDecodeRun wantedNow;
+    wantedNow.threads = 2;
+    wantedNow.buffers = buffers.get();
+    auto picture = decode(request, wantedNow);
     lock.lock();
-    if (picture)
+    decodingHere = false;
+    if (picture) {
         cache.Put(request, picture);
+        handedOut = request;
+    }
     return picture;
 }
 
@@ -52,7 +63,9 @@ std::shared_ptr<const DecodedPicture> PictureReader::Ready(const PictureRequest&
     kept = {request};
     KeepFullSizeOnlyFor(request);
     auto picture = cache.Find(request);
-    if (!picture)
+    if (picture)
+        handedOut = request;
+    else
         AbandonAllBut(request);
     return picture;
 }
@@ -115,13 +128,16 @@ void PictureReader::ReadAhead(const std::vector<PictureRequest>& neighbours) {
                 wanted.push_back(neighbour);
         }
         cache.KeepOnly(kept);
+        sparesToLetGo = wanted.empty();
     }
     workToDo.notify_one();
 }
 
 PictureReader::Counts PictureReader::GetCounts() const {
     std::lock_guard<std::mutex> lock(mutex);
-    return counts;
+    Counts now = counts;
+    now.spareBuffers = static_cast<int>(buffers->SparePixelBuffers());
+    return now;
 }
 
 bool PictureReader::IsKept(const PictureRequest& request) const {
@@ -131,12 +147,22 @@ bool PictureReader::IsKept(const PictureRequest& request) const {
 void PictureReader::Work() {
     std::unique_lock<std::mutex> lock(mutex);
     for (;;) {
-        workToDo.wait(lock,
-                      [&] { return stopping || !wanted.empty() || (fullSize && fullSize->state == FullSize::Asked); });
+        workToDo.wait(lock, [&] {
+            return stopping || !wanted.empty() || (fullSize && fullSize->state == FullSize::Asked) || sparesToLetGo;
+        });
         if (stopping)
             return;
         if (fullSize && fullSize->state == FullSize::Asked) {
             WorkInFull(lock);
+            continue;
+        }
+        if (wanted.empty()) {
+            sparesToLetGo = false;
+            if (decodingHere)
+                continue;
+            // Under the lock, so that no decode on the spot begins while they go.
+            ++counts.sparesLetGo;
+            buffers->LetGoSpares();
             continue;
         }
         const PictureRequest request = wanted.front();
@@ -146,6 +172,7 @@ void PictureReader::Work() {
         lock.unlock();
         JpegDecodeRun readAhead;
         readAhead.abandoned = [this] { return abandonInFlight.load(std::memory_order_relaxed); };
+        readAhead.buffers = buffers.get();
         auto picture = decode(request, readAhead);
         lock.lock();
         inFlight.reset();
@@ -157,6 +184,7 @@ void PictureReader::Work() {
         else if (picture)
             ++counts.droppedLate;
         finished = request;
+        sparesToLetGo = wanted.empty();
         workerDone.notify_all();
     }
 }

@@ -10,6 +10,7 @@
 
 #include "decode/picture_cache.h"
 #include "decode/picture_request.h"
+#include "decode/warm_buffers.h"
 
 // The window thread's source of decoded pictures: the current picture comes from the cache when it
 // was read ahead, from the worker when the worker is decoding exactly that one, or is decoded on
@@ -24,6 +25,13 @@
 // The current picture's full size, for zooming in on it, is decoded by the worker before anything it
 // reads ahead when asked for; it is kept only until it is taken or another picture becomes current,
 // so that the full size is held once, by whoever took it.
+//
+// Every decode takes its pixels from the reader's warm buffers, which pictures let go give theirs
+// back to. A picture decoded on the spot first drops the cached pictures that no longer help (all
+// but the one handed out last, which the window may still show and which may be a neighbour of
+// the new one), so that it is decoded into the memory of a picture left behind. The spares are let
+// go once the worker has nothing more to decode: after a walk the reader holds what it would
+// without them.
 class PictureReader {
 public:
     PictureReader(DecodeFunction decode, FullDecodeFunction decodeInFull);
@@ -62,6 +70,9 @@ public:
         int decodedInFullHere = 0;
         int decodedInFullByWorker = 0;
         int waitedForFullSize = 0;
+        // Times the spare buffers were let go with nothing more to decode, and the spares held now.
+        int sparesLetGo = 0;
+        int spareBuffers = 0;
     };
     Counts GetCounts() const;
 
@@ -86,6 +97,9 @@ private:
 
     const DecodeFunction decode;
     const FullDecodeFunction decodeInFull;
+    // Held by every picture decoded into them as well, so that a picture that outlives the reader
+    // still has somewhere to give its pixels.
+    const std::shared_ptr<WarmBuffers> buffers = std::make_shared<WarmBuffers>();
     mutable std::mutex mutex;
     std::condition_variable workToDo;
     std::condition_variable workerDone;
@@ -98,6 +112,12 @@ private:
     // The request the worker answered last, for a Take waiting on exactly that one.
     std::optional<PictureRequest> finished;
     std::optional<FullSize> fullSize;
+    // The picture Take or Ready handed out last.
+    std::optional<PictureRequest> handedOut;
+    // A decode on the window thread is running: the spares are its to take.
+    bool decodingHere = false;
+    // The worker is to let the spares go: nothing more is to be decoded.
+    bool sparesToLetGo = false;
     Counts counts;
     bool stopping = false;
     // Started last and joined first: everything above outlives the thread.

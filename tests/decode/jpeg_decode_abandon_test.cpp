@@ -4,7 +4,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
-#include <cstring>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -12,6 +11,7 @@
 #include "decode/jpeg_decode.h"
 #include "decode/picture_file_decode.h"
 #include "tests/decode/encoder_files.h"
+#include "tests/decode/same_pixels.h"
 
 // Decodes whose rows are shared between two threads, and decodes given up midway, against the same
 // file decoded whole by one thread. The textured files (tests/data/jpeg/make-textured-fixtures.sh)
@@ -22,21 +22,6 @@ JpegDecodeRun Threads(int threads) {
     JpegDecodeRun run;
     run.threads = threads;
     return run;
-}
-
-// The same picture, pixel for pixel; otherwise the first row that differs.
-::testing::AssertionResult SamePixels(const DecodedPicture& seen, const DecodedPicture& expected) {
-    if (seen.width != expected.width || seen.height != expected.height || seen.complete != expected.complete)
-        return ::testing::AssertionFailure() << "size " << seen.width << "x" << seen.height << " complete "
-                                             << seen.complete << ", expected " << expected.width << "x"
-                                             << expected.height << " complete " << expected.complete;
-    const std::size_t width = static_cast<std::size_t>(expected.width);
-    for (int row = 0; row < expected.height; ++row) {
-        const std::size_t first = static_cast<std::size_t>(row) * width;
-        if (std::memcmp(&seen.pixels[first], &expected.pixels[first], width * sizeof(std::uint32_t)) != 0)
-            return ::testing::AssertionFailure() << "row " << row << " of " << expected.height << " differs";
-    }
-    return ::testing::AssertionSuccess();
 }
 
 struct SharedFile {

@@ -1,0 +1,76 @@
+#include "decode/warm_buffers.h"
+
+#include <utility>
+
+std::vector<std::uint32_t> WarmBuffers::TakePixels(std::size_t count) {
+    std::vector<std::uint32_t> taken;
+    std::lock_guard<std::mutex> lock(mutex);
+    std::size_t best = pictures.size();
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        const std::size_t capacity = pictures[i].capacity();
+        if (capacity < count || capacity - count > count / 10)
+            continue;
+        if (best == pictures.size() || capacity < pictures[best].capacity())
+            best = i;
+    }
+    if (best == pictures.size())
+        return taken;
+    taken = std::move(pictures[best]);
+    pictures.erase(pictures.begin() + static_cast<std::ptrdiff_t>(best));
+    return taken;
+}
+
+void WarmBuffers::GivePixels(std::vector<std::uint32_t> pixels) {
+    if (pixels.capacity() == 0)
+        return;
+    std::vector<std::uint32_t> oldest;
+    std::lock_guard<std::mutex> lock(mutex);
+    // The oldest spare is the one least likely to fit what comes next: the pictures of a walk
+    // change size only where the user turned one.
+    if (pictures.size() == MaxSparePictures) {
+        oldest = std::move(pictures.front());
+        pictures.erase(pictures.begin());
+    }
+    pictures.push_back(std::move(pixels));
+}
+
+std::vector<std::uint8_t> WarmBuffers::TakePiece() {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (pieces.empty())
+        return {};
+    std::vector<std::uint8_t> piece = std::move(pieces.back());
+    pieces.pop_back();
+    return piece;
+}
+
+void WarmBuffers::GivePiece(std::vector<std::uint8_t> piece) {
+    if (piece.capacity() == 0)
+        return;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (pieces.size() < MaxSparePieces)
+        pieces.push_back(std::move(piece));
+}
+
+std::shared_ptr<DecodedPicture> WarmBuffers::NewPicture() {
+    // The deleter holds the buffers, so that a picture that outlives whoever made it still has
+    // somewhere to give its pixels.
+    std::shared_ptr<WarmBuffers> self = shared_from_this();
+    return std::shared_ptr<DecodedPicture>(new DecodedPicture(), [self](DecodedPicture* picture) {
+        self->GivePixels(std::move(picture->pixels));
+        delete picture;
+    });
+}
+
+void WarmBuffers::LetGoSpares() {
+    std::vector<std::vector<std::uint32_t>> spares;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        spares.swap(pictures);
+    }
+    // Freed outside the lock: giving pages back to the system takes a while.
+}
+
+std::size_t WarmBuffers::SparePixelBuffers() const {
+    std::lock_guard<std::mutex> lock(mutex);
+    return pictures.size();
+}
