@@ -31,7 +31,7 @@ void MainDialog::ShowCurrentPicture(const Rect& area, bool samePicture) {
     // A refresh of the same picture leaves it to the holder, which keeps what it holds while the file
     // and the scale still serve; a picture shown from what was ready is decoded now.
     if ((!samePicture || deferred) && requested) {
-        if (auto decoded = pictureReader.Take(request))
+        if (auto decoded = pictureReader.Take(request, pictureView.FitAsDecoded(area, request.rotation)))
             picture.TakeDecoded(request, std::move(decoded));
     }
     picture.LoadIfChanged(shownPath);

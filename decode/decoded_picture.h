@@ -21,6 +21,9 @@ struct DecodedSize {
 // section takes them as they are.
 struct DecodedPicture : DecodedSize {
     std::vector<std::uint32_t> pixels;
+    // Tells this decode's picture from every other decode's, even one in the same memory: work begun
+    // on the rows while they were decoded is matched to the picture by it. 0 for none.
+    std::uint64_t decodeSerial = 0;
 };
 
 // 24-bit pixels in blue, green, red order, the top row first, each row padded to a multiple of four

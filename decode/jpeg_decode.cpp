@@ -116,6 +116,11 @@ struct Session {
     // upper part reaches the seam, as the machine then had no core for it.
     std::atomic<bool> running{false};
     std::atomic<bool> givenUp{false};
+    // The lower part's thread is done with the picture's rows.
+    std::atomic<bool> finished{false};
+    // Told of the upper part's rows as they come, once it has begun.
+    JpegRowListener* listener = nullptr;
+    bool listenerBegun = false;
 };
 
 Session& SessionOf(j_common_ptr cinfo) { return *static_cast<Session*>(cinfo->client_data); }
@@ -155,6 +160,11 @@ bool IsFourComponent(const jpeg_decompress_struct& cinfo) {
     return cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
 }
 
+std::uint64_t NextDecodeSerial() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
 void PreparePicture(Session& session) {
     DecodedSize size;
     size.width = static_cast<int>(session.cinfo.output_width);
@@ -170,6 +180,7 @@ void PreparePicture(Session& session) {
         if (session.run->buffers)
             picture.pixels = session.run->buffers->TakePixels(count);
         picture.pixels.assign(count, MissingRowColour);
+        picture.decodeSerial = NextDecodeSerial();
         session.decoded = &picture;
         session.firstRow = reinterpret_cast<std::uint8_t*>(picture.pixels.data());
         session.rowBytes = static_cast<std::size_t>(size.width) * 4;
@@ -322,6 +333,10 @@ void ReadRows(Session& session, JDIMENSION end) {
             for (JDIMENSION i = 0; i < read; ++i)
                 CmykRowToPixels(rows[i], RowTarget(session, first + i, i), width, session.pixelBytes,
                                 cinfo->saw_Adobe_marker);
+        // Rows from the seam on are the lower part's while it decodes them.
+        if (session.listenerBegun)
+            session.listener->RowsFinal(
+                static_cast<int>(std::min(cinfo->output_scanline, session.lower ? session.seam : cinfo->output_height)));
     }
 }
 
@@ -366,7 +381,7 @@ bool OpenLowerPart(Session& part) {
 // The lower part's thread: its own decoder on the same bytes, entered at a restart marker, decodes the
 // rest into the shared picture. Anything but every row, whole
 // and from clean data, fails it, and the upper part's decoder then goes on as one thread alone would.
-void DecodeLowerPart(Session& part) {
+void DecodeLowerRows(Session& part) {
     part.running = true;
     jpeg_decompress_struct* cinfo = &part.cinfo;
     SetUpErrors(part);
@@ -394,6 +409,11 @@ void DecodeLowerPart(Session& part) {
     ReadRows(part, cinfo->output_height);
     part.failed = part.outOfData || part.warned || cinfo->output_scanline < cinfo->output_height;
     jpeg_destroy_decompress(cinfo);
+}
+
+void DecodeLowerPart(Session& part) {
+    DecodeLowerRows(part);
+    part.finished = true;
 }
 
 // Where the lower part begins: at the start of a row of blocks a restart marker begins. The seam is
@@ -464,6 +484,10 @@ bool FinishLowerPart(Session& session, bool keepRows) {
         return false;
     if (!session.lower->running)
         session.lower->givenUp = true;
+    // Waiting, the calling thread's core is free for work on the rows above the seam.
+    if (keepRows && session.listenerBegun && !session.lower->givenUp)
+        while (!session.lower->finished && session.listener->WorkWhileWaiting()) {
+        }
     session.lowerThread.join();
     const bool whole = keepRows && !session.lower->failed;
     if (whole && session.run->sharing)
@@ -481,6 +505,16 @@ bool FinishLowerPart(Session& session, bool keepRows) {
     return false;
 }
 
+// Tells the listener the decode is over; every row is final when the picture is kept.
+void EndRows(Session& session, bool kept) {
+    if (!session.listenerBegun)
+        return;
+    if (kept)
+        session.listener->RowsFinal(session.decoded->height);
+    session.listener->End(kept);
+    session.listenerBegun = false;
+}
+
 // The only function of the calling thread that calls the library: its errors jump back to the
 // setjmp here. It holds no object with a destructor, and what it calls of ours returns before the
 // library runs again.
@@ -492,6 +526,8 @@ int RunLibjpeg(Session& session) {
         const bool rowsShown = cinfo->output_scanline > 0;
         FinishLowerPart(session, false);
         jpeg_destroy_decompress(cinfo);
+        const bool kept = rowsShown && !session.abandoned;
+        EndRows(session, kept);
         if (session.abandoned)
             return JpegDecodeAbandoned;
         if (!rowsShown)
@@ -517,6 +553,11 @@ int RunLibjpeg(Session& session) {
     PreparePicture(session);
     session.readBeforeRows = session.outOfData;
     ChooseSeam(session);
+    if (session.picture && session.run->rows) {
+        session.listener = session.run->rows;
+        session.listener->Begin(*session.picture, session.seam < cinfo->output_height);
+        session.listenerBegun = true;
+    }
     if (session.seam < cinfo->output_height)
         StartLowerPart(session);
     ReadRows(session, session.seam);
@@ -524,6 +565,7 @@ int RunLibjpeg(Session& session) {
         ReadRows(session, cinfo->output_height);
     session.decoded->complete = !session.outOfData;
     jpeg_destroy_decompress(cinfo);
+    EndRows(session, true);
     return JpegDecodeOk;
 }
 

@@ -9,6 +9,25 @@
 
 class WarmBuffers;
 
+// Told of a decode's rows as they come, so that work on them begins before the decode ends. Called
+// only by the thread that called the decode, Begin first and End last, and only for a decode into
+// four bytes a pixel.
+class JpegRowListener {
+public:
+    virtual ~JpegRowListener() = default;
+    // The picture has its size and memory, no row yet; shared tells that a second thread decodes
+    // its lower rows, so that both of the decode's cores are busy.
+    virtual void Begin(const DecodedPicture& picture, bool shared) = 0;
+    // Rows 0 to rows - 1 hold their final pixels.
+    virtual void RowsFinal(int rows) = 0;
+    // The caller waits for the lower part of a shared decode: one piece of work on the final rows,
+    // false when none is left.
+    virtual bool WorkWhileWaiting() = 0;
+    // The decode is over: every row is final when ok, and the picture is to be let go when not.
+    // Nothing of the picture is read after this returns.
+    virtual void End(bool ok) = 0;
+};
+
 // JPEG decoding over libjpeg-turbo at one of its scales. Every function is safe to call from any
 // thread at once, each call on its own bytes and its own picture: nothing is shared between calls.
 
@@ -49,6 +68,8 @@ struct JpegDecodeRun {
     // Where the picture's pixels and the pieces of its file are taken from and given back to, when
     // not null: memory written before, so that the decode pays no fresh pages.
     WarmBuffers* buffers = nullptr;
+    // Told of the rows as they come, when not null.
+    JpegRowListener* rows = nullptr;
 };
 
 // The scale in eighths (1 to 8) to decode a fullWidth x fullHeight picture at, chosen once its head

@@ -14,7 +14,7 @@ PictureReader::~PictureReader() {
     worker.join();
 }
 
-std::shared_ptr<const DecodedPicture> PictureReader::Take(const PictureRequest& request) {
+std::shared_ptr<const DecodedPicture> PictureReader::Take(const PictureRequest& request, JpegRowListener* rows) {
     std::unique_lock<std::mutex> lock(mutex);
     wanted.clear();
     kept = {request};
@@ -47,6 +47,7 @@ std::shared_ptr<const DecodedPicture> PictureReader::Take(const PictureRequest& 
     JpegDecodeRun wantedNow;
     wantedNow.threads = 2;
     wantedNow.buffers = buffers.get();
+    wantedNow.rows = rows;
     auto picture = decode(request, wantedNow);
     lock.lock();
     decodingHere = false;

@@ -43,7 +43,8 @@ public:
     // The current picture, decoded if need be; null when it cannot be decoded. Read-ahead asked for
     // earlier is dropped and the worker's decode of another picture abandoned: the window thread's own
     // picture comes first.
-    std::shared_ptr<const DecodedPicture> Take(const PictureRequest& request);
+    // A picture decoded here tells the listener rows of its rows as they come, when it is not null.
+    std::shared_ptr<const DecodedPicture> Take(const PictureRequest& request, JpegRowListener* rows = nullptr);
     // The current picture only if it is decoded already; never decodes, never waits, and drops the
     // read-ahead asked for earlier, the worker's decode of another picture too, so that a run of quick
     // steps queues no decodes and the picture they stop on finds the worker free.

@@ -1,11 +1,13 @@
 // Where the time goes when the user lands on a camera-sized picture nobody read ahead, in a maximized
 // window: the file read whole and decoded (for comparison), the decode at the scale the window needs as
-// the file is read, on one core and on both, the fitting and turning of the first paint, and the paint
-// itself (a repaint of what is fitted already), upright and turned by a quarter. Then the two moments a user meets it: a jump right after the start, while the read-ahead
-// worker begins on the first picture's neighbours, and the sharp picture after a held key stops.
-// Each beyond the same over 640x480 pictures. Every figure in ms and as a share of djpeg at 1/4 on
-// the same file, which the wrapper times in the same run and hands in. Prints figures, asserts
-// nothing.
+// the file is read, on one core and on both, into fresh memory and into the memory a picture before
+// left behind, with and without the rows fitted as they come, the fitting and turning left for the
+// first paint, and the paint itself (a repaint of what is fitted already), upright and turned by a
+// quarter. Then the moments a user meets it: a jump right after the start, while the read-ahead worker
+// begins on the first picture's neighbours; the sharp picture after a held key stops; and a jump once
+// the first picture's neighbours are read ahead. Each beyond the same over 640x480 pictures. Every
+// figure in ms and as a share of djpeg at 1/4 on the same file, which the wrapper times in the same
+// run and hands in. Prints figures, asserts nothing.
 //
 //   bench/view/run-cold-path-bench.sh [BUILD_DIR]
 #include <windows.h>
@@ -21,6 +23,7 @@
 #include "decode/picture_file_decode.h"
 #include "decode/picture_reader.h"
 #include "decode/request_decode.h"
+#include "decode/warm_buffers.h"
 #include "platform/file_stream.h"
 #include "platform/file_system.h"
 #include "view/picture/picture_holder.h"
@@ -34,6 +37,10 @@ public:
     PaintWindow() { window.Open(L"ColdPathBench", L"cold path bench", Procedure, this); }
 
     Rect Box() const { return window.ClientBox(); }
+
+    // What the main window hands the reader for the picture it waits for: the fitting as it is decoded.
+    JpegRowListener* FitAsDecoded(int turn) { return view.FitAsDecoded(Box(), turn); }
+    int RowsFittedWhileDecoded() const { return view.RowsFittedWhileDecoded(); }
 
     // The time of one paint of the whole client area.
     double Paint() {
@@ -87,7 +94,8 @@ PictureRequest RequestFor(const std::string& path, const Rect& box, int rotation
 }
 
 struct Parts {
-    std::vector<double> read, decodeRead, decodeAlone, decode, fit, paint;
+    std::vector<double> read, decodeRead, decodeAlone, decode, fit, paint, decodeWarm, decodeFitting, fitLeft;
+    std::vector<double> rowsFitted;
 };
 
 // The cold path of one picture taken apart, at one turn.
@@ -122,6 +130,29 @@ void MeasureParts(PaintWindow& window, const std::string& path, int rotation, Pa
     const double repaint = window.Paint();
     parts.fit.push_back(firstPaint - repaint);
     parts.paint.push_back(repaint);
+
+    // Into the memory the picture before left behind, as the reader decodes once it has shown one.
+    auto buffers = std::make_shared<WarmBuffers>();
+    JpegDecodeRun warm = bothCores;
+    warm.buffers = buffers.get();
+    DecodePictureFile(path, area, *buffers->NewPicture(), warm);
+    start = Clock::now();
+    auto warmPicture = buffers->NewPicture();
+    DecodePictureFile(path, area, *warmPicture, warm);
+    parts.decodeWarm.push_back(MillisecondsSince(start));
+    warmPicture.reset();
+
+    // And with the rows fitted as they come: the first paint fits only what is left.
+    JpegDecodeRun asShown = warm;
+    asShown.rows = window.FitAsDecoded(rotation);
+    start = Clock::now();
+    warmPicture = buffers->NewPicture();
+    DecodePictureFile(path, area, *warmPicture, asShown);
+    parts.decodeFitting.push_back(MillisecondsSince(start));
+    parts.rowsFitted.push_back(window.RowsFittedWhileDecoded());
+    window.holder.TakeDecoded(RequestFor(path, window.Box(), rotation), std::move(warmPicture));
+    const double fittedPaint = window.Paint();
+    parts.fitLeft.push_back(fittedPaint - window.Paint());
 }
 
 // A fresh reader shows the first picture and reads its neighbours ahead; the user jumps to the
@@ -130,13 +161,30 @@ double MeasureJump(PaintWindow& window, const std::string& folder, int count) {
     PictureReader reader(DecodeRequestedPicture, DecodeRequestedPictureInFull);
     const Rect box = window.Box();
     const PictureRequest first = RequestFor(PictureIn(folder, 0), box, 0);
-    window.holder.TakeDecoded(first, reader.Take(first));
+    window.holder.TakeDecoded(first, reader.Take(first, window.FitAsDecoded(0)));
     window.Paint();
     // The first picture has no previous one: its only neighbour is the next.
     reader.ReadAhead({RequestFor(PictureIn(folder, 1), box, 0)});
     const PictureRequest last = RequestFor(PictureIn(folder, count - 1), box, 0);
     const Clock::time_point start = Clock::now();
-    window.holder.TakeDecoded(last, reader.Take(last));
+    window.holder.TakeDecoded(last, reader.Take(last, window.FitAsDecoded(0)));
+    window.Paint();
+    return MillisecondsSince(start);
+}
+
+// The same jump once the read-ahead is done: the user looked at the first picture for a moment.
+double MeasureJumpAfterReadAhead(PaintWindow& window, const std::string& folder, int count) {
+    PictureReader reader(DecodeRequestedPicture, DecodeRequestedPictureInFull);
+    const Rect box = window.Box();
+    const PictureRequest first = RequestFor(PictureIn(folder, 1), box, 0);
+    window.holder.TakeDecoded(first, reader.Take(first, window.FitAsDecoded(0)));
+    window.Paint();
+    reader.ReadAhead({RequestFor(PictureIn(folder, 2), box, 0), RequestFor(PictureIn(folder, 0), box, 0)});
+    while (reader.GetCounts().decodedByWorker < 2)
+        std::this_thread::yield();
+    const PictureRequest last = RequestFor(PictureIn(folder, count - 1), box, 0);
+    const Clock::time_point start = Clock::now();
+    window.holder.TakeDecoded(last, reader.Take(last, window.FitAsDecoded(0)));
     window.Paint();
     return MillisecondsSince(start);
 }
@@ -151,7 +199,7 @@ double MeasureHeldKey(PaintWindow& window, const std::string& folder, int count)
     const PictureRequest stop = RequestFor(PictureIn(folder, count / 2), box, 0);
     reader.Ready(stop);
     const Clock::time_point start = Clock::now();
-    window.holder.TakeDecoded(stop, reader.Take(stop));
+    window.holder.TakeDecoded(stop, reader.Take(stop, window.FitAsDecoded(0)));
     window.Paint();
     return MillisecondsSince(start);
 }
@@ -199,19 +247,26 @@ int main(int argc, char** argv) {
         PrintPart("decode as the file is read, both cores", Median(parts.decode), djpeg);
         PrintPart("fitting and turning (first paint - repaint)", Median(parts.fit), djpeg);
         PrintPart("painting (repaint)", Median(parts.paint), djpeg);
-        PrintPart("sum as the program goes (both cores)", Median(parts.decode) + Median(parts.fit) + Median(parts.paint),
+        PrintPart("decode into memory left behind, both cores", Median(parts.decodeWarm), djpeg);
+        PrintPart("the same, fitting the rows as they come", Median(parts.decodeFitting), djpeg);
+        PrintPart("fitting left at the first paint", Median(parts.fitLeft), djpeg);
+        std::printf("  %-46s %8.0f\n", "upright rows fitted during the decode", Median(parts.rowsFitted));
+        PrintPart("sum as the program goes", Median(parts.decodeFitting) + Median(parts.fitLeft) + Median(parts.paint),
                   djpeg);
     }
 
-    std::vector<double> jumps, smallJumps, released, smallReleased;
+    std::vector<double> jumps, smallJumps, released, smallReleased, laterJumps, smallLaterJumps;
     for (int round = 0; round < rounds; ++round) {
         smallJumps.push_back(MeasureJump(window, small, pictures));
         jumps.push_back(MeasureJump(window, folder, pictures));
         smallReleased.push_back(MeasureHeldKey(window, small, pictures));
         released.push_back(MeasureHeldKey(window, folder, pictures));
+        smallLaterJumps.push_back(MeasureJumpAfterReadAhead(window, small, pictures));
+        laterJumps.push_back(MeasureJumpAfterReadAhead(window, folder, pictures));
     }
     std::printf("medians of %d rounds:\n", rounds);
     PrintBeyond("jump right after the start", jumps, smallJumps, djpeg);
     PrintBeyond("sharp picture after a held key", released, smallReleased, djpeg);
+    PrintBeyond("jump once the read-ahead is done", laterJumps, smallLaterJumps, djpeg);
     return 0;
 }

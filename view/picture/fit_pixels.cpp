@@ -76,38 +76,10 @@ TurnedPlace PlaceFor(int width, int height, int quarterTurns) {
     }
 }
 
-} // namespace
-
-void FitPixels(const SourcePixels& source, int width, int height, int quarterTurns, std::uint32_t* target,
-               int firstRow, int rowCount) {
-    if (width <= 0 || height <= 0 || source.width <= 0 || source.height <= 0 || !source.first)
-        return;
-    const int turnedHeight = quarterTurns % 2 == 1 ? width : height;
-    const int endRow = std::min(firstRow + rowCount, turnedHeight);
-    firstRow = std::max(firstRow, 0);
-    if (firstRow >= endRow)
-        return;
-    // The turned rows are a band of the upright fitted picture: some of its rows, or for an odd turn
-    // some of its columns.
-    int left = 0, right = width, top = 0, bottom = height;
-    switch (quarterTurns) {
-    case 1:
-        left = width - endRow;
-        right = width - firstRow;
-        break;
-    case 2:
-        top = height - endRow;
-        bottom = height - firstRow;
-        break;
-    case 3:
-        left = firstRow;
-        right = endRow;
-        break;
-    default:
-        top = firstRow;
-        bottom = endRow;
-        break;
-    }
+// Fits the upright fitted pixels of columns left to right - 1 and rows top to bottom - 1 into their
+// turned places.
+void FitBand(const SourcePixels& source, int width, int height, int quarterTurns, std::uint32_t* target, int left,
+             int right, int top, int bottom) {
     const AxisTaps rows = TapsAlong(source.height, height, top, bottom);
     const AxisTaps columns = TapsAlong(source.width, width, left, right);
     const int sourceLeft = columns.taps.front().first;
@@ -149,3 +121,59 @@ void FitPixels(const SourcePixels& source, int width, int height, int quarterTur
     }
 }
 
+bool Fittable(const SourcePixels& source, int width, int height) {
+    return width > 0 && height > 0 && source.width > 0 && source.height > 0 && source.first;
+}
+
+} // namespace
+
+void FitPixels(const SourcePixels& source, int width, int height, int quarterTurns, std::uint32_t* target,
+               int firstRow, int rowCount) {
+    if (!Fittable(source, width, height))
+        return;
+    const int turnedHeight = quarterTurns % 2 == 1 ? width : height;
+    const int endRow = std::min(firstRow + rowCount, turnedHeight);
+    firstRow = std::max(firstRow, 0);
+    if (firstRow >= endRow)
+        return;
+    // The turned rows are a band of the upright fitted picture: some of its rows, or for an odd turn
+    // some of its columns.
+    int left = 0, right = width, top = 0, bottom = height;
+    switch (quarterTurns) {
+    case 1:
+        left = width - endRow;
+        right = width - firstRow;
+        break;
+    case 2:
+        top = height - endRow;
+        bottom = height - firstRow;
+        break;
+    case 3:
+        left = firstRow;
+        right = endRow;
+        break;
+    default:
+        top = firstRow;
+        bottom = endRow;
+        break;
+    }
+    FitBand(source, width, height, quarterTurns, target, left, right, top, bottom);
+}
+
+void FitUprightRows(const SourcePixels& source, int width, int height, int quarterTurns, std::uint32_t* target,
+                    int firstRow, int rowCount) {
+    if (!Fittable(source, width, height))
+        return;
+    const int top = std::max(firstRow, 0);
+    const int bottom = std::min(firstRow + rowCount, height);
+    if (top < bottom)
+        FitBand(source, width, height, quarterTurns, target, 0, width, top, bottom);
+}
+
+int FittedRowsFrom(int sourceHeight, int fittedHeight, int sourceRows) {
+    if (sourceHeight <= 0 || fittedHeight <= 0 || sourceRows <= 0)
+        return 0;
+    // Fitted row t covers source rows up to (t + 1) * sourceHeight / fittedHeight, rounded up.
+    const std::int64_t rows = static_cast<std::int64_t>(std::min(sourceRows, sourceHeight)) * fittedHeight / sourceHeight;
+    return static_cast<int>(rows);
+}

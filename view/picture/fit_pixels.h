@@ -21,3 +21,12 @@ struct SourcePixels {
 void FitPixels(const SourcePixels& source, int width, int height, int quarterTurns, std::uint32_t* target,
                int firstRow, int rowCount);
 
+// The same for the upright fitted rows firstRow to firstRow + rowCount - 1, wherever the turn puts
+// them: each fitted pixel comes out as FitPixels makes it. Upright rows need only the source rows
+// above them, so they can be fitted while the rows below are still decoded.
+void FitUprightRows(const SourcePixels& source, int width, int height, int quarterTurns, std::uint32_t* target,
+                    int firstRow, int rowCount);
+
+// How many upright rows of a picture fitted fittedHeight high can be fitted from the first sourceRows
+// rows of a source sourceHeight high.
+int FittedRowsFrom(int sourceHeight, int fittedHeight, int sourceRows);

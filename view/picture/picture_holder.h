@@ -62,6 +62,9 @@ public:
     // nothing is held or the platform decoded the file.
     bool FinestPixels(PicturePixels& pixels) const;
 
+    // The size in the device's pixels of a decoded JPEG's side of picturePixels, on a device of
+    // devicePixelsPerInch: what WidthPixels and HeightPixels tell for it.
+    static int DevicePixels(int picturePixels, int devicePixelsPerInch);
     // The size in the device's pixels, -1 when the picture cannot say.
     int WidthPixels(HDC dc);
     int HeightPixels(HDC dc);

@@ -211,6 +211,10 @@ bool PictureHolder::FinestPixels(PicturePixels& pixels) const {
     return true;
 }
 
+int PictureHolder::DevicePixels(int picturePixels, int devicePixelsPerInch) {
+    return MulDiv(HimetricOf(picturePixels), devicePixelsPerInch, 2540);
+}
+
 int PictureHolder::WidthPixels(HDC dc) {
     if (decoded)
         hmWidth = HimetricOf(decoded->fullWidth);

@@ -1,5 +1,6 @@
 #include "view/picture/picture_view.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "view/picture/fit_pixels.h"
@@ -153,25 +154,46 @@ bool PictureView::RenderPlatformPicture(HDC dc, PictureHolder& picture, int widt
     return scaled != nullptr;
 }
 
-bool PictureView::FitDecoded(HDC dc, const DecodedPicture& decoded, int width, int height, int quarterTurns) {
-    const bool sideways = quarterTurns % 2 == 1;
-    const int turnedWidth = sideways ? height : width;
-    const int turnedHeight = sideways ? width : height;
+bool PictureView::BitmapOfSize(HDC dc, int turnedWidth, int turnedHeight) {
     // The first write to each page of a new bitmap costs the system a fault, on some machines longer
     // than the fitting itself: the next picture of the same size is fitted into the bitmap held.
     if (scaledPixels && fittedWidth == turnedWidth && fittedHeight == turnedHeight) {
         GdiFlush();
-    } else {
-        DropScaled();
-        scaled = CreatePixelBitmap(dc, turnedWidth, turnedHeight, &scaledPixels);
-        if (!scaled)
-            return false;
-        fittedWidth = turnedWidth;
-        fittedHeight = turnedHeight;
+        return true;
     }
+    DropScaled();
+    scaled = CreatePixelBitmap(dc, turnedWidth, turnedHeight, &scaledPixels);
+    if (!scaled)
+        return false;
+    fittedWidth = turnedWidth;
+    fittedHeight = turnedHeight;
+    return true;
+}
+
+bool PictureView::FitDecoded(HDC dc, const DecodedPicture& decoded, int width, int height, int quarterTurns) {
     const SourcePixels source{decoded.pixels.data(), static_cast<std::size_t>(decoded.width), decoded.width,
                               decoded.height};
     std::uint32_t* target = scaledPixels;
+    int fittedAsDecoded = 0;
+    if (asDecoded.Fitted(decoded, width, height, quarterTurns, fittedAsDecoded) && scaledPixels) {
+        asDecoded.Forget();
+        const RowHelper::FillRows rest = [&](int firstRow, int rowCount) {
+            FitUprightRows(source, width, height, quarterTurns, target, fittedAsDecoded + firstRow, rowCount);
+        };
+        const int left = height - fittedAsDecoded;
+        if (static_cast<long long>(width) * left < SharedFitPixels)
+            rest(0, left);
+        else
+            fittingHelper.Fill(left, FitBandRows, rest);
+        return true;
+    }
+    asDecoded.Forget();
+    const bool sideways = quarterTurns % 2 == 1;
+    const int turnedWidth = sideways ? height : width;
+    const int turnedHeight = sideways ? width : height;
+    if (!BitmapOfSize(dc, turnedWidth, turnedHeight))
+        return false;
+    target = scaledPixels;
     const RowHelper::FillRows fill = [&](int firstRow, int rowCount) {
         FitPixels(source, width, height, quarterTurns, target, firstRow, rowCount);
     };
@@ -179,6 +201,143 @@ bool PictureView::FitDecoded(HDC dc, const DecodedPicture& decoded, int width, i
         fill(0, turnedHeight);
     else
         fittingHelper.Fill(turnedHeight, FitBandRows, fill);
+    return true;
+}
+
+JpegRowListener* PictureView::FitAsDecoded(const Rect& box, int rotation) {
+    asDecoded.Expect(box, rotation);
+    return &asDecoded;
+}
+
+void PictureView::FittingAsDecoded::Expect(const Rect& shownBox, int shownRotation) {
+    box = shownBox;
+    rotation = shownRotation;
+}
+
+void PictureView::FittingAsDecoded::Begin(const DecodedPicture& picture, bool shared) {
+    kept = false;
+    fitting = false;
+    // A turn that is no quarter turn is drawn by the world transform, not fitted.
+    if (!IsQuarterTurn(rotation) || picture.width <= 0 || picture.height <= 0)
+        return;
+    ClientDc screen(nullptr);
+    // The size painting will find, on the screen's pixels per inch as the window's paint has them.
+    const int pictureWidth = PictureHolder::DevicePixels(picture.fullWidth, GetDeviceCaps(screen.Get(), LOGPIXELSX));
+    const int pictureHeight = PictureHolder::DevicePixels(picture.fullHeight, GetDeviceCaps(screen.Get(), LOGPIXELSY));
+    const PictureLayout layout = LayOutPicture(box, pictureWidth, pictureHeight, rotation);
+    width = layout.drawRect.right - layout.drawRect.left;
+    height = layout.drawRect.bottom - layout.drawRect.top;
+    quarterTurns = QuarterTurns(rotation);
+    if (width <= 0 || height <= 0)
+        return;
+    const bool sideways = quarterTurns % 2 == 1;
+    // The bitmap is written before the picture it showed is replaced: no paint may copy it as that
+    // picture's any more.
+    view.scaledGeneration = 0;
+    if (!view.BitmapOfSize(screen.Get(), sideways ? height : width, sideways ? width : height))
+        return;
+    serial = picture.decodeSerial;
+    source = picture.pixels.data();
+    sourceWidth = picture.width;
+    sourceHeight = picture.height;
+    target = view.scaledPixels;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        finalRows = 0;
+        claimed = 0;
+        told = 0;
+        stop = false;
+    }
+    fitting = true;
+    // Both of a shared decode's cores are busy: its rows are fitted only while it waits.
+    onHelper = !shared;
+    if (onHelper) {
+        helperWork = [this] { FitOnHelper(); };
+        view.fittingHelper.Start(helperWork);
+    }
+}
+
+int PictureView::FittingAsDecoded::RowsReady() const { return FittedRowsFrom(sourceHeight, height, finalRows); }
+
+bool PictureView::FittingAsDecoded::TakeBand(int& first, int& count) {
+    const int ready = RowsReady();
+    if (ready <= claimed)
+        return false;
+    first = claimed;
+    count = std::min(ready - claimed, FitBandRows);
+    claimed += count;
+    return true;
+}
+
+void PictureView::FittingAsDecoded::RowsFinal(int rows) {
+    if (!fitting)
+        return;
+    bool wake = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        finalRows = rows;
+        // Woken for two bands' worth of rows, or the last: each wake-up costs the decoding thread a
+        // call into the system, some 50 us under Wine.
+        const int ready = RowsReady();
+        wake = onHelper && (ready - told >= 2 * FitBandRows || ready == height);
+        if (wake)
+            told = ready;
+    }
+    if (wake)
+        rowsCame.notify_one();
+}
+
+void PictureView::FittingAsDecoded::FitOnHelper() {
+    const SourcePixels pixels{source, static_cast<std::size_t>(sourceWidth), sourceWidth, sourceHeight};
+    for (;;) {
+        int first = 0;
+        int count = 0;
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            rowsCame.wait(lock, [&] { return stop || RowsReady() > claimed; });
+            if (stop || !TakeBand(first, count))
+                return;
+        }
+        FitUprightRows(pixels, width, height, quarterTurns, target, first, count);
+    }
+}
+
+bool PictureView::FittingAsDecoded::WorkWhileWaiting() {
+    if (!fitting)
+        return false;
+    int first = 0;
+    int count = 0;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!TakeBand(first, count))
+            return false;
+    }
+    const SourcePixels pixels{source, static_cast<std::size_t>(sourceWidth), sourceWidth, sourceHeight};
+    FitUprightRows(pixels, width, height, quarterTurns, target, first, count);
+    return true;
+}
+
+void PictureView::FittingAsDecoded::End(bool ok) {
+    if (!fitting)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        stop = true;
+    }
+    rowsCame.notify_one();
+    if (onHelper)
+        view.fittingHelper.Finish();
+    fitting = false;
+    kept = ok;
+    rowsFitted = claimed;
+}
+
+bool PictureView::FittingAsDecoded::Fitted(const DecodedPicture& decoded, int fittedWidth, int fittedHeight,
+                                           int turns, int& fitted) const {
+    if (!kept || decoded.decodeSerial != serial || decoded.pixels.data() != source || fittedWidth != width ||
+        fittedHeight != height || turns != quarterTurns || view.scaledPixels != target)
+        return false;
+    fitted = claimed;
     return true;
 }
 

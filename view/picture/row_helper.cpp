@@ -38,12 +38,37 @@ void RowHelper::FillBands(const FillRows& fill) {
     }
 }
 
+void RowHelper::Start(const std::function<void()>& work) {
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        started = &work;
+    }
+    workToDo.notify_one();
+}
+
+void RowHelper::Finish() {
+    std::unique_lock<std::mutex> lock(mutex);
+    started = nullptr;
+    helperDone.wait(lock, [&] { return !helperFilling; });
+}
+
 void RowHelper::Work() {
     std::unique_lock<std::mutex> lock(mutex);
     for (;;) {
-        workToDo.wait(lock, [&] { return stopping || offered; });
+        workToDo.wait(lock, [&] { return stopping || offered || started; });
         if (stopping)
             return;
+        if (started) {
+            const std::function<void()>* work = started;
+            started = nullptr;
+            helperFilling = true;
+            lock.unlock();
+            (*work)();
+            lock.lock();
+            helperFilling = false;
+            helperDone.notify_one();
+            continue;
+        }
         const FillRows* fill = offered;
         offered = nullptr;
         helperFilling = true;

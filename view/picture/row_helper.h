@@ -24,6 +24,11 @@ public:
     // every row is filled.
     void Fill(int rowCount, int bandRows, const FillRows& fill);
 
+    // Runs work on the helper thread while the caller goes on; work stays alive until Finish, which
+    // waits for it to return (or drops it when the helper has not taken it yet). No Fill meanwhile.
+    void Start(const std::function<void()>& work);
+    void Finish();
+
 private:
     void Work();
     // Fills bands until none is left.
@@ -34,6 +39,7 @@ private:
     std::condition_variable helperDone;
     // The target on offer, until the helper takes it or the caller, done without it, takes it back.
     const FillRows* offered = nullptr;
+    const std::function<void()>* started = nullptr;
     bool helperFilling = false;
     bool stopping = false;
     // Set before a target is offered and read only while it is filled.

@@ -155,6 +155,35 @@ TEST(FitPixels, AnySplitOfTheRowsGivesThePixelsOfOneRange) {
     }
 }
 
+// Fitted as a decode gives the rows: the upright rows that the source rows decoded so far allow, from
+// the source as it is then (the rows below not decoded yet, here noise of another seed), and the rest
+// once the whole source is there, give the pixels of one fit after the decode at every turn.
+TEST(FitPixels, UprightRowsFittedFromTheSourceRowsAboveThemGiveTheWholeFit) {
+    for (const FitCase& c : Cases) {
+        const Source source = NoiseSource(c.sourceWidth, c.sourceHeight);
+        const Source other = NoiseSource(c.sourceWidth + 1, c.sourceHeight + 1);
+        for (int quarterTurns = 0; quarterTurns < 4; ++quarterTurns) {
+            const std::vector<std::uint32_t> whole = Fitted(source, c, quarterTurns);
+            for (int decoded = 0; decoded <= c.sourceHeight; ++decoded) {
+                Source partial = source;
+                for (int row = decoded; row < c.sourceHeight; ++row)
+                    std::copy_n(other.pixels.begin() + static_cast<std::ptrdiff_t>(row * other.view.rowPixels),
+                                source.view.rowPixels,
+                                partial.pixels.begin() + static_cast<std::ptrdiff_t>(row * source.view.rowPixels));
+                partial.view.first = partial.pixels.data();
+                const int ready = FittedRowsFrom(c.sourceHeight, c.height, decoded);
+                ASSERT_LE(ready, c.height);
+                std::vector<std::uint32_t> target(whole.size(), Unwritten);
+                FitUprightRows(partial.view, c.width, c.height, quarterTurns, target.data(), 0, ready);
+                FitUprightRows(source.view, c.width, c.height, quarterTurns, target.data(), ready, c.height - ready);
+                EXPECT_EQ(target, whole) << c.name << ", " << quarterTurns << " quarter turns, " << ready
+                                         << " rows fitted from " << decoded << " source rows";
+            }
+            EXPECT_EQ(c.height, FittedRowsFrom(c.sourceHeight, c.height, c.sourceHeight)) << c.name;
+        }
+    }
+}
+
 // A helper thread fills bands of the rows beside the caller: their bands meet without a gap or a row
 // that differs.
 TEST(FitPixels, SharedWithAHelperThreadGivesThePixelsOfOneThread) {

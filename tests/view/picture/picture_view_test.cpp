@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 
 #include "../../catalogue/catalogue_fixture.h"
+#include "decode/picture_file_decode.h"
 #include "tests/support/picture_fixture.h"
 #include "view/picture/gdi_objects.h"
 #include "view/picture/picture_view.h"
@@ -32,6 +35,11 @@ public:
     }
     HDC Dc() const { return memory.Get(); }
     COLORREF At(int x, int y) const { return GetPixel(Dc(), x, y); }
+    bool SamePixelsAs(const CanvasDc& other) const {
+        GdiFlush();
+        return width == other.width && height == other.height &&
+               std::memcmp(pixels, other.pixels, static_cast<std::size_t>(width) * height * 4) == 0;
+    }
 
 private:
     int width;
@@ -293,6 +301,47 @@ TEST_F(PictureViewTest, RepaintingAfterTheHolderLoadedAnotherPictureShowsTheNewO
     canvas.Clear();
     ASSERT_TRUE(view.Paint(canvas.Dc(), picture, State(0), layout));
     EXPECT_TRUE(SameColour(canvas.At(100, 125), swapped.topLeft));
+}
+
+// Fitted as it is decoded, a picture shows the pixels of the same picture fitted after its decode,
+// upright and turned, whether the decode keeps to one core (the fitting on the helper thread) or
+// shares the rows between two (the fitting while the first waits for the second).
+TEST(PictureViewAsDecoded, ShowsThePixelsOfAFitAfterTheDecode) {
+    const char* const files[] = {"jpeg/cjpeg_8000x6000.jpg", "jpeg/cjpeg_8000x6000_restart.jpg",
+                                 "jpeg/textured_420.jpg"};
+    const Rect box{0, 0, 400, 300};
+    for (const char* file : files) {
+        for (int rotation : {0, 90, 180, 270}) {
+            SCOPED_TRACE(std::string(file) + " turned " + std::to_string(rotation));
+            const std::string path = std::string(TEST_DATA_DIR) + "/" + file;
+            PictureView asDecoded;
+            PictureView afterwards;
+            JpegDecodeRun run;
+            run.threads = 2;
+            run.rows = asDecoded.FitAsDecoded(box, rotation);
+            auto decoded = std::make_shared<DecodedPicture>();
+            ASSERT_EQ(JpegDecodeOk, DecodePictureFile(path, ShownArea{box, rotation}, *decoded, run));
+            PictureRequest request;
+            request.path = path;
+            PictureHolder holder;
+            holder.TakeDecoded(request, decoded);
+            PictureViewState state;
+            state.box = box;
+            state.count = 3;
+            state.current = 1;
+            state.rotation = rotation;
+            CanvasDc seen{400, 300};
+            CanvasDc expected{400, 300};
+            PictureLayout layout;
+            ASSERT_TRUE(asDecoded.Paint(seen.Dc(), holder, state, layout));
+            ASSERT_TRUE(afterwards.Paint(expected.Dc(), holder, state, layout));
+            EXPECT_TRUE(seen.SamePixelsAs(expected));
+            // A camera picture's decode takes long enough for the helper to fit rows meanwhile.
+            if (std::string(file) == files[0]) {
+                EXPECT_GT(asDecoded.RowsFittedWhileDecoded(), 0);
+            }
+        }
+    }
 }
 
 } // namespace
