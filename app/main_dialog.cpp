@@ -160,7 +160,8 @@ void MainDialog::RefreshCurrentImage() {
 
 void MainDialog::LoadCameraCard() {
     StoreDistance();
-    SaveInfoFileOrTell(Leaving::Folder);
+    if (!SaveInfoFileOrTell(Leaving::Folder))
+        return;
     const std::string cardRoot =
         ::LoadCameraCard(catalogue, SettingShowLast(), SettingSearchFloppy(), SettingAutoRotate());
     pictureOrigin = cardRoot.empty() ? PictureOrigin{} : PictureOrigin{PictureSource::Card, cardRoot, false};

@@ -119,8 +119,11 @@ private:
     // for (waiting for it if need be), else decoded here.
     void HoldFullResolution();
 
-    // Writes the information file of the pictures being left. When it cannot be written the user is
-    // told; leaving the program, they choose whether to close all the same: false keeps the window.
+    // Writes the information file of the pictures being left. While another station updates the file,
+    // the progress window says that this one waits. When it cannot be written the user is told;
+    // leaving the program, they choose whether to close all the same: false keeps the window. A
+    // folder whose file another station kept all along is not left either (false), so that what the
+    // user did there stays for the next save to write.
     enum class Leaving { Folder, Program };
     bool SaveInfoFileOrTell(Leaving leaving);
 

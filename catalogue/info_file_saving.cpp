@@ -7,24 +7,36 @@
 #include "catalogue/upright_turn.h"
 #include "platform/file_operations.h"
 
-int SaveInfoFile(ImageCatalogue& catalogue) {
+InfoFileSave InfoFileSaveOf(ImageCatalogue& catalogue) {
+    InfoFileSave save;
     std::string filePath = catalogue.CurrentEntry().path;
     if (filePath.empty())
-        return 0;
+        return save;
     // A camera card is the camera's own medium: the program never writes to it.
     if (IsOnRemovableDrive(filePath))
-        return 0;
+        return save;
     ReplaceLastComponent(filePath, info_file::FileName, '\\');
+    ApplyUprightTurns(catalogue.Pictures());
+    save.filePath = filePath;
+    save.entries.assign(catalogue.entries.begin(), catalogue.entries.begin() + catalogue.count);
+    return save;
+}
+
+int WriteInfoFileSave(const InfoFileSave& save, const std::function<void()>& waiting, const UpdateWait& wait) {
+    if (save.filePath.empty())
+        return 0;
     // The folder may be shared: another station's update of the file is waited for, and its own
     // update holds this one off.
     platform::SystemFileOperations files;
-    const std::unique_ptr<platform::HeldLock> lock = LockForUpdate(files, filePath, {});
+    bool held = false;
+    const std::unique_ptr<platform::HeldLock> lock = LockForUpdate(files, save.filePath, waiting, wait, &held);
     if (!lock)
-        return InfoFileNotSaved;
-    ApplyUprightTurns(catalogue.Pictures());
-    const bool written = WriteInfoFile(filePath, catalogue.count, [&catalogue](std::FILE* file) {
-        for (int i = 0; i < catalogue.count; ++i)
-            catalogue.entries[static_cast<size_t>(i)].WriteEntryLine(file);
+        return held ? InfoFileLocked : InfoFileNotSaved;
+    const bool written = WriteInfoFile(save.filePath, static_cast<int>(save.entries.size()), [&save](std::FILE* file) {
+        for (const ImageEntry& entry : save.entries)
+            entry.WriteEntryLine(file);
     });
     return written ? 0 : InfoFileNotSaved;
 }
+
+int SaveInfoFile(ImageCatalogue& catalogue) { return WriteInfoFileSave(InfoFileSaveOf(catalogue), {}, UpdateWait()); }

@@ -24,8 +24,10 @@ bool IsInput(UINT message) {
     return (message >= WM_KEYFIRST && message <= WM_KEYLAST) || (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST);
 }
 
-// A step, and what it calls when it starts to wait for another station.
-using WaitingStep = std::function<void(int, const std::function<void()>& waiting)>;
+// A step, what it calls when it starts to wait for another station, and what tells it that the user
+// stopped the run.
+using WaitingStep =
+    std::function<void(int, const std::function<void()>& waiting, const std::function<bool()>& givenUp)>;
 
 // "処理中": the steps run on a worker while this window, modal over the main window, shows how many
 // are done of the total and offers "中止". Its loop keeps every window of the thread painted and
@@ -59,7 +61,9 @@ protected:
             waitingForStation = true;
             report();
         };
-        worker = std::make_unique<StepWorker>(count, [this, waiting](int index) { step(index, waiting); }, report);
+        const std::function<bool()> givenUp = [this] { return stopAsked.load(); };
+        worker = std::make_unique<StepWorker>(
+            count, [this, waiting, givenUp](int index) { step(index, waiting, givenUp); }, report);
         if (progressDelay == 0)
             Appear();
         else
@@ -74,6 +78,7 @@ protected:
     // "中止", Escape: the picture in hand is finished, then the run ends.
     void OnCancel() override {
         stopped = true;
+        stopAsked = true;
         worker->RequestStop();
         EnableWindow(Item(IDCANCEL), FALSE);
     }
@@ -87,8 +92,10 @@ protected:
         }
         // A window that goes before the run has ended (the loop quit) stops the run after the step in
         // hand.
-        if (message.id == WM_DESTROY && worker)
+        if (message.id == WM_DESTROY && worker) {
+            stopAsked = true;
             worker->RequestStop();
+        }
         if (message.id == WM_TIMER && message.wParam == AppearTimer) {
             KillTimer(Window(), AppearTimer);
             Appear();
@@ -121,6 +128,8 @@ private:
     bool stopped = false;
     // Set by the worker; read by the window when the worker's report comes.
     std::atomic<bool> waitingForStation{false};
+    // Set by the window when the user stops the run or the window goes; read by the worker.
+    std::atomic<bool> stopAsked{false};
     // Made last and stopped first: nothing of the window goes while a step may still report.
     std::unique_ptr<StepWorker> worker;
 };
@@ -150,10 +159,23 @@ StepsRun RunUnderProgress(HWND owner, int count, const WaitingStep& step) {
 } // namespace
 
 int RunFinishSteps(HWND owner, int count, const std::function<void(int)>& step) {
-    return RunUnderProgress(owner, count, [&step](int index, const std::function<void()>&) { step(index); }).ran;
+    return RunUnderProgress(owner, count,
+                            [&step](int index, const std::function<void()>&, const std::function<bool()>&) {
+                                step(index);
+                            })
+        .ran;
 }
 
 bool RunFinishWork(HWND owner, const std::function<void(const std::function<void()>& waiting)>& work) {
-    const StepsRun run = RunUnderProgress(owner, 1, [&work](int, const std::function<void()>& waiting) { work(waiting); });
+    return RunFinishWorkThatWaits(
+        owner, [&work](const std::function<void()>& waiting, const std::function<bool()>&) { work(waiting); });
+}
+
+bool RunFinishWorkThatWaits(
+    HWND owner,
+    const std::function<void(const std::function<void()>& waiting, const std::function<bool()>& givenUp)>& work) {
+    const StepsRun run =
+        RunUnderProgress(owner, 1, [&work](int, const std::function<void()>& waiting,
+                                           const std::function<bool()>& givenUp) { work(waiting, givenUp); });
     return run.ran == 1 && !run.stopped;
 }

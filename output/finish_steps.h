@@ -16,5 +16,12 @@ int RunFinishSteps(HWND owner, int count, const std::function<void(int)>& step);
 // it is not to be done.
 bool RunFinishWork(HWND owner, const std::function<void(const std::function<void()>& waiting)>& work);
 
+// The same for work that waits for another station and may give the wait up: givenUp turns true once
+// the user pressed "中止" or a quit came, and the work then ends its wait. true when it ran and was not
+// stopped.
+bool RunFinishWorkThatWaits(
+    HWND owner,
+    const std::function<void(const std::function<void()>& waiting, const std::function<bool()>& givenUp)>& work);
+
 // What the progress window says while a station waits for another's update of a list.
 inline constexpr const char* WaitingForAnotherStation = "他のステーションが情報ファイルを更新中です。待っています…";

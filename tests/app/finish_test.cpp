@@ -336,7 +336,11 @@ TEST_F(Finish, EndingOrGoingBackCopiesNothing) {
         bool ends;
     } cases[] = {
         {"force end, confirmed", {ChooseMode(IDC_MODE_REPLACE, IDC_FORCE_END), Answer(Uncopied, IDOK)}, true},
-        {"force end, cancelled", {ChooseMode(IDC_MODE_REPLACE, IDC_FORCE_END), Answer(Uncopied, IDCANCEL)}, false},
+        // Cancel takes back the leaving, not the finish: the destination dialog is still there.
+        {"force end, cancelled, then back",
+         {ChooseMode(IDC_MODE_REPLACE, IDC_FORCE_END), Answer(Uncopied, IDCANCEL),
+          OnDestination(ModalScript::Press(IDC_BACK))},
+         false},
         // Escape and the close box go back: no key ends the program past the marks.
         {"escape",
          {OnDestination(

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/main_dialog.h"
+#include "output/finish_steps.h"
 #include "platform/file_system.h"
 #include "platform/text.h"
 #include "platform/window_text.h"
@@ -15,6 +16,7 @@
 #include "tests/catalogue/catalogue_fixture.h"
 #include "tests/support/file_hold.h"
 #include "tests/support/modal_script.h"
+#include "tests/support/station_process.h"
 
 namespace {
 
@@ -172,6 +174,66 @@ TEST_F(InfoFileMessage, ClosingWhenTheFileCannotBeWrittenClosesOnOk) {
     EXPECT_TRUE(script.Finished());
     EXPECT_TRUE(script.unexpected.empty());
     EXPECT_EQ(dialog->Window(), nullptr);
+}
+
+// What the main window says when another station kept the folder's file all along.
+std::wstring KeptByAnotherStation(const std::string& folder) {
+    return L"[" + platform::Widen(folder) +
+           L"]の_imageloader.txtを保存できませんでした。\n他のステーションが情報ファイルを更新し続けています。";
+}
+
+// The progress window, once it says that this station waits for another.
+bool ShowsWaitingForAnotherStation(HWND window) {
+    return ModalScript::Caption(window) == L"処理中" &&
+           platform::ReadWindowText(GetDlgItem(window, IDC_PROGRESS_TEXT)) == WaitingForAnotherStation;
+}
+
+// Another station, a program of its own, updates the folder's file when this one leaves the folder:
+// the wait shows in the progress window, and once the other lets go the file is written and the next
+// folder comes.
+TEST_F(InfoFileMessage, LeavingAFolderWhoseFileAnotherStationUpdatesShowsTheWaitThenSaves) {
+    const std::string infoPath = first + "\\_imageloader.txt";
+    StationProcess other("lock", infoPath);
+    ASSERT_TRUE(other.Holding());
+    {
+        ModalScript script({{ShowsWaitingForAnotherStation, [&other](HWND) { other.LetGo(); }}});
+        SendMessageW(dialog->Window(), WM_KEYDOWN, VK_RIGHT, 1);
+        EXPECT_TRUE(script.Finished());
+        EXPECT_TRUE(script.unexpected.empty());
+    }
+    EXPECT_EQ(Paths(*dialog), std::vector<std::string>{root + "\\second\\c.jpg"});
+    EXPECT_EQ(fixture::ReadBytes(infoPath), fixture::JoinLines({Header, "2", "a.jpg,0,0,", "b.jpg,90,0,"}));
+}
+
+// The user gives up waiting with "中止": the user is told which file and why, the window stays on the
+// folder with everything the user did, and the next try, once the other has let go, writes it.
+TEST_F(InfoFileMessage, AFolderWhoseFileAnotherStationKeepsIsNotLeftAndIsSavedNextTime) {
+    const std::string infoPath = first + "\\_imageloader.txt";
+    StationProcess other("lock", infoPath);
+    ASSERT_TRUE(other.Holding());
+    dialog->catalogue.entries[0].selected = 1;
+    dialog->catalogue.entries[0].note = "memo";
+    {
+        ModalScript script({{ShowsWaitingForAnotherStation, ModalScript::Press(IDCANCEL)},
+                            {ModalScript::WithText(KeptByAnotherStation(first) +
+                                                   L"\n選択、回転とメモはこのままです。しばらくしてからもう一度操作してください。"),
+                             ModalScript::Press(IDOK)}});
+        SendMessageW(dialog->Window(), WM_KEYDOWN, VK_RIGHT, 1);
+        EXPECT_TRUE(script.Finished());
+        EXPECT_TRUE(script.unexpected.empty());
+    }
+    EXPECT_EQ(Paths(*dialog), (std::vector<std::string>{first + "\\a.jpg", first + "\\b.jpg"}));
+    EXPECT_EQ(dialog->catalogue.current, 1);
+    EXPECT_EQ(dialog->catalogue.entries[1].rotation, 90);
+    EXPECT_EQ(platform::ReadWindowText(dialog->Item(IDC_DISTANCE)), "63.5");
+    EXPECT_FALSE(fixture::Exists(infoPath));
+
+    other.LetGo();
+    ModalScript none({});
+    SendMessageW(dialog->Window(), WM_KEYDOWN, VK_RIGHT, 1);
+    EXPECT_TRUE(none.unexpected.empty());
+    EXPECT_EQ(Paths(*dialog), std::vector<std::string>{root + "\\second\\c.jpg"});
+    EXPECT_EQ(fixture::ReadBytes(infoPath), fixture::JoinLines({Header, "2", "a.jpg,0,1,memo", "b.jpg,90,0,"}));
 }
 
 struct FinishingCase {

@@ -9,6 +9,7 @@
 #include "platform/file_system.h"
 #include "platform/text.h"
 #include "tests/support/file_hold.h"
+#include "tests/support/station_process.h"
 
 namespace {
 
@@ -95,6 +96,36 @@ TEST_F(InfoFileLock, AHoldThroughEveryAttemptKeepsTheOldFile) {
         hold.Release();
         EXPECT_EQ(fixture::ReadBytes(infoPath), Old());
     }
+}
+
+// Another station, a program of its own, holds the file's lock while this one saves: held all along,
+// the save tells it apart from a file that cannot be written and leaves the old file; given up, it ends
+// at once; let go by the other station's death, it writes.
+TEST_F(InfoFileLock, ASaveWhileAnotherStationHoldsTheLockWaitsAsItIsTold) {
+    ImageCatalogue catalogue;
+    std::vector<ImageEntry> entries(1);
+    entries[0].path = folder + "\\a.jpg";
+    entries[0].note = "new";
+    catalogue.Fill(std::move(entries));
+    const InfoFileSave save = InfoFileSaveOf(catalogue);
+    ASSERT_EQ(save.filePath, infoPath);
+    StationProcess other("lock", infoPath);
+    ASSERT_TRUE(other.Holding());
+    int waited = 0;
+    const std::function<void()> waiting = [&waited] { ++waited; };
+    UpdateWait shortWait;
+    shortWait.milliseconds = 300;
+    EXPECT_EQ(WriteInfoFileSave(save, waiting, shortWait), InfoFileLocked);
+    EXPECT_EQ(waited, 1);
+    UpdateWait givenUp;
+    givenUp.givenUp = [] { return true; };
+    EXPECT_EQ(WriteInfoFileSave(save, waiting, givenUp), InfoFileLocked);
+    EXPECT_EQ(fixture::ReadBytes(infoPath), Old());
+    other.Kill();
+    waited = 0;
+    EXPECT_EQ(WriteInfoFileSave(save, waiting, UpdateWait()), 0);
+    EXPECT_EQ(waited, 0);
+    EXPECT_EQ(fixture::ReadBytes(infoPath), fixture::JoinLines({Header, "1", "a.jpg,0,0,new"}));
 }
 
 } // namespace
