@@ -1,11 +1,14 @@
 #pragma once
 
+#include <vector>
+
 #include "eyes/circle_fit.h"
 #include "eyes/search_image.h"
 
-// A first guess at the iris, to whole pixels: of the circles around the click, the one whose sides are
-// darker just inside than just outside by the most. Lids, lashes and reflections pull it by a few
-// pixels; the edges found from it do the rest.
+// First guesses at the iris, to whole pixels: of the circles around the click, those whose sides are
+// darker just inside than just outside by the most, one for each distinct place. Lids, lashes and
+// reflections pull them by a few pixels, and a circle from the iris's one side to the pupil's other may
+// come out ahead of the iris; the edges found from each decide.
 struct CoarseSearch {
     // The click, in working pixels.
     double x = 0.0;
@@ -17,6 +20,8 @@ struct CoarseSearch {
     // The expected radius: it sets the steps of the grid.
     double expected = 0.0;
     bool faceTurned = false;
+    // How many distinct circles to give.
+    int candidates = 1;
 };
 
-Circle FindCoarseIris(const SearchImage& image, const CoarseSearch& search);
+std::vector<Circle> FindCoarseIrises(const SearchImage& image, const CoarseSearch& search);

@@ -63,7 +63,8 @@ struct EyeFinding {
     double x = 0.0;
     double y = 0.0;
     double radius = 0.0;
-    // The iris found, also when the answer is the pupil: the other eye's search takes its radius.
+    // The iris found, also when the answer is the pupil: the other eye's search takes its radius. A
+    // pupil found alone, its iris's outline hidden, has the radius the search was told or none (0).
     double irisX = 0.0;
     double irisY = 0.0;
     double irisRadius = 0.0;

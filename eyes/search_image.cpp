@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "eyes/eye_tuning.h"
 
@@ -16,58 +17,160 @@ constexpr float LumaRed = 0.299f;
 constexpr float LumaGreen = 0.587f;
 constexpr float LumaBlue = 0.114f;
 
+// From this reduction on, a block's mean is taken from a quarter of its pixels.
+constexpr int SparseReduction = 4;
+
 } // namespace
 
-bool SearchImage::Take(const BgrRows& picture, double centreX, double centreY, double reach, int reduction,
-                       int saturationGuard, Channels channels) {
-    factor = reduction;
+namespace {
+
+// The square's side and top left corner in the picture's pixels.
+struct Square {
+    int half;
+    int originX;
+    int originY;
+};
+
+Square SquareAround(double centreX, double centreY, double reach, int factor, int saturationGuard) {
     const int half = static_cast<int>(std::ceil(reach / factor)) + SampleMargin + saturationGuard;
-    width = height = 2 * half + 1;
-    originX = static_cast<int>(std::floor(centreX)) - half * factor;
-    originY = static_cast<int>(std::floor(centreY)) - half * factor;
-    if (originX < 0 || originY < 0 || originX + width * factor > picture.width ||
-        originY + height * factor > picture.height)
+    return {half, (static_cast<int>(std::floor(centreX)) / factor - half) * factor,
+            (static_cast<int>(std::floor(centreY)) / factor - half) * factor};
+}
+
+bool Inside(const BgrRows& picture, const Square& square, int factor) {
+    const int side = (2 * square.half + 1) * factor;
+    return square.originX >= 0 && square.originY >= 0 && square.originX + side <= picture.width &&
+           square.originY + side <= picture.height;
+}
+
+// The extreme (op: the darker or the brighter of two) of each run of 2 half + 1 values about each value
+// of a line of length values stride apart, the run clipped to the line (as repeating the line's ends
+// would give): van Herk's and Gil and Werman's three comparisons a value, whatever half.
+template <typename Op>
+void RunExtremes(const float* in, float* out, int length, std::size_t stride, int half, float identity, Op op,
+                 std::vector<float>& prefix, std::vector<float>& suffix) {
+    const int window = 2 * half + 1;
+    const int padded = (length + 2 * half + window - 1) / window * window;
+    prefix.resize(static_cast<std::size_t>(padded));
+    suffix.resize(static_cast<std::size_t>(padded));
+    const auto at = [&](int j) {
+        const int i = j - half;
+        return i >= 0 && i < length ? in[static_cast<std::size_t>(i) * stride] : identity;
+    };
+    for (int j = 0; j < padded; ++j)
+        prefix[static_cast<std::size_t>(j)] = j % window == 0 ? at(j) : op(prefix[static_cast<std::size_t>(j - 1)], at(j));
+    for (int j = padded - 1; j >= 0; --j)
+        suffix[static_cast<std::size_t>(j)] =
+            (j + 1) % window == 0 ? at(j) : op(suffix[static_cast<std::size_t>(j + 1)], at(j));
+    for (int i = 0; i < length; ++i)
+        out[static_cast<std::size_t>(i) * stride] =
+            op(suffix[static_cast<std::size_t>(i)], prefix[static_cast<std::size_t>(i + 2 * half)]);
+}
+
+} // namespace
+
+bool SearchImage::Fits(const BgrRows& picture, double centreX, double centreY, double reach, int factor,
+                       int saturationGuard) {
+    return Inside(picture, SquareAround(centreX, centreY, reach, factor, saturationGuard), factor);
+}
+
+bool SearchImage::Take(const BgrRows& picture, double centreX, double centreY, double reach, int reduction,
+                       int saturationGuard, int spotHalf, Channels channels) {
+    factor = reduction;
+    const Square square = SquareAround(centreX, centreY, reach, factor, saturationGuard);
+    if (!Inside(picture, square, factor))
         return false;
+    width = height = 2 * square.half + 1;
+    originX = square.originX;
+    originY = square.originY;
 
     const std::size_t count = static_cast<std::size_t>(width) * height;
     const bool withLuma = channels == Channels::LumaAndRed;
     luma.resize(withLuma ? count : 0);
     red.resize(count);
     saturated.assign(count, 0);
-    const float area = static_cast<float>(factor * factor);
-    std::vector<float> lumaSums(static_cast<std::size_t>(width));
-    std::vector<float> redSums(static_cast<std::size_t>(width));
+    // Means of each channel over a working pixel's block of picture pixels; a large block is read on
+    // every other row and column, which the smoothing after makes up for. A block holding a pixel
+    // clipped in every channel is clipped.
+    const int step = factor >= SparseReduction ? 2 : 1;
+    const int samples = (factor + step - 1) / step;
+    const float area = static_cast<float>(samples * samples);
+    std::vector<float> sums(static_cast<std::size_t>(width) * 3);
     for (int row = 0; row < height; ++row) {
-        std::fill(lumaSums.begin(), lumaSums.end(), 0.0f);
-        std::fill(redSums.begin(), redSums.end(), 0.0f);
+        std::fill(sums.begin(), sums.end(), 0.0f);
         std::uint8_t* clipped = &saturated[static_cast<std::size_t>(row) * width];
-        for (int line = 0; line < factor; ++line) {
+        for (int line = 0; line < factor; line += step) {
             const std::uint8_t* pixel = picture.bytes + (originY + row * factor + line) * picture.stride + originX * 3;
-            for (int column = 0; column < width; ++column) {
-                float lumaSum = 0.0f;
-                float redSum = 0.0f;
-                for (int i = 0; i < factor; ++i, pixel += 3) {
-                    lumaSum += LumaBlue * pixel[0] + LumaGreen * pixel[1] + LumaRed * pixel[2];
-                    redSum += pixel[2];
-                    if (pixel[0] >= SaturatedLevel && pixel[1] >= SaturatedLevel && pixel[2] >= SaturatedLevel)
-                        clipped[column] = 1;
+            float* sum = sums.data();
+            for (int column = 0; column < width; ++column, sum += 3) {
+                int blue = 0, green = 0, reds = 0;
+                std::uint8_t brightest = 0;
+                for (int i = 0; i < factor; i += step, pixel += 3 * step) {
+                    blue += pixel[0];
+                    green += pixel[1];
+                    reds += pixel[2];
+                    brightest = std::max(brightest, std::min(pixel[0], std::min(pixel[1], pixel[2])));
                 }
-                lumaSums[static_cast<std::size_t>(column)] += lumaSum;
-                redSums[static_cast<std::size_t>(column)] += redSum;
+                sum[0] += static_cast<float>(blue);
+                sum[1] += static_cast<float>(green);
+                sum[2] += static_cast<float>(reds);
+                if (brightest >= SaturatedLevel)
+                    clipped[column] = 1;
             }
         }
-        for (int column = 0; column < width; ++column) {
+        const float* sum = sums.data();
+        for (int column = 0; column < width; ++column, sum += 3) {
             const std::size_t at = static_cast<std::size_t>(row) * width + column;
             if (withLuma)
-                luma[at] = lumaSums[static_cast<std::size_t>(column)] / area;
-            red[at] = redSums[static_cast<std::size_t>(column)] / area;
+                luma[at] = (LumaBlue * sum[0] + LumaGreen * sum[1] + LumaRed * sum[2]) / area;
+            red[at] = sum[2] / area;
         }
     }
+    // Spots are found on the levels as taken, before the smoothing spreads them, and marked after the
+    // clipped pixels' guard: what the opening takes away already includes their blurred rim.
+    std::vector<std::uint8_t> spots;
+    FindSpots(withLuma ? luma : red, spotHalf, spots);
     if (withLuma)
         Smooth(luma);
     Smooth(red);
     GuardSaturated(saturationGuard);
+    for (std::size_t i = 0; i < spots.size(); ++i)
+        saturated[i] = static_cast<std::uint8_t>(saturated[i] | spots[i]);
     return true;
+}
+
+void SearchImage::FindSpots(const std::vector<float>& channel, int half, std::vector<std::uint8_t>& spots) const {
+    spots.assign(channel.size(), 0);
+    if (half < 1)
+        return;
+    // A grey opening (the darkest level within half, then the brightest such level within half) keeps
+    // every bright area broad enough to hold the square, the white of the eye among them; what it takes
+    // away is a spot or a streak.
+    std::vector<float> prefix, suffix;
+    const auto filter = [&](const std::vector<float>& from, std::vector<float>& to, bool rows, bool darkest) {
+        to.resize(from.size());
+        const int lines = rows ? height : width, length = rows ? width : height;
+        const std::size_t along = rows ? 1 : static_cast<std::size_t>(width);
+        const std::size_t across = rows ? static_cast<std::size_t>(width) : 1;
+        for (int line = 0; line < lines; ++line) {
+            if (darkest)
+                RunExtremes(&from[line * across], &to[line * across], length, along, half,
+                            std::numeric_limits<float>::max(), [](float a, float b) { return std::min(a, b); },
+                            prefix, suffix);
+            else
+                RunExtremes(&from[line * across], &to[line * across], length, along, half,
+                            std::numeric_limits<float>::lowest(), [](float a, float b) { return std::max(a, b); },
+                            prefix, suffix);
+        }
+    };
+    std::vector<float> a, b;
+    filter(channel, a, true, true);
+    filter(a, b, false, true);
+    filter(b, a, true, false);
+    filter(a, b, false, false);
+    for (std::size_t i = 0; i < channel.size(); ++i)
+        if (channel[i] - b[i] >= SpotRise)
+            spots[i] = 1;
 }
 
 void SearchImage::Smooth(std::vector<float>& channel) {
@@ -127,6 +230,19 @@ double SearchImage::Sample(const std::vector<float>& channel, double x, double y
     const float* top = &channel[static_cast<std::size_t>(iy) * width + ix];
     const float* bottom = top + width;
     return (1 - ty) * ((1 - tx) * top[0] + tx * top[1]) + ty * ((1 - tx) * bottom[0] + tx * bottom[1]);
+}
+
+void SearchImage::MarkSpotsOf(const SearchImage& other) {
+    for (int y = 0; y < height; ++y) {
+        const double otherY = other.ToWorkingY(ToPictureY(y + 0.5));
+        for (int x = 0; x < width; ++x)
+            if (other.Saturated(other.ToWorkingX(ToPictureX(x + 0.5)), otherY))
+                saturated[static_cast<std::size_t>(y) * width + x] = 1;
+    }
+}
+
+double SearchImage::ReachFrom(double x, double y) const {
+    return std::min(std::min(x, y), std::min(width - x, height - y)) - SampleMargin;
 }
 
 bool SearchImage::Saturated(double x, double y) const {

@@ -16,10 +16,19 @@ public:
     enum class Channels { LumaAndRed, Red };
 
     // Takes the square that holds the disc of reach picture pixels around (centreX, centreY), reduced
-    // by factor, with clipped pixels marked saturationGuard working pixels around. False when that
-    // square does not lie wholly inside the picture.
+    // by factor on a grid of the picture's own (so that clicks near one another see the same working
+    // pixels), with clipped pixels and bright spots narrower than twice spotHalf working pixels (a
+    // catchlight, a streak) marked saturationGuard working pixels around. False when that square does
+    // not lie wholly inside the picture.
     bool Take(const BgrRows& picture, double centreX, double centreY, double reach, int factor, int saturationGuard,
-              Channels channels);
+              int spotHalf, Channels channels);
+
+    // Whether Take would find that square inside the picture.
+    static bool Fits(const BgrRows& picture, double centreX, double centreY, double reach, int factor,
+                     int saturationGuard);
+
+    // Marks what other, a reduction of the same picture, marks as spots and clipped.
+    void MarkSpotsOf(const SearchImage& other);
 
     int Factor() const { return factor; }
     double ToPictureX(double workingX) const { return originX + factor * workingX; }
@@ -30,13 +39,16 @@ public:
     // Brightness (luma, 0 to 255; only when taken) and the red channel, smoothed, between pixel centres.
     double Luma(double x, double y) const { return Sample(luma, x, y); }
     double Red(double x, double y) const { return Sample(red, x, y); }
-    // Whether the point lies on or near clipped pixels.
+    // Whether the point lies on or near clipped pixels or a bright spot.
     bool Saturated(double x, double y) const;
+    // How far from (x, y) the image reaches in every direction, room for sampling left.
+    double ReachFrom(double x, double y) const;
 
 private:
     double Sample(const std::vector<float>& channel, double x, double y) const;
     void Smooth(std::vector<float>& channel);
     void GuardSaturated(int guard);
+    void FindSpots(const std::vector<float>& channel, int half, std::vector<std::uint8_t>& spots) const;
 
     int width = 0;
     int height = 0;

@@ -212,4 +212,28 @@ TEST(PupilSnap, TheSecondEyeExpectsTheIrisFoundOnTheFirst) {
     }
 }
 
+// The camera's framing is not known: a face framed so that its irises are far smaller or larger than the
+// estimate from the picture's size is snapped all the same, both eyes, the second searched with the
+// first's iris.
+TEST(PupilSnap, FindsBothPupilsOfAFaceWhateverItsFraming) {
+    for (const double share : {0.4, 0.6, 1.35}) {
+        SCOPED_TRACE(share);
+        const double iris = share * EstimatedIrisRadius(FaceWidth, FaceHeight);
+        const Point pupils[] = {{FaceWidth / 2 - 4.3 * iris + 0.37, 402.61}, {FaceWidth / 2 + 4.4 * iris + 0.81, 405.29}};
+        const EyePicture picture =
+            Render(FaceWithEyes(FaceWidth, FaceHeight, pupils[0], pupils[1], iris), {0.8, 2.0, 5, 92});
+        const HeldPixels held = Held(picture, 3, FaceWidth, FaceHeight);
+        PupilSnap snap;
+        for (const Point& pupil : pupils) {
+            double click[2];
+            ImagePoint({pupil.x + 0.25 * iris, pupil.y - 0.17 * iris}, FaceWidth, FaceHeight, click);
+            const PlacedMark mark = snap.Search(click, held.pixels, 0);
+            ASSERT_EQ(mark.placement, MarkPlacement::Pupil);
+            EXPECT_NEAR((mark.point[0] + 0.5) * FaceWidth, pupil.x, 0.5);
+            EXPECT_NEAR((0.5 - mark.point[1]) * FaceHeight, pupil.y, 0.5);
+            EXPECT_NEAR(snap.NextIris(FaceWidth, FaceHeight).radius, iris, 0.03 * iris);
+        }
+    }
+}
+
 } // namespace

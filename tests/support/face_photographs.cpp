@@ -1,0 +1,102 @@
+#include "tests/support/face_photographs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+// How far off the centre a person's click lands on an eye they aim at, in iris radii.
+constexpr double ClickOffset = 0.3;
+
+bool ReadWhole(const std::string& path, std::vector<std::uint8_t>& bytes) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    bytes.clear();
+    std::uint8_t buffer[65536];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        bytes.insert(bytes.end(), buffer, buffer + got);
+    std::fclose(file);
+    return true;
+}
+
+std::vector<std::string> Fields(const std::string& line) {
+    std::vector<std::string> fields;
+    std::string field;
+    std::istringstream in(line);
+    while (std::getline(in, field, '\t'))
+        fields.push_back(field);
+    return fields;
+}
+
+} // namespace
+
+bool ReadFacePhotographs(const std::string& folder, std::vector<FacePhotograph>& faces, std::string& problem) {
+    std::vector<std::uint8_t> table;
+    if (!ReadWhole(folder + "/eyes.tsv", table)) {
+        problem = folder + "/eyes.tsv cannot be read";
+        return false;
+    }
+    std::istringstream lines(std::string(table.begin(), table.end()));
+    std::string line;
+    // The first line names the columns: file, left x, y, r, right x, y, r, centre, confidence, notes.
+    std::getline(lines, line);
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        const std::vector<std::string> fields = Fields(line);
+        if (fields.size() < 9)
+            continue;
+        FacePhotograph face;
+        face.name = fields[0];
+        for (int eye = 0; eye < 2; ++eye) {
+            face.eyes[eye].centre = {std::atof(fields[1 + 3 * eye].c_str()), std::atof(fields[2 + 3 * eye].c_str())};
+            face.eyes[eye].irisRadius = std::atof(fields[3 + 3 * eye].c_str());
+        }
+        face.pupilCentres = fields[7] == "pupil";
+        face.confidence = std::atof(fields[8].c_str());
+        std::vector<std::uint8_t> file;
+        if (!ReadWhole(folder + "/" + face.name, file) || !DecodeJpegPicture(file, face.picture)) {
+            problem = folder + "/" + face.name + " cannot be read";
+            return false;
+        }
+        faces.push_back(std::move(face));
+    }
+    if (faces.empty()) {
+        problem = folder + "/eyes.tsv lists no picture";
+        return false;
+    }
+    return true;
+}
+
+FacePhotograph FramedTighter(const FacePhotograph& face, double share) {
+    const EyePicture& picture = face.picture;
+    const int width = static_cast<int>(std::lround(share * picture.width));
+    const int height = static_cast<int>(std::lround(share * picture.height));
+    const double middleX = 0.5 * (face.eyes[0].centre.x + face.eyes[1].centre.x);
+    const double middleY = 0.5 * (face.eyes[0].centre.y + face.eyes[1].centre.y);
+    const auto inside = [](double at, int size, int whole) {
+        return std::max(0, std::min(whole - size, static_cast<int>(std::lround(at - 0.5 * size))));
+    };
+    const int left = inside(middleX, width, picture.width), top = inside(middleY, height, picture.height);
+    FacePhotograph framed = face;
+    framed.picture = Cut(picture, left, top, width, height);
+    for (AnnotatedEye& eye : framed.eyes)
+        eye.centre = {eye.centre.x - left, eye.centre.y - top};
+    return framed;
+}
+
+std::vector<Point> ClicksAround(const AnnotatedEye& eye) {
+    std::vector<Point> clicks = {eye.centre};
+    for (int i = 0; i < 8; ++i) {
+        const double angle = i * Pi / 4.0;
+        clicks.push_back({eye.centre.x + ClickOffset * eye.irisRadius * std::cos(angle),
+                          eye.centre.y + ClickOffset * eye.irisRadius * std::sin(angle)});
+    }
+    return clicks;
+}
