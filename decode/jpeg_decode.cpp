@@ -32,6 +32,11 @@ constexpr std::uint8_t MissingRowLevel = 0x80;
 constexpr std::uint32_t MissingRowColour = 0xFF808080u;
 // A CMYK file's rows go through a buffer of this many rows on their way to blue, green and red.
 constexpr JDIMENSION RowsPerRead = 4;
+// The picture's rows are made grey a band of this many at a time just before the decoder writes into
+// them: the rows the file does not hold stay grey, and fresh memory takes its first write where
+// the decode can spare it (on a helper thread ahead of the decoder, when the decode keeps to one of
+// two cores), instead of all of it before the first row.
+constexpr JDIMENSION GreyBandRows = 32;
 
 // The rows are shared only where a file has restart markers to enter it by: each part then reads
 // only its own codes, and the seam lies halfway. An entry further from halfway than this share of the
@@ -121,6 +126,16 @@ struct Session {
     // Told of the upper part's rows as they come, once it has begun.
     JpegRowListener* listener = nullptr;
     bool listenerBegun = false;
+    bool lowerPart = false;
+    // The upper part's rows up to greyLimit are made grey a band at a time before they are decoded
+    // into, by the decoder or by the greyer thread ahead of it: a band is taken by whichever takes
+    // nextGreyBand first. The decoder's own rows are grey up to greyedRows.
+    JDIMENSION greyLimit = 0;
+    unsigned greyBandCount = 0;
+    std::atomic<unsigned> nextGreyBand{0};
+    std::unique_ptr<std::atomic<bool>[]> greyedBands;
+    JDIMENSION greyedRows = 0;
+    std::thread greyer;
 };
 
 Session& SessionOf(j_common_ptr cinfo) { return *static_cast<Session*>(cinfo->client_data); }
@@ -179,7 +194,7 @@ void PreparePicture(Session& session) {
         const std::size_t count = static_cast<std::size_t>(size.width) * height;
         if (session.run->buffers)
             picture.pixels = session.run->buffers->TakePixels(count);
-        picture.pixels.assign(count, MissingRowColour);
+        picture.pixels.resize(count);
         picture.decodeSerial = NextDecodeSerial();
         session.decoded = &picture;
         session.firstRow = reinterpret_cast<std::uint8_t*>(picture.pixels.data());
@@ -187,22 +202,79 @@ void PreparePicture(Session& session) {
     } else {
         DecodedBgrPicture& picture = *session.bgrPicture;
         static_cast<DecodedSize&>(picture) = size;
-        picture.bytes.assign(picture.RowBytes() * height, MissingRowLevel);
+        picture.bytes.resize(picture.RowBytes() * height);
         session.decoded = &picture;
         session.firstRow = picture.bytes.data();
         session.rowBytes = picture.RowBytes();
     }
 }
 
-// Rows first to end of the picture in the grey of rows the file does not hold.
+// One row in the grey of rows the file does not hold, its padding too.
+void GreyRow(const Session& session, std::uint8_t* bytes) {
+    if (session.pixelBytes == 4)
+        std::fill_n(reinterpret_cast<std::uint32_t*>(bytes), session.cinfo.output_width, MissingRowColour);
+    else
+        std::fill_n(bytes, session.rowBytes, MissingRowLevel);
+}
+
+// Rows first to end of the picture grey.
 void GreyRows(Session& session, JDIMENSION first, JDIMENSION end) {
-    for (JDIMENSION row = first; row < end; ++row) {
-        std::uint8_t* bytes = session.firstRow + row * session.rowBytes;
-        if (session.pixelBytes == 4)
-            std::fill_n(reinterpret_cast<std::uint32_t*>(bytes), session.cinfo.output_width, MissingRowColour);
-        else
-            std::fill_n(bytes, session.rowBytes, MissingRowLevel);
+    for (JDIMENSION row = first; row < end; ++row)
+        GreyRow(session, session.firstRow + row * session.rowBytes);
+}
+
+void GreyBand(Session& session, unsigned band) {
+    const JDIMENSION first = band * GreyBandRows;
+    GreyRows(session, first, std::min(first + GreyBandRows, session.greyLimit));
+    session.greyedBands[band].store(true, std::memory_order_release);
+}
+
+// The greyer thread: the bands from the top, for as long as the decoder has not taken them.
+void GreyAhead(Session& session) {
+    for (;;) {
+        const unsigned band = session.nextGreyBand.fetch_add(1);
+        if (band >= session.greyBandCount)
+            return;
+        GreyBand(session, band);
     }
+}
+
+// The upper part's rows up to end (within greyLimit) grey before the decoder writes them: a band
+// nobody took is greyed here, one the greyer is at is waited for.
+void GreyUpTo(Session& session, JDIMENSION end) {
+    end = std::min(end, session.greyLimit);
+    while (session.greyedRows < end) {
+        const unsigned band = session.greyedRows / GreyBandRows;
+        unsigned untaken = band;
+        if (session.nextGreyBand.compare_exchange_strong(untaken, band + 1))
+            GreyBand(session, band);
+        else
+            while (!session.greyedBands[band].load(std::memory_order_acquire))
+                std::this_thread::yield();
+        session.greyedRows = std::min((band + 1) * GreyBandRows, session.greyLimit);
+    }
+}
+
+void StartGreying(Session& session, bool withGreyer) {
+    session.greyLimit = session.seam;
+    session.greyBandCount = (session.greyLimit + GreyBandRows - 1) / GreyBandRows;
+    session.greyedBands = std::make_unique<std::atomic<bool>[]>(session.greyBandCount);
+    if (withGreyer)
+        session.greyer = std::thread(GreyAhead, std::ref(session));
+}
+
+// Every row the decoder did not reach grey, the greyer joined.
+void FinishGreying(Session& session) {
+    GreyUpTo(session, session.greyLimit);
+    if (session.greyer.joinable())
+        session.greyer.join();
+}
+
+// The greyer joined, the rows left as they are: the picture is let go.
+void StopGreying(Session& session) {
+    session.nextGreyBand = session.greyBandCount;
+    if (session.greyer.joinable())
+        session.greyer.join();
 }
 
 // CMYK as Adobe's programs write it (with their marker) is stored inverted, 255 meaning no ink.
@@ -328,6 +400,12 @@ void ReadRows(Session& session, JDIMENSION end) {
         const JDIMENSION count = std::min<JDIMENSION>(RowsPerRead, cinfo->output_height - first);
         for (JDIMENSION i = 0; i < count; ++i)
             rows[i] = fourComponent ? session.cmykRows.data() + i * width * 4 : RowTarget(session, first + i, i);
+        // Grey where the call gives fewer rows than asked for. The lower part's rows are its own alone.
+        if (session.lowerPart)
+            for (JDIMENSION i = 0; i < count; ++i)
+                GreyRow(session, RowTarget(session, first + i, i));
+        else
+            GreyUpTo(session, first + count);
         const JDIMENSION read = jpeg_read_scanlines(cinfo, rows, count);
         if (fourComponent)
             for (JDIMENSION i = 0; i < read; ++i)
@@ -453,6 +531,7 @@ void StartLowerPart(Session& session) {
     session.asideRows.resize(session.rowBytes * RowsPerRead);
     session.lower = std::make_unique<Session>();
     Session& part = *session.lower;
+    part.lowerPart = true;
     part.data = session.data;
     part.size = session.size;
     part.path = session.path;
@@ -527,6 +606,10 @@ int RunLibjpeg(Session& session) {
         FinishLowerPart(session, false);
         jpeg_destroy_decompress(cinfo);
         const bool kept = rowsShown && !session.abandoned;
+        if (kept)
+            FinishGreying(session);
+        else
+            StopGreying(session);
         EndRows(session, kept);
         if (session.abandoned)
             return JpegDecodeAbandoned;
@@ -553,6 +636,8 @@ int RunLibjpeg(Session& session) {
     PreparePicture(session);
     session.readBeforeRows = session.outOfData;
     ChooseSeam(session);
+    // A decode that keeps to one of the two cores it was given has the greyer on the other.
+    StartGreying(session, session.run->threads >= 2 && session.seam == cinfo->output_height);
     if (session.picture && session.run->rows) {
         session.listener = session.run->rows;
         session.listener->Begin(*session.picture, session.seam < cinfo->output_height);
@@ -565,6 +650,7 @@ int RunLibjpeg(Session& session) {
         ReadRows(session, cinfo->output_height);
     session.decoded->complete = !session.outOfData;
     jpeg_destroy_decompress(cinfo);
+    FinishGreying(session);
     EndRows(session, true);
     return JpegDecodeOk;
 }

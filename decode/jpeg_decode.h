@@ -58,7 +58,8 @@ struct JpegDecodeRun {
     std::function<bool()> abandoned;
     // 2 shares the rows between the calling thread and one more, the upper part here and the lower
     // there, for a file of one scan with restart markers: the lower part enters it at the one nearest
-    // halfway, so that each part reads only its own codes. Any other file keeps one thread.
+    // halfway, so that each part reads only its own codes. Any other file keeps one thread to decode
+    // it, and has the other make the picture's memory ready (grey) ahead of the rows.
     int threads = 1;
     // Told how the rows were shared, when not null.
     JpegRowSharing* sharing = nullptr;

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-std::vector<std::uint32_t> WarmBuffers::TakePixels(std::size_t count) {
-    std::vector<std::uint32_t> taken;
+PixelVector WarmBuffers::TakePixels(std::size_t count) {
+    PixelVector taken;
     std::lock_guard<std::mutex> lock(mutex);
     std::size_t best = pictures.size();
     for (std::size_t i = 0; i < pictures.size(); ++i) {
@@ -20,10 +20,10 @@ std::vector<std::uint32_t> WarmBuffers::TakePixels(std::size_t count) {
     return taken;
 }
 
-void WarmBuffers::GivePixels(std::vector<std::uint32_t> pixels) {
+void WarmBuffers::GivePixels(PixelVector pixels) {
     if (pixels.capacity() == 0)
         return;
-    std::vector<std::uint32_t> oldest;
+    PixelVector oldest;
     std::lock_guard<std::mutex> lock(mutex);
     // The oldest spare is the one least likely to fit what comes next: the pictures of a walk
     // change size only where the user turned one.
@@ -62,7 +62,7 @@ std::shared_ptr<DecodedPicture> WarmBuffers::NewPicture() {
 }
 
 void WarmBuffers::LetGoSpares() {
-    std::vector<std::vector<std::uint32_t>> spares;
+    std::vector<PixelVector> spares;
     {
         std::lock_guard<std::mutex> lock(mutex);
         spares.swap(pictures);

@@ -22,9 +22,9 @@ public:
     // A buffer whose capacity holds count pixels, its size and content what its last picture left:
     // a spare that holds at most a tenth more than count, else new memory. A larger spare is kept
     // for a larger picture: decoding into it would hold its excess for as long as the picture lives.
-    std::vector<std::uint32_t> TakePixels(std::size_t count);
+    PixelVector TakePixels(std::size_t count);
     // Keeps pixels for a later picture; an empty buffer is dropped.
-    void GivePixels(std::vector<std::uint32_t> pixels);
+    void GivePixels(PixelVector pixels);
 
     // A buffer for the pieces a file is read in; its size and content are undefined.
     std::vector<std::uint8_t> TakePiece();
@@ -45,6 +45,6 @@ private:
     static constexpr std::size_t MaxSparePieces = 3;
 
     mutable std::mutex mutex;
-    std::vector<std::vector<std::uint32_t>> pictures;
+    std::vector<PixelVector> pictures;
     std::vector<std::vector<std::uint8_t>> pieces;
 };

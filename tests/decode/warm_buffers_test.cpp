@@ -18,8 +18,8 @@
 // fresh memory.
 namespace {
 
-std::vector<std::uint32_t> BufferOf(std::size_t capacity) {
-    std::vector<std::uint32_t> buffer;
+PixelVector BufferOf(std::size_t capacity) {
+    PixelVector buffer;
     buffer.reserve(capacity);
     return buffer;
 }
@@ -46,7 +46,7 @@ TEST(WarmBuffers, HandOutTheSmallestSpareThatHoldsThePictureWithAtMostATenthToSp
         buffers->GivePixels(BufferOf(1050));
         buffers->GivePixels(BufferOf(1000));
         buffers->GivePixels(BufferOf(100));
-        const std::vector<std::uint32_t> taken = buffers->TakePixels(test.count);
+        const PixelVector taken = buffers->TakePixels(test.count);
         EXPECT_EQ(test.capacity, taken.capacity());
         EXPECT_EQ(test.capacity == 0 ? 3u : 2u, buffers->SparePixelBuffers());
     }
