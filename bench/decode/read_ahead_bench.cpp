@@ -1,9 +1,9 @@
 // The memory the read-ahead keeps and what a step to a neighbour it read ahead saves, with camera-sized
 // pictures in a frame the size of the screen's work area: the commit charge (PagefileUsage, and
 // PrivateUsage) with the current picture and both neighbours decoded at the frame's scale and the
-// current picture's full resolution for the magnifier; then the time of a step to a picture read
-// ahead against the time of a jump to one that was not, in the same run. Prints figures, asserts
-// nothing.
+// current picture's full resolution for the magnifier, and after a walk through the card; then the
+// time of a step to a picture read ahead against the time of a jump to one that was not, in the same
+// run. Prints figures, asserts nothing.
 //
 //   bench/decode/run-read-ahead-bench.sh [BUILD_DIR]
 #include <windows.h>
@@ -74,6 +74,21 @@ template <typename PathOf> void MeasureCharge(const PathOf& path, const RECT& bo
     PrintCharge("all released");
 }
 
+// A walk through the card: each picture taken as the user steps onto it and held as the window holds
+// the one it shows, its neighbours read ahead before the next step, as when the user looks at each
+// for a moment; then the charge with the last one shown.
+template <typename PathOf> void MeasureWalk(const PathOf& path, const RECT& box) {
+    PictureReader reader(DecodeRequestedPicture, DecodeRequestedPictureInFull);
+    std::shared_ptr<const DecodedPicture> shown;
+    for (int i = 1; i <= 20; ++i) {
+        shown = reader.Take(RequestFor(path(i), box));
+        reader.ReadAhead({RequestFor(path(i + 1), box), RequestFor(path(i - 1), box)});
+        // Both neighbours of the first, then the next one of each step.
+        AwaitWorker(reader, i + 1);
+    }
+    PrintCharge("after a walk through 20 pictures, the last shown");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -103,6 +118,8 @@ int main(int argc, char** argv) {
     for (const RECT& frame : {box, fullHd}) {
         std::printf("frame %ldx%ld\n", frame.right - frame.left, frame.bottom - frame.top);
         MeasureCharge(path, frame);
+        MeasureWalk(path, frame);
+        PrintCharge("walk released");
     }
 
     // Steps: to the next picture once it was read ahead (the user looked at the current one long
