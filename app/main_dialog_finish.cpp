@@ -52,6 +52,19 @@ bool FinishPictures(HWND owner, ImageCatalogue& catalogue, const FinishPlan& pla
     return ReportOutcomes(owner, catalogue, files, plan, outcomes);
 }
 
+// Stopped before the copying began: the report says where each file of the destination is, and names
+// every picture as stopped. A quit that stopped it waits until the user has read the report, and is
+// then passed on, so that the program still ends.
+void ReportStoppedBackup(HWND owner, const FinishPlan& plan, const DestinationBackup& backup) {
+    MSG quit{};
+    const bool quitting = PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != 0;
+    std::vector<PictureOutcome> outcomes(plan.pictures.size());
+    const FinishSummary summary = SummarizeFinish(plan, outcomes, {});
+    framework::ShowMessageBox(owner, StoppedBackupText(backup) + "\r\n\r\n" + FinishReportText(summary), MB_OK);
+    if (quitting)
+        PostQuitMessage(static_cast<int>(quit.wParam));
+}
+
 } // namespace
 
 // "コピー＆終了": how the pictures of this run leave the program, and the end of the main window.
@@ -102,23 +115,22 @@ void MainDialog::OnOK() {
     bool backedUp = true;
     DestinationBackup backup;
     if (destination.copyMode == CopyModeReplace) {
-        // A large destination takes a while to move aside: it goes on a worker under the progress window.
+        // A large destination takes a while to move aside: it goes on a worker under the progress
+        // window, and "中止" or a quit stops it between two files.
         const std::time_t now = std::time(nullptr);
-        backedUp = RunFinishWork(Window(), [&](const std::function<void()>&) {
-            backup = BackUpDestinationFolder(destination.folder, now);
+        backedUp = RunFinishWorkThatWaits(Window(), [&](const std::function<void()>&,
+                                                        const std::function<bool()>& stopped) {
+            backup = BackUpDestinationFolder(destination.folder, now, stopped);
         });
         FollowMovedPictures(catalogue, backup.moves);
     }
     FinishPlan plan = PlanMarkedPictures(catalogue, ModeOf(destination.copyMode), destination.folder, SettingPd(),
                                          platform::RunTag());
-    plan.keptByBackup = std::move(backup.kept);
     if (!backedUp) {
-        // Stopped before the copying began: every picture is reported as stopped.
-        platform::SystemFileOperations files;
-        std::vector<PictureOutcome> outcomes(plan.pictures.size());
-        ReportOutcomes(Window(), catalogue, files, plan, outcomes);
+        ReportStoppedBackup(Window(), plan, backup);
         return;
     }
+    plan.keptByBackup = std::move(backup.kept);
     if (!FinishPictures(Window(), catalogue, plan))
         return;
     ResizableDialog::OnOK();

@@ -1,6 +1,8 @@
 #include "output/replace_backup.h"
 
 #include "catalogue/directory_scan.h"
+#include "catalogue/path_string.h"
+#include "output/finish_report.h"
 #include "output/time_fields.h"
 #include "platform/file_system.h"
 
@@ -23,10 +25,21 @@ std::string MakeBackupFolder(const std::string& destination, std::time_t now) {
     return minute;
 }
 
+// The names one to a line, the first ReportedByName of them, then how many more.
+void AddNames(std::string& text, const std::vector<std::string>& names) {
+    for (size_t i = 0; i < names.size() && i < ReportedByName; ++i)
+        text += "\r\n　" + names[i];
+    if (names.size() > ReportedByName)
+        text += "\r\n　ほか " + std::to_string(names.size() - ReportedByName) + " 個";
+}
+
 } // namespace
 
-DestinationBackup BackUpDestinationFolder(const std::string& destination, std::time_t now) {
-    const std::string backupFolder = MakeBackupFolder(destination, now);
+DestinationBackup BackUpDestinationFolder(const std::string& destination, std::time_t now,
+                                          const std::function<bool()>& stopped) {
+    DestinationBackup backup;
+    backup.folder = MakeBackupFolder(destination, now);
+    const std::string& backupFolder = backup.folder;
 
     // The whole listing comes first, so that moving files out cannot disturb the search.
     std::vector<std::string> files;
@@ -34,9 +47,12 @@ DestinationBackup BackUpDestinationFolder(const std::string& destination, std::t
     while (const std::string* path = scan.Next())
         files.push_back(*path);
 
-    DestinationBackup backup;
     for (const std::string& path : files) {
         // The scan yields the destination text, a separator and the name.
+        if (stopped && stopped()) {
+            backup.notReached.push_back(path.substr(destination.size() + 1));
+            continue;
+        }
         FileMove move{path, backupFolder + path.substr(destination.size())};
         if (const platform::FileError error = platform::MoveToFreeNameWithResult(move.from, move.to))
             backup.kept.push_back({path.substr(destination.size() + 1), error});
@@ -45,3 +61,24 @@ DestinationBackup BackUpDestinationFolder(const std::string& destination, std::t
     }
     return backup;
 }
+
+std::string StoppedBackupText(const DestinationBackup& backup) {
+    std::string text = "入替えコピーを中止しました。画像はコピーしていません。";
+    if (!backup.moves.empty()) {
+        text += "\r\n\r\n次のファイルはバックアップフォルダー[" + backup.folder + "]に移しました。";
+        std::vector<std::string> names;
+        for (const FileMove& move : backup.moves)
+            names.push_back(LastComponent(move.from, '\\'));
+        AddNames(text, names);
+    }
+    std::vector<std::string> stayed;
+    for (const KeptFile& kept : backup.kept)
+        stayed.push_back(kept.name);
+    stayed.insert(stayed.end(), backup.notReached.begin(), backup.notReached.end());
+    if (!stayed.empty()) {
+        text += "\r\n\r\n次のファイルは元の場所にそのままあります。";
+        AddNames(text, stayed);
+    }
+    return text;
+}
+

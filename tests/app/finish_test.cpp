@@ -279,14 +279,32 @@ TEST_F(Finish, ReplaceModeStoppedDuringTheBackupCopiesNothingAndKeepsTheWindow) 
         L"1 枚の画像を処理できませんでした。\r\n　b.jpg（中止）\r\n\r\n"
         L"選択、回転、瞳孔の指定と距離はそのままです。原因を取り除いてから、もう一度「コピー＆終了」を押"
         L"してください。コピーできた画像はそのまま残ります。";
+    // The report says first where the backup left each earlier file, then that the picture stopped.
+    const std::wstring stopped = L"入替えコピーを中止しました。画像はコピーしていません。";
+    std::wstring shown;
+    const ModalScript::Step answerReport = {
+        [&](HWND window) {
+            shown = ModalScript::TextOf(window);
+            return shown.rfind(stopped, 0) == 0 && shown.size() > report.size() &&
+                   shown.compare(shown.size() - report.size(), report.size(), report) == 0;
+        },
+        ModalScript::Press(IDOK)};
     {
         // The backup's first act is to make its folder.
         const StopOnceBegun stop([this] { return !NewFolders(destination, {}).empty(); });
-        EXPECT_FALSE(PressFinish({ChooseMode(IDC_MODE_REPLACE, IDOK), Answer(Execute, IDOK), Answer(report, IDOK)}));
+        EXPECT_FALSE(PressFinish({ChooseMode(IDC_MODE_REPLACE, IDOK), Answer(Execute, IDOK), answerReport}));
         EXPECT_TRUE(StopOnceBegun::pressedInHand);
     }
-    // However far the backup got, every earlier file is kept once, unchanged.
+    // However far the backup got, every earlier file is kept once, unchanged, and named where it is.
     std::vector<std::string> kept = Snapshot(destination);
+    const size_t stayedAt = shown.find(L"次のファイルは元の場所にそのままあります。");
+    for (const char* name : {"b.jpg", "x.jpg"}) {
+        const std::wstring line = L"\r\n　" + platform::Widen(name) + L"\r\n";
+        const size_t at = shown.find(line);
+        ASSERT_NE(at, std::wstring::npos) << name;
+        EXPECT_EQ(fixture::Exists(destination + "\\" + name), stayedAt != std::wstring::npos && at > stayedAt)
+            << name;
+    }
     for (const std::string& backup : NewFolders(destination, {})) {
         const std::vector<std::string> moved = Snapshot(backup);
         kept.insert(kept.end(), moved.begin(), moved.end());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -174,6 +175,67 @@ TEST_F(Finishing, ReplaceModeKeepsAHeldPictureAndBacksUpTheRest) {
     EXPECT_EQ(fixture::ReadBytes(destination + "\\IMG_0005.JPG"), EarlierPicture);
     EXPECT_EQ(fixture::ReadBytes(destination + "\\" + backup + "\\IMG_0005.JPG.pos"), EarlierPointFile);
     EXPECT_EQ(fixture::ReadBytes(destination + "\\" + backup + "\\_imageloader.txt"), EarlierInfo);
+}
+
+// A quit (the session ending, say) while the replace backup moves the destination's files aside stops
+// the backup as "中止" does, between two files, and nothing is copied: every earlier file is whole in
+// the backup or where it was, and the report, shown before the program ends, says which.
+TEST_F(Finishing, AQuitDuringTheReplaceBackupStopsItAndTheReportSaysWhereEachFileIs) {
+    std::vector<std::string> earlier;
+    std::vector<std::unique_ptr<HeldOpen>> held;
+    for (int i = 1; i <= 12; ++i) {
+        earlier.push_back("EARLIER_" + std::to_string(i) + ".JPG");
+        fixture::WriteBytes(destination + "\\" + earlier.back(), "an earlier picture " + std::to_string(i));
+        // Every other file held open by another program: its move is tried again for a while before it
+        // stays, which keeps the backup going until the quit comes.
+        if (i % 2 == 0)
+            held.push_back(std::make_unique<HeldOpen>(destination + "\\" + earlier.back()));
+    }
+    Start({"des=" + destination});
+    MarkThePortraitPicture();
+    ChooseDestination(IDC_MODE_REPLACE);
+    EXPECT_EQ(program->AnswerMessageBox(IDOK), L"処理を実行します");
+    ASSERT_NE(program->WaitForDialog(RunningProgram::Captioned(L"処理中")), nullptr);
+    program->Quit();
+    const std::wstring report = program->AnswerMessageBox(IDOK);
+    EXPECT_TRUE(program->WaitForExit());
+    program.reset();
+    held.clear();
+
+    std::string backup;
+    for (const std::string& name : Names(destination)) {
+        if (name.back() == '\\')
+            backup = name.substr(0, name.size() - 1);
+    }
+    ASSERT_FALSE(backup.empty());
+    const std::wstring movedHead = L"次のファイルはバックアップフォルダー[" + platform::Widen(destination + "\\" + backup) +
+                                   L"]に移しました。";
+    const std::wstring stayedHead = L"次のファイルは元の場所にそのままあります。";
+    EXPECT_EQ(report.rfind(L"入替えコピーを中止しました。画像はコピーしていません。", 0), 0u) << report;
+    const size_t movedAt = report.find(movedHead);
+    const size_t stayedAt = report.find(stayedHead);
+    ASSERT_NE(movedAt, std::wstring::npos) << report;
+    ASSERT_NE(stayedAt, std::wstring::npos) << report;
+    const std::wstring movedPart = report.substr(movedAt, stayedAt - movedAt);
+    const std::wstring stayedPart = report.substr(stayedAt);
+    int unheldStayed = 0;
+    for (size_t i = 0; i < earlier.size(); ++i) {
+        const std::string& name = earlier[i];
+        const std::string bytes = "an earlier picture " + std::to_string(i + 1);
+        const bool inBackup = fixture::Exists(destination + "\\" + backup + "\\" + name);
+        const bool inPlace = fixture::Exists(destination + "\\" + name);
+        EXPECT_NE(inBackup, inPlace) << name;
+        EXPECT_EQ(fixture::ReadBytes(destination + (inBackup ? "\\" + backup : "") + "\\" + name), bytes) << name;
+        const std::wstring line = L"\r\n　" + platform::Widen(name) + L"\r\n";
+        EXPECT_NE((inBackup ? movedPart : stayedPart + L"\r\n").find(line), std::wstring::npos) << name << "\n" << report;
+        if (inPlace && i % 2 == 0)
+            ++unheldStayed;
+    }
+    // The backup did not go on past the quit to the files it could have moved.
+    EXPECT_GT(unheldStayed, 0) << report;
+    EXPECT_NE(report.find(L"IMG_0005.JPG（中止）"), std::wstring::npos) << report;
+    EXPECT_FALSE(fixture::Exists(destination + "\\IMG_0005.JPG"));
+    EXPECT_FALSE(fixture::Exists(destination + "\\IMG_0005.JPG.pos"));
 }
 
 // A destination that disappears after it was accepted is not made again, in either copy mode, and the

@@ -197,6 +197,8 @@ void RunningProgram::TypeDistance(const std::string& text) {
 
 void RunningProgram::CloseBox() { PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0); }
 
+void RunningProgram::Quit() { PostThreadMessageW(process.dwThreadId, WM_QUIT, 0, 0); }
+
 bool RunningProgram::WaitFor(const std::function<bool()>& condition) const {
     const DWORD start = GetTickCount();
     while (GetTickCount() - start < WaitLimit) {

@@ -81,6 +81,10 @@ public:
     // The rows of a list box, in order.
     static std::vector<std::wstring> ListRows(HWND dialog, int id);
 
+    // The word to quit that the system posts to the program's window thread (WM_QUIT), as when the
+    // session ends or another program asks it to.
+    void Quit();
+
     // Waits for the process to end; false when it is still running.
     bool WaitForExit(DWORD milliseconds = 120000);
     bool Running() const;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -17,6 +18,11 @@ namespace {
 
 using fixture::FolderListing;
 using fixture::ReadBytes;
+
+std::vector<std::string> Sorted(std::vector<std::string> names) {
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 std::time_t LocalTime(int year, int month, int day, int hour, int minute, int second) {
     std::tm local{};
@@ -108,4 +114,49 @@ TEST_F(ReplaceBackup, AnEmptyDestinationGetsAnEmptyBackupFolder) {
     EXPECT_EQ(FolderListing(empty), (std::vector<std::string>{"20240102_0304/"}));
 }
 
+// Stopped ("中止", or a quit) after some files: those moved are in the backup, the others where they
+// were, each once and whole, and the report names both.
+TEST_F(ReplaceBackup, AStopBetweenTwoFilesLeavesEachInOnePlaceAndTheReportNamesThem) {
+    const std::vector<std::string> files = {"_imageloader.txt", "a.jpg", "a.jpg.pos", platform::Narrow(L"ソ.txt")};
+    const std::string backup = destination + "\\20130613_0905";
+    for (const int movedBeforeStop : {0, 2, 4}) {
+        SCOPED_TRACE(movedBeforeStop);
+        fixture::RemoveTree(backup);
+        SetUp();
+        int asked = 0;
+        const DestinationBackup done = BackUpDestinationFolder(
+            destination, LocalTime(2013, 6, 13, 9, 5, 30), [&] { return asked++ >= movedBeforeStop; });
+        EXPECT_EQ(done.folder, backup);
+        std::vector<std::string> moved;
+        std::vector<std::string> stayed;
+        for (const std::string& name : files) {
+            const bool inBackup = fixture::Exists(backup + "\\" + name);
+            EXPECT_NE(inBackup, fixture::Exists(destination + "\\" + name)) << name;
+            (inBackup ? moved : stayed).push_back(name);
+        }
+        EXPECT_EQ(moved.size(), static_cast<size_t>(movedBeforeStop));
+        // Named in the order the backup came to them.
+        std::vector<std::string> movedInOrder;
+        for (const FileMove& move : done.moves)
+            movedInOrder.push_back(move.from.substr(destination.size() + 1));
+        EXPECT_EQ(Sorted(movedInOrder), moved);
+        EXPECT_EQ(Sorted(done.notReached), stayed);
+        moved = movedInOrder;
+        stayed = done.notReached;
+        std::string expected = "入替えコピーを中止しました。画像はコピーしていません。";
+        if (!moved.empty()) {
+            expected += "\r\n\r\n次のファイルはバックアップフォルダー[" + backup + "]に移しました。";
+            for (const std::string& name : moved)
+                expected += "\r\n　" + name;
+        }
+        if (!stayed.empty()) {
+            expected += "\r\n\r\n次のファイルは元の場所にそのままあります。";
+            for (const std::string& name : stayed)
+                expected += "\r\n　" + name;
+        }
+        EXPECT_EQ(StoppedBackupText(done), expected);
+    }
+}
+
 } // namespace
+
