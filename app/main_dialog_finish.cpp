@@ -27,7 +27,7 @@ FinishMode ModeOf(int copyMode) {
 // lists are updated first, under the progress window, since another station's update may keep this one
 // waiting.
 bool ReportOutcomes(HWND owner, ImageCatalogue& catalogue, platform::FileOperations& files, const FinishPlan& plan,
-                    std::vector<PictureOutcome>& outcomes) {
+                    std::vector<PictureOutcome>& outcomes, const std::vector<LeftFile>& leftByDeadRuns) {
     outcomes.resize(plan.pictures.size());
     std::vector<DateFolderListing> listings = GatherDateFolderListings(catalogue, plan, outcomes);
     if (!listings.empty()) {
@@ -35,7 +35,8 @@ bool ReportOutcomes(HWND owner, ImageCatalogue& catalogue, platform::FileOperati
             WriteDateFolderListings(files, plan.runTag, listings, waiting);
         });
     }
-    const FinishSummary summary = SummarizeFinish(plan, outcomes, listings);
+    FinishSummary summary = SummarizeFinish(plan, outcomes, listings);
+    summary.leftByDeadRuns = leftByDeadRuns;
     const std::string report = FinishReportText(summary);
     if (!report.empty())
         framework::ShowMessageBox(owner, report, MB_OK);
@@ -49,7 +50,7 @@ bool FinishPictures(HWND owner, ImageCatalogue& catalogue, const FinishPlan& pla
     std::vector<PictureOutcome> outcomes(plan.pictures.size());
     RunFinishSteps(owner, static_cast<int>(outcomes.size()),
                    [&](int index) { outcomes[static_cast<size_t>(index)] = finisher.Finish(index); });
-    return ReportOutcomes(owner, catalogue, files, plan, outcomes);
+    return ReportOutcomes(owner, catalogue, files, plan, outcomes, finisher.LeftByDeadRuns());
 }
 
 // Stopped before the copying began: the report says where each file of the destination is, and names

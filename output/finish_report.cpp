@@ -130,6 +130,15 @@ std::string FinishReportText(const FinishSummary& summary) {
             AddNamed(text, i, summary.renamed[i].name + " → " + summary.renamed[i].filedName);
         AddRest(text, summary.renamed.size());
     }
+    if (!summary.leftByDeadRuns.empty()) {
+        if (!text.empty())
+            text += "\r\n\r\n";
+        text += "止まったステーションが書きかけのまま残した次のファイルを削除できませんでした。";
+        for (size_t i = 0; i < summary.leftByDeadRuns.size(); ++i)
+            AddNamed(text, i,
+                     summary.leftByDeadRuns[i].path + "（" + NotDoneText(summary.leftByDeadRuns[i].reason) + "）");
+        AddRest(text, summary.leftByDeadRuns.size());
+    }
     if (!summary.notDone.empty())
         text += "\r\n\r\n選択、回転、瞳孔の指定と距離はそのままです。原因を取り除いてから、もう一度「コピー＆終了」を"
                 "押してください。コピーできた画像はそのまま残ります。";

@@ -25,6 +25,8 @@ struct RenamedPicture {
 struct FinishSummary {
     std::vector<NotDonePicture> notDone;
     std::vector<RenamedPicture> renamed;
+    // What dead runs left beside the places and could not be removed (PictureFinisher::LeftByDeadRuns).
+    std::vector<LeftFile> leftByDeadRuns;
 
     bool AllDone() const { return notDone.empty(); }
 };
@@ -69,7 +71,8 @@ FinishSummary ApplyFinishOutcomes(ImageCatalogue& catalogue, platform::FileOpera
 std::string DateInfoFileText(std::string_view formerContents, const std::vector<const ImageEntry*>& filed);
 
 // The one message that ends a finish: how many pictures were not done, the first of them by name
-// with their reasons, and the pictures filed under a new name. Empty when there is nothing to say.
+// with their reasons, the pictures filed under a new name, and what dead runs left that could not be
+// removed. Empty when there is nothing to say.
 std::string FinishReportText(const FinishSummary& summary);
 
 // How many pictures the report names one by one before it says how many more there are.

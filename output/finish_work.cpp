@@ -155,8 +155,9 @@ bool WrittenByAnotherRun(const std::string& name, const std::string& runTag) {
 // or lost its power leaves its half-written files for good. A live run, here or on another computer,
 // holds what it writes open against removal until it is in place, so a removal that succeeds proves
 // that no live run had it; the run's process number in the name means nothing on another computer and
-// decides nothing. A file that cannot be removed for another reason stays as it was.
-void RemoveLeftByDeadRuns(FileOperations& files, const std::string& folder, const std::string& runTag) {
+// decides nothing. A file that cannot be removed for another reason stays as it was and goes into left.
+void RemoveLeftByDeadRuns(FileOperations& files, const std::string& folder, const std::string& runTag,
+                          std::vector<LeftFile>& left) {
     std::vector<std::string> names;
     if (files.FileNames(folder, WrittenBesideEnding, names) != file_error::None)
         return;
@@ -165,9 +166,19 @@ void RemoveLeftByDeadRuns(FileOperations& files, const std::string& folder, cons
             continue;
         std::string path = folder;
         AppendComponent(path, name, '\\');
-        files.Remove(path);
+        // Held by a live run, or removed a moment ago by another station clearing the folder too.
+        const FileError error = files.Remove(path);
+        if (error != file_error::None && error != file_error::SharingViolation && error != file_error::FileNotFound)
+            left.push_back({path, WriteReason(error)});
     }
 }
+
+// The folders pictures went into, each cleared once of what dead runs left in it, and what could not
+// be removed.
+struct FolderClearing {
+    std::set<std::string>& cleared;
+    std::vector<LeftFile>& left;
+};
 
 // Where a picture went in its folder.
 struct FiledPicture {
@@ -182,9 +193,9 @@ struct FiledPicture {
 // after it was found free, by another station filing at the same time: the name is then looked at
 // again. A different picture is never written over.
 NotDone FilePicture(FileOperations& files, const std::string& runTag, const std::string& folder,
-                    SourcePicture& picture, FiledPicture& filed, std::set<std::string>& clearedFolders) {
-    if (clearedFolders.insert(folder).second)
-        RemoveLeftByDeadRuns(files, folder, runTag);
+                    SourcePicture& picture, FiledPicture& filed, FolderClearing& clearing) {
+    if (clearing.cleared.insert(folder).second)
+        RemoveLeftByDeadRuns(files, folder, runTag, clearing.left);
     const std::string name = LastComponent(picture.path, '\\');
     std::string ownPlace = folder;
     AppendComponent(ownPlace, name, '\\');
@@ -245,7 +256,7 @@ const KeptFile* KeptByBackup(const FinishPlan& plan, const std::string& name) {
 // picture just moved in goes again, and an earlier point file stays as it was. With the very picture
 // found in place only its point file is renewed.
 PictureOutcome CopyWithPointFile(FileOperations& files, const FinishPlan& plan, const FinishPicture& picture,
-                                 FileContents& source, std::set<std::string>& clearedFolders) {
+                                 FileContents& source, FolderClearing& clearing) {
     PictureOutcome outcome;
     const std::string name = LastComponent(picture.path, '\\');
     // A file that replace mode was to move aside and could not stays as it was: nothing of this
@@ -264,7 +275,7 @@ PictureOutcome CopyWithPointFile(FileOperations& files, const FinishPlan& plan, 
         return outcome;
     SourcePicture sourcePicture{picture.path, source};
     FiledPicture filed;
-    outcome.reason = FilePicture(files, plan.runTag, plan.folder, sourcePicture, filed, clearedFolders);
+    outcome.reason = FilePicture(files, plan.runTag, plan.folder, sourcePicture, filed, clearing);
     if (outcome.reason == NotDone::Done) {
         outcome.reason = PutInPlace(files, pointFileWritten, filed.path + point_file::Extension);
         if (outcome.reason != NotDone::Done && filed.movedIn)
@@ -304,7 +315,7 @@ NotDone PrepareDateFolder(FileOperations& files, const std::string& library, con
 }
 
 PictureOutcome FileIntoDateFolder(FileOperations& files, const FinishPlan& plan, const FinishPicture& picture,
-                                  FileContents& source, std::set<std::string>& clearedFolders) {
+                                  FileContents& source, FolderClearing& clearing) {
     PictureOutcome outcome;
     // A drive's root counts as a folder too.
     if (files.Kind(plan.folder) != 1) {
@@ -329,7 +340,7 @@ PictureOutcome FileIntoDateFolder(FileOperations& files, const FinishPlan& plan,
         return outcome;
     SourcePicture sourcePicture{picture.path, source};
     FiledPicture filed;
-    outcome.reason = FilePicture(files, plan.runTag, dateFolder, sourcePicture, filed, clearedFolders);
+    outcome.reason = FilePicture(files, plan.runTag, dateFolder, sourcePicture, filed, clearing);
     if (!outcome.Done())
         return outcome;
     outcome.filedPath = filed.path;
@@ -374,16 +385,17 @@ PictureFinisher::PictureFinisher(FileOperations& fileOperations, const FinishPla
 
 PictureOutcome PictureFinisher::Finish(int index) {
     const FinishPicture& picture = plan.pictures[static_cast<size_t>(index)];
+    FolderClearing clearing{clearedFolders, leftByDeadRuns};
     switch (plan.mode) {
     case FinishMode::Add:
     case FinishMode::Replace:
-        return CopyWithPointFile(files, plan, picture, source, clearedFolders);
+        return CopyWithPointFile(files, plan, picture, source, clearing);
     case FinishMode::NoCopy:
         return WritePointFileOnly(files, plan, picture);
     case FinishMode::Library:
         break;
     }
-    return FileIntoDateFolder(files, plan, picture, source, clearedFolders);
+    return FileIntoDateFolder(files, plan, picture, source, clearing);
 }
 
 NotDone WriteFileChecked(FileOperations& files, const std::string& path, const std::string& bytes,

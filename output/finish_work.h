@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "output/finish_plan.h"
 #include "platform/file_operations.h"
@@ -29,6 +30,12 @@ enum class NotDone {
 // The words a user reads for a reason.
 const char* NotDoneText(NotDone reason);
 
+// A file that a run no longer alive left beside a place, which could not be removed, and why.
+struct LeftFile {
+    std::string path;
+    NotDone reason = NotDone::OtherError;
+};
+
 // What became of one picture of a finish. A picture is done only when its copy is complete and
 // equal to its source, and its point file (where the mode writes one) is complete.
 struct PictureOutcome {
@@ -52,6 +59,8 @@ public:
     PictureFinisher& operator=(const PictureFinisher&) = delete;
 
     PictureOutcome Finish(int index);
+    // What dead runs left in the folders the pictures went into that could not be removed.
+    const std::vector<LeftFile>& LeftByDeadRuns() const { return leftByDeadRuns; }
 
 private:
     platform::FileOperations& files;
@@ -61,6 +70,7 @@ private:
     platform::FileContents source;
     // The folders pictures went into, each cleared once of what dead runs left in it.
     std::set<std::string> clearedFolders;
+    std::vector<LeftFile> leftByDeadRuns;
 };
 
 // Writes bytes into path whole: into a file beside it first (named for the run that runTag names), read

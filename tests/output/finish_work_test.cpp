@@ -776,4 +776,42 @@ TEST(DateInfoFileText, APictureCopiedAgainKeepsItsOneLine) {
               Lines({Header, "4", "x.jpg,0,1,", "/about p", "p.jpg,90,1,", "z.jpg,0,0,", "q.jpg,0,0,"}));
 }
 
+// What runs no longer alive left beside the places of a folder is removed when pictures are filed into
+// it, in each mode that copies into a folder. A live run's file (the system refuses its removal as
+// held), names that only look alike and files of this run stay; a file that cannot be removed for
+// another reason stays too, and the report names it with the reason.
+TEST_F(FinishWork, WhatDeadRunsLeftIsRemovedAndWhatCannotBeIsTold) {
+    for (const FinishMode mode : {FinishMode::Add, FinishMode::Replace, FinishMode::Library}) {
+        SCOPED_TRACE(ModeName(mode));
+        SetUp();
+        const std::string folder = mode == FinishMode::Library ? Library + "\\20130613" : Destination;
+        files.folders.insert(folder);
+        const std::string dead = folder + "\\a.jpg.1f4-1d9a0b2c.new";
+        const std::string stuck = folder + "\\b.jpg.2a8-1d9a0b2c.new";
+        const std::string live = folder + "\\c.jpg.3b0-1d9a0b2c.new";
+        const std::string own = platform::NewFileBeside(folder + "\\d.jpg", RunTag);
+        const std::string alike = folder + "\\notes.new";
+        for (const std::string& path : {dead, stuck, live, alike, own})
+            files.files[path] = {"left", 1};
+        files.Fail(Call::Remove, stuck, file_error::AccessDenied);
+        files.Fail(Call::Remove, live, file_error::SharingViolation);
+        const FinishPlan plan = Plan(mode);
+        PictureFinisher finisher(files, plan);
+        for (size_t i = 0; i < plan.pictures.size(); ++i)
+            EXPECT_TRUE(finisher.Finish(static_cast<int>(i)).Done());
+        EXPECT_EQ(files.Kind(dead), -1);
+        for (const std::string& path : {stuck, live, alike, own})
+            EXPECT_EQ(files.Kind(path), 0) << path;
+        ASSERT_EQ(finisher.LeftByDeadRuns().size(), 1u);
+        EXPECT_EQ(finisher.LeftByDeadRuns()[0].path, stuck);
+        EXPECT_EQ(finisher.LeftByDeadRuns()[0].reason, NotDone::WriteProtected);
+        FinishSummary summary;
+        summary.leftByDeadRuns = finisher.LeftByDeadRuns();
+        EXPECT_EQ(FinishReportText(summary),
+                  "止まったステーションが書きかけのまま残した次のファイルを削除できませんでした。\r\n　" + stuck +
+                      "（書き込み禁止）");
+    }
+}
+
 } // namespace
+
