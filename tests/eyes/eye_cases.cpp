@@ -37,6 +37,8 @@ DrawnEye DrawEye(const EyeCase& eyeCase, unsigned seed) {
         eye.catchlightY = pupil.y + 0.2 * pr;
         break;
     }
+    if (eyeCase.look)
+        eyeCase.look(eye);
     scene.eyes.push_back(eye);
     scene.brows.push_back({iris.x, iris.y - 1.9 * r, 2.6 * r, 0.45 * r});
     if (eyeCase.spectacles)

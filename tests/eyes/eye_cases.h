@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "eyes/eye_finder.h"
@@ -23,6 +24,8 @@ struct EyeCase {
     bool spectacles = false;
     int lashes = 0;
     Degradation camera = {0.8, 3.0, 1, 0};
+    // What else the eye shows, drawn onto its look last.
+    std::function<void(EyeLook&)> look;
 };
 
 // The case drawn upright, its pupil's centre at a position of no simple fraction that differs from case

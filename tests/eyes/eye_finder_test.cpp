@@ -205,6 +205,162 @@ TEST(EyeFinderAccuracy, AnswersTheIrissCentreWhereThePupilsRimIsNotFoundWithConf
     }
 }
 
+// Looks that real photographs showed and the first renders lacked, each where the finder once failed:
+// every click a person gives (up to 0.3 iris radii off) answered, on the circle the case allows, to half
+// a pixel of that circle's centre.
+const Point NearClickOffsets[] = {{0.0, 0.0}, {0.3, 0.0}, {-0.21, -0.21}, {0.0, 0.3}, {0.18, -0.24}};
+enum class Answer { Pupil, Iris, Either };
+
+struct LookCase {
+    EyeCase eye;
+    Answer answer;
+    // How far the answer may lie from its circle's centre, in iris radii; 0: PupilTolerance.
+    double tolerance = 0.0;
+};
+
+std::vector<LookCase> RealFaceLooks() {
+    std::vector<LookCase> cases;
+    const auto add = [&](const char* name, Answer answer, auto change, double tolerance = 0.0) {
+        LookCase c{Named(name), answer, tolerance};
+        change(c.eye);
+        cases.push_back(c);
+    };
+    // A reflection over half the iris lightens the limbus's inner side there and moves its edges: the
+    // iris's centre holds to this share of its radius (the real photographs allow 0.15).
+    const double underReflection = 0.03;
+    // The pupil drawn in the iris's own colour: nothing but the iris to find.
+    const auto hiddenPupil = [](EyeLook& eye) { eye.pupil = eye.iris; };
+    add("grey-blue, a ring flash's catchlights along the pupil's upper rim", Answer::Pupil, [](EyeCase& c) {
+        c.iris = GreyBlueIris;
+        c.upperCover = 0.2;
+        c.lowerCover = 0.1;
+        c.catchlight = Catchlight::None;
+        c.look = [](EyeLook& eye) {
+            for (int i = 0; i < 7; ++i) {
+                const double angle = -2.7 + 2.26 * i / 6.0;
+                eye.glints.push_back({eye.pupilX + eye.pupilRadius * std::cos(angle),
+                                      eye.pupilY + eye.pupilRadius * std::sin(angle), 0.05 * eye.irisRadius});
+            }
+        };
+    });
+    add("near-black iris, a window's catchlight over the pupil", Answer::Iris, [&](EyeCase& c) {
+        c.iris = DarkBrownIris;
+        c.catchlight = Catchlight::None;
+        c.look = [&](EyeLook& eye) {
+            hiddenPupil(eye);
+            // A window's frame: four bars round its panes.
+            const double r = eye.irisRadius, x = eye.pupilX - 0.2 * r, y = eye.pupilY - 0.25 * r;
+            const double w = 0.4 * r, h = 0.5 * r, bar = 0.06 * r, light = 160.0;
+            eye.reflections.push_back({x, y, x + w, y, bar, light});
+            eye.reflections.push_back({x, y + h, x + w, y + h, bar, light});
+            eye.reflections.push_back({x, y, x, y + h, bar, light});
+            eye.reflections.push_back({x + w, y, x + w, y + h, bar, light});
+        };
+    });
+    add("dark brown, no pupil to see, a window over the iris's lower half and a streak across", Answer::Iris,
+        [&](EyeCase& c) {
+            c.iris = DarkBrownIris;
+            c.catchlight = Catchlight::None;
+            c.look = [&](EyeLook& eye) {
+                hiddenPupil(eye);
+                const double r = eye.irisRadius, x = eye.irisX, y = eye.irisY;
+                eye.reflections.push_back({x - 0.9 * r, y + 0.5 * r, x + 0.9 * r, y + 0.5 * r, 0.6 * r, 45.0});
+                eye.reflections.push_back({x - r, y - 0.35 * r, x + r, y + 0.05 * r, 0.04 * r, 90.0});
+            };
+        },
+        underReflection);
+    add("soft-focus limbus, both lids over a quarter", Answer::Either, [](EyeCase& c) {
+        c.upperCover = 0.25;
+        c.lowerCover = 0.25;
+        c.camera.blur = 1.5;
+        c.look = [](EyeLook& eye) { eye.limbusSoftness = 0.2; };
+    });
+    add("a squint, the upper lid over 30 %", Answer::Pupil, [](EyeCase& c) {
+        c.upperCover = 0.3;
+        c.lowerCover = 0.15;
+    });
+    add("a tilted face, the eye's inner corner near the iris", Answer::Pupil, [](EyeCase& c) {
+        c.look = [](EyeLook& eye) {
+            eye.tilt = 0.2;
+            eye.leftCorner = 1.35;
+        };
+    });
+    return cases;
+}
+
+TEST(EyeFinderAccuracy, AnswersTheLooksOfRealFacesOnTheCircleItMayTrust) {
+    unsigned seed = 60;
+    for (const LookCase& look : RealFaceLooks()) {
+        const EyeCase& eyeCase = look.eye;
+        const DrawnEye drawn = DrawEye(eyeCase, seed++);
+        ASSERT_FALSE(drawn.picture.bytes.empty()) << eyeCase.name;
+        double worst = 0.0;
+        for (View view : {View::Upright, View::Turned, View::OtherEye}) {
+            for (const Point& offset : NearClickOffsets) {
+                Point click = {drawn.pupil.x + offset.x * eyeCase.irisRadius,
+                               drawn.pupil.y + offset.y * eyeCase.irisRadius};
+                const DrawnEye seen = Viewed(drawn, view, click);
+                SCOPED_TRACE(eyeCase.name + ", " + ViewName(view) + ", click " + std::to_string(offset.x) + " " +
+                             std::to_string(offset.y));
+                const EyeFinding found = FindEye(seen.picture.Rows(), SearchAt(click, eyeCase.irisRadius, view));
+                ASSERT_EQ(found.refusal, EyeRefusal::None);
+                if (look.answer == Answer::Pupil) {
+                    EXPECT_EQ(found.circle, EyeCircle::Pupil);
+                }
+                if (look.answer == Answer::Iris) {
+                    EXPECT_EQ(found.circle, EyeCircle::Iris);
+                }
+                const Point truth = found.circle == EyeCircle::Pupil ? seen.pupil : seen.iris;
+                const double error = std::hypot(found.x - truth.x, found.y - truth.y);
+                EXPECT_LE(error, look.tolerance > 0.0 ? look.tolerance * eyeCase.irisRadius : PupilTolerance);
+                worst = std::max(worst, error);
+            }
+        }
+        std::printf("  %-80s largest %.3f px\n", eyeCase.name.c_str(), worst);
+    }
+}
+
+// A camera-sized face, the irises light grey-blue under upper lids over a third of them, behind a
+// spectacle frame, blurred 2 pixels and compressed hard: answered as a dark brown iris is, both eyes from
+// nine clicks each, the second with the first's radius.
+TEST(EyeFinderAccuracy, AnswersALightIrisUnderAHeavyLidBehindSpectaclesOnACameraSizedFace) {
+    const int width = 6000, height = 4000;
+    const double radius = EstimatedIrisRadius(width, height);
+    const Point pupils[] = {{2471.37, 1893.62}, {3528.81, 1902.15}};
+    FaceScene scene = FaceWithEyes(width, height, pupils[0], pupils[1], radius);
+    for (EyeLook& eye : scene.eyes) {
+        eye.iris = GreyBlueIris;
+        eye.upperCover = 0.33;
+        scene.rims.push_back({eye.irisX + 0.4 * radius, eye.irisY + 0.15 * radius, 3.0 * radius, 1.75 * radius,
+                              0.22 * radius});
+    }
+    const EyePicture face = Render(scene, {2.0, 3.0, 9, 75});
+    ASSERT_FALSE(face.bytes.empty());
+    EyeSearch search;
+    search.irisRadius = radius;
+    double worst = 0.0;
+    for (const Point& pupil : pupils) {
+        double measured = 0.0;
+        for (int i = 0; i < 9; ++i) {
+            const double angle = i * 3.14159265358979323846 / 4.0, reach = i == 0 ? 0.0 : 0.3 * radius;
+            search.x = pupil.x + reach * std::cos(angle);
+            search.y = pupil.y + reach * std::sin(angle);
+            SCOPED_TRACE(i);
+            const EyeFinding found = FindEye(face.Rows(), search);
+            ASSERT_EQ(found.refusal, EyeRefusal::None);
+            EXPECT_EQ(found.circle, EyeCircle::Pupil);
+            const double error = std::hypot(found.x - pupil.x, found.y - pupil.y);
+            EXPECT_LE(error, PupilTolerance);
+            worst = std::max(worst, error);
+            measured = found.irisRadius;
+        }
+        search.irisRadius = measured;
+        search.irisRadiusMeasured = true;
+    }
+    std::printf("light grey-blue iris, heavy lid, spectacles, blur 2 px, JPEG 75, 6000x4000: largest %.3f px\n",
+                worst);
+}
+
 // After the first eye the search takes its iris's radius: an iris of that size is found; the estimate
 // from the picture's size may be off by a quarter either way.
 TEST(EyeFinderAccuracy, TakesTheOtherEyesRadiusOrAnEstimateOffByAQuarter) {

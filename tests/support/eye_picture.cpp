@@ -11,6 +11,7 @@ const Colour DarkBrownIris = {28.0, 38.0, 54.0};
 const Colour BrownIris = {45.0, 75.0, 110.0};
 const Colour GreenIris = {70.0, 120.0, 105.0};
 const Colour LightBlueIris = {170.0, 140.0, 105.0};
+const Colour GreyBlueIris = {165.0, 155.0, 140.0};
 const Colour RedEyePupil = {60.0, 70.0, 215.0};
 
 namespace {
@@ -60,10 +61,29 @@ Colour IrisAt(const EyeLook& eye, double x, double y) {
 
 // The eye over whatever lies beneath it: the opening between the lids holds the sclera and the iris,
 // the upper lid's margin is lined with lashes and shades the eye just below it.
+// The light a reflection adds at (x, y): full across its band, nothing beyond it.
+double ReflectionAt(const Reflection& reflection, double x, double y) {
+    const double dx = reflection.toX - reflection.fromX, dy = reflection.toY - reflection.fromY;
+    const double length = std::hypot(dx, dy);
+    const double along = ((x - reflection.fromX) * dx + (y - reflection.fromY) * dy) / length;
+    if (along < 0.0 || along > length)
+        return 0.0;
+    const double across = std::fabs((x - reflection.fromX) * dy - (y - reflection.fromY) * dx) / length;
+    return across < 0.5 * reflection.width ? reflection.light : 0.0;
+}
+
+Colour Lighter(const Colour& colour, double light) {
+    return {colour.blue + light, colour.green + light, colour.red + light};
+}
+
 Colour EyeAt(const EyeLook& eye, double x, double y, const Colour& beneath) {
     const double radius = eye.irisRadius;
-    const double width = OpeningHalfWidth * radius;
-    const double across = (x - eye.irisX) / width;
+    // The lids' shape in the turned face's own axes about the iris's centre.
+    const double turnedX = eye.irisX + (x - eye.irisX) * std::cos(eye.tilt) + (y - eye.irisY) * std::sin(eye.tilt);
+    const double turnedY = eye.irisY - (x - eye.irisX) * std::sin(eye.tilt) + (y - eye.irisY) * std::cos(eye.tilt);
+    const double width =
+        (turnedX < eye.irisX && eye.leftCorner > 0.0 ? eye.leftCorner : OpeningHalfWidth) * radius;
+    const double across = (turnedX - eye.irisX) / width;
     if (std::fabs(across) >= 1.0)
         return beneath;
     const double bow = 1.0 - across * across;
@@ -72,31 +92,44 @@ Colour EyeAt(const EyeLook& eye, double x, double y, const Colour& beneath) {
     if (upper >= lower) {
         // Closed: the lids meet along one line of lashes.
         const double meet = 0.5 * (upper + lower);
-        return std::fabs(y - meet) < 0.5 * LashBand * radius * bow ? LashColour : beneath;
+        return std::fabs(turnedY - meet) < 0.5 * LashBand * radius * bow ? LashColour : beneath;
     }
-    if (y < upper)
-        return y > upper - LashBand * radius * bow ? LashColour : beneath;
-    if (y > lower)
+    if (turnedY < upper)
+        return turnedY > upper - LashBand * radius * bow ? LashColour : beneath;
+    if (turnedY > lower)
         return beneath;
-    if (eye.lashes > 0 && y < upper + LashLength * radius) {
+    if (eye.lashes > 0 && turnedY < upper + LashLength * radius) {
         for (int i = 0; i < eye.lashes; ++i) {
             const double share = -0.9 + 1.8 * (i + 0.5) / eye.lashes;
             const double rootX = eye.irisX + share * width;
             const double rootY = eye.irisY - radius * (1.0 - 2.0 * eye.upperCover) * (1.0 - share * share);
-            const double along = y - rootY;
+            const double along = turnedY - rootY;
             if (along >= 0.0 && along < LashLength * radius &&
-                std::fabs(x - rootX - LashSlant * share * along) < 0.5 * LashThickness * radius)
+                std::fabs(turnedX - rootX - LashSlant * share * along) < 0.5 * LashThickness * radius)
                 return LashColour;
         }
     }
-    Colour colour;
     if (eye.catchlightRadius > 0.0 && std::hypot(x - eye.catchlightX, y - eye.catchlightY) < eye.catchlightRadius)
         return CatchlightColour;
-    if (std::hypot(x - eye.irisX, y - eye.irisY) < radius)
-        colour = IrisAt(eye, x, y);
-    else
-        colour = Scaled(ScleraColour, 1.0 - 0.2 * across * across);
-    return Scaled(colour, 1.0 - eye.lidShadow * std::exp(-(y - upper) / (ShadowReach * radius)));
+    for (const Glint& glint : eye.glints)
+        if (std::hypot(x - glint.x, y - glint.y) < glint.radius)
+            return CatchlightColour;
+    const double fromCentre = std::hypot(x - eye.irisX, y - eye.irisY);
+    const Colour sclera = Scaled(ScleraColour, 1.0 - 0.2 * across * across);
+    Colour colour = fromCentre < radius ? IrisAt(eye, x, y) : sclera;
+    if (eye.limbusSoftness > 0.0) {
+        const double soft = eye.limbusSoftness * radius;
+        const double t = std::clamp((fromCentre - (radius - 0.5 * soft)) / soft, 0.0, 1.0);
+        const Colour iris = IrisAt(eye, x, y);
+        colour = {iris.blue + t * (sclera.blue - iris.blue), iris.green + t * (sclera.green - iris.green),
+                  iris.red + t * (sclera.red - iris.red)};
+    }
+    colour = Scaled(colour, 1.0 - eye.lidShadow * std::exp(-(turnedY - upper) / (ShadowReach * radius)));
+    // The cornea reflects over the iris and a little beyond.
+    if (fromCentre < 1.1 * radius)
+        for (const Reflection& reflection : eye.reflections)
+            colour = Lighter(colour, ReflectionAt(reflection, x, y));
+    return colour;
 }
 
 Colour BrowAt(const Eyebrow& brow, double x, double y, const Colour& beneath) {

@@ -28,8 +28,27 @@ extern const Colour DarkBrownIris;
 extern const Colour BrownIris;
 extern const Colour GreenIris;
 extern const Colour LightBlueIris;
+extern const Colour GreyBlueIris;
 // A "red-eye": the flash lit the retina through the pupil.
 extern const Colour RedEyePupil;
+
+// A round reflection of a light on the cornea.
+struct Glint {
+    double x = 0.0;
+    double y = 0.0;
+    double radius = 0.0;
+};
+
+// A broad reflection over the cornea (a window, a softbox, a streak of light): a band from one point to
+// another, so many pixels wide, that adds light without clipping it.
+struct Reflection {
+    double fromX = 0.0;
+    double fromY = 0.0;
+    double toX = 0.0;
+    double toY = 0.0;
+    double width = 0.0;
+    double light = 0.0;
+};
 
 struct EyeLook {
     // The iris's centre and radius.
@@ -54,6 +73,16 @@ struct EyeLook {
     double catchlightX = 0.0;
     double catchlightY = 0.0;
     double catchlightRadius = 0.0;
+    // More reflections: a ring flash's row of them; broad ones over the cornea.
+    std::vector<Glint> glints;
+    std::vector<Reflection> reflections;
+    // The iris fades into the white of the eye over this share of its radius (0: an edge as sharp as
+    // drawn), as an eye slightly out of the focus plane shows it.
+    double limbusSoftness = 0.0;
+    // The lids turned with the face by this angle in radians (clockwise in the picture), and the
+    // opening's corner on the picture's left this many iris radii from the iris's centre (0: as usual).
+    double tilt = 0.0;
+    double leftCorner = 0.0;
 };
 
 // A spectacle frame's rim around an eye: an ellipse of the given half axes drawn thickness wide.
