@@ -269,6 +269,13 @@ std::vector<LookCase> RealFaceLooks() {
             };
         },
         underReflection);
+    add("dark brown, no pupil to see, a darker collarette about the middle", Answer::Iris, [&](EyeCase& c) {
+        c.iris = BrownIris;
+        c.look = [&](EyeLook& eye) {
+            hiddenPupil(eye);
+            eye.collarette = 0.4;
+        };
+    });
     add("soft-focus limbus, both lids over a quarter", Answer::Either, [](EyeCase& c) {
         c.upperCover = 0.25;
         c.lowerCover = 0.25;

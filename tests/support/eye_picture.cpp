@@ -39,6 +39,9 @@ constexpr double ShadowReach = 0.25;
 constexpr double RimShare = 0.22;
 constexpr double RimDarkening = 0.35;
 constexpr double TextureDepth = 0.14;
+// The collarette's width in iris radii and how much darker it is.
+constexpr double CollaretteWidth = 0.08;
+constexpr double CollaretteDarkening = 0.45;
 
 Colour Scaled(const Colour& colour, double factor) {
     return {colour.blue * factor, colour.green * factor, colour.red * factor};
@@ -56,7 +59,9 @@ Colour IrisAt(const EyeLook& eye, double x, double y) {
     const double fibres =
         0.6 * std::sin(37.0 * angle + 2.0 * std::sin(5.0 * angle)) + 0.4 * std::sin(71.0 * angle + 3.0 * share);
     const double rim = Square(std::clamp((share - (1.0 - RimShare)) / RimShare, 0.0, 1.0));
-    return Scaled(eye.iris, (1.0 + TextureDepth * fibres) * (1.0 - RimDarkening * rim));
+    const double collarette =
+        eye.collarette > 0.0 && std::fabs(share - eye.collarette) < 0.5 * CollaretteWidth ? CollaretteDarkening : 0.0;
+    return Scaled(eye.iris, (1.0 + TextureDepth * fibres) * (1.0 - RimDarkening * rim) * (1.0 - collarette));
 }
 
 // The eye over whatever lies beneath it: the opening between the lids holds the sclera and the iris,

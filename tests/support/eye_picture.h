@@ -76,6 +76,8 @@ struct EyeLook {
     // More reflections: a ring flash's row of them; broad ones over the cornea.
     std::vector<Glint> glints;
     std::vector<Reflection> reflections;
+    // The collarette: a ring of the iris darker than the rest, at this share of its radius (0: none).
+    double collarette = 0.0;
     // The iris fades into the white of the eye over this share of its radius (0: an edge as sharp as
     // drawn), as an eye slightly out of the focus plane shows it.
     double limbusSoftness = 0.0;
