@@ -72,6 +72,7 @@ bool DecodeJpegPicture(const std::vector<std::uint8_t>& file, EyePicture& pictur
     picture.width = decoded.width;
     picture.height = decoded.height;
     picture.stride = static_cast<std::ptrdiff_t>(decoded.RowBytes());
-    picture.bytes = std::move(decoded.bytes);
+    // The decoder holds its rows in memory of its own kind: the test pictures take a copy.
+    picture.bytes.assign(decoded.bytes.begin(), decoded.bytes.end());
     return true;
 }
