@@ -205,6 +205,7 @@ EyeRefusal FindIris(const Search& search, FoundCircle& iris) {
     EyeRefusal refusal = EyeRefusal::None;
     bool found = false;
     bool first = true;
+    const double rays = static_cast<double>(RaysAround(LimbusSideAngleDegrees, RayStepDegrees, false).size());
     for (const Circle& start : FindCoarseIrises(search.image, coarse)) {
         FoundCircle candidate;
         const EyeRefusal fitted = FitIris(search, start, candidate);
@@ -217,6 +218,9 @@ EyeRefusal FindIris(const Search& search, FoundCircle& iris) {
             iris = candidate;
             found = true;
         }
+        // Most rays on it: no circle through the pupil's rim on one side can rest on more.
+        if (iris.support.Total() >= ClearOutlineShare * rays)
+            break;
     }
     return found ? EyeRefusal::None : refusal;
 }

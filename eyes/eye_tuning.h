@@ -99,6 +99,9 @@ constexpr double CoarseEdgeWidth = 0.1;
 // The coarse circles tried, distinct when their centres and radii differ by this much together.
 constexpr int CoarseCandidates = 3;
 constexpr double CoarseApart = 0.25;
+// A circle fitted from one of them that this share of its rays supports is taken without trying the
+// others.
+constexpr double ClearOutlineShare = 0.75;
 // The first rays look for the outline this far either side of the coarse circle; once a circle is fitted,
 // only this far either side of it.
 constexpr double CoarseRayBand = 0.22;
