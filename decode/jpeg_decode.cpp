@@ -32,10 +32,12 @@ constexpr std::uint8_t MissingRowLevel = 0x80;
 constexpr std::uint32_t MissingRowColour = 0xFF808080u;
 // A CMYK file's rows go through a buffer of this many rows on their way to blue, green and red.
 constexpr JDIMENSION RowsPerRead = 4;
-// The picture's rows are made grey a band of this many at a time just before the decoder writes into
-// them: the rows the file does not hold stay grey, and fresh memory takes its first write where
-// the decode can spare it (on a helper thread ahead of the decoder, when the decode keeps to one of
-// two cores), instead of all of it before the first row.
+// The picture's rows are made grey before the decoder writes into them, so that the rows the file
+// does not hold stay grey. A decode that keeps to one of two cores has a greyer thread do it a band
+// of this many rows at a time ahead of the decoder, so that fresh memory takes its first write off
+// the decode's core. Any other decode greys the whole picture before its first row: the first writes
+// of fresh memory between the decoder's own cost more than all of them at once (measured under Wine,
+// 2 ms on a camera picture at 1/4).
 constexpr JDIMENSION GreyBandRows = 32;
 
 // The rows are shared only where a file has restart markers to enter it by: each part then reads
@@ -126,10 +128,9 @@ struct Session {
     // Told of the upper part's rows as they come, once it has begun.
     JpegRowListener* listener = nullptr;
     bool listenerBegun = false;
-    bool lowerPart = false;
-    // The upper part's rows up to greyLimit are made grey a band at a time before they are decoded
-    // into, by the decoder or by the greyer thread ahead of it: a band is taken by whichever takes
-    // nextGreyBand first. The decoder's own rows are grey up to greyedRows.
+    // With the greyer, the rows up to greyLimit are made grey a band at a time before they are decoded
+    // into, by the greyer ahead of the decoder or by the decoder when it catches up: a band is taken
+    // by whichever takes nextGreyBand first. The decoder's rows are grey up to greyedRows.
     JDIMENSION greyLimit = 0;
     unsigned greyBandCount = 0;
     std::atomic<unsigned> nextGreyBand{0};
@@ -180,7 +181,8 @@ std::uint64_t NextDecodeSerial() {
     return ++last;
 }
 
-void PreparePicture(Session& session) {
+// The picture's memory, grey unless the greyer is to grey it ahead of the rows.
+void PreparePicture(Session& session, bool greyAhead) {
     DecodedSize size;
     size.width = static_cast<int>(session.cinfo.output_width);
     size.height = static_cast<int>(session.cinfo.output_height);
@@ -194,7 +196,10 @@ void PreparePicture(Session& session) {
         const std::size_t count = static_cast<std::size_t>(size.width) * height;
         if (session.run->buffers)
             picture.pixels = session.run->buffers->TakePixels(count);
-        picture.pixels.resize(count);
+        if (greyAhead)
+            picture.pixels.resize(count);
+        else
+            picture.pixels.assign(count, MissingRowColour);
         picture.decodeSerial = NextDecodeSerial();
         session.decoded = &picture;
         session.firstRow = reinterpret_cast<std::uint8_t*>(picture.pixels.data());
@@ -202,25 +207,25 @@ void PreparePicture(Session& session) {
     } else {
         DecodedBgrPicture& picture = *session.bgrPicture;
         static_cast<DecodedSize&>(picture) = size;
-        picture.bytes.resize(picture.RowBytes() * height);
+        if (greyAhead)
+            picture.bytes.resize(picture.RowBytes() * height);
+        else
+            picture.bytes.assign(picture.RowBytes() * height, MissingRowLevel);
         session.decoded = &picture;
         session.firstRow = picture.bytes.data();
         session.rowBytes = picture.RowBytes();
     }
 }
 
-// One row in the grey of rows the file does not hold, its padding too.
-void GreyRow(const Session& session, std::uint8_t* bytes) {
-    if (session.pixelBytes == 4)
-        std::fill_n(reinterpret_cast<std::uint32_t*>(bytes), session.cinfo.output_width, MissingRowColour);
-    else
-        std::fill_n(bytes, session.rowBytes, MissingRowLevel);
-}
-
-// Rows first to end of the picture grey.
+// Rows first to end of the picture in the grey of rows the file does not hold, their padding too.
 void GreyRows(Session& session, JDIMENSION first, JDIMENSION end) {
-    for (JDIMENSION row = first; row < end; ++row)
-        GreyRow(session, session.firstRow + row * session.rowBytes);
+    for (JDIMENSION row = first; row < end; ++row) {
+        std::uint8_t* bytes = session.firstRow + row * session.rowBytes;
+        if (session.pixelBytes == 4)
+            std::fill_n(reinterpret_cast<std::uint32_t*>(bytes), session.cinfo.output_width, MissingRowColour);
+        else
+            std::fill_n(bytes, session.rowBytes, MissingRowLevel);
+    }
 }
 
 void GreyBand(Session& session, unsigned band) {
@@ -255,12 +260,11 @@ void GreyUpTo(Session& session, JDIMENSION end) {
     }
 }
 
-void StartGreying(Session& session, bool withGreyer) {
-    session.greyLimit = session.seam;
+void StartGreyer(Session& session) {
+    session.greyLimit = session.cinfo.output_height;
     session.greyBandCount = (session.greyLimit + GreyBandRows - 1) / GreyBandRows;
     session.greyedBands = std::make_unique<std::atomic<bool>[]>(session.greyBandCount);
-    if (withGreyer)
-        session.greyer = std::thread(GreyAhead, std::ref(session));
+    session.greyer = std::thread(GreyAhead, std::ref(session));
 }
 
 // Every row the decoder did not reach grey, the greyer joined.
@@ -400,12 +404,8 @@ void ReadRows(Session& session, JDIMENSION end) {
         const JDIMENSION count = std::min<JDIMENSION>(RowsPerRead, cinfo->output_height - first);
         for (JDIMENSION i = 0; i < count; ++i)
             rows[i] = fourComponent ? session.cmykRows.data() + i * width * 4 : RowTarget(session, first + i, i);
-        // Grey where the call gives fewer rows than asked for. The lower part's rows are its own alone.
-        if (session.lowerPart)
-            for (JDIMENSION i = 0; i < count; ++i)
-                GreyRow(session, RowTarget(session, first + i, i));
-        else
-            GreyUpTo(session, first + count);
+        // The rows are grey before the library writes them, for a call that gives fewer than asked for.
+        GreyUpTo(session, first + count);
         const JDIMENSION read = jpeg_read_scanlines(cinfo, rows, count);
         if (fourComponent)
             for (JDIMENSION i = 0; i < read; ++i)
@@ -531,7 +531,6 @@ void StartLowerPart(Session& session) {
     session.asideRows.resize(session.rowBytes * RowsPerRead);
     session.lower = std::make_unique<Session>();
     Session& part = *session.lower;
-    part.lowerPart = true;
     part.data = session.data;
     part.size = session.size;
     part.path = session.path;
@@ -633,11 +632,13 @@ int RunLibjpeg(Session& session) {
     // A progressive file is read whole here, within the coefficient budget, before the picture
     // takes its memory.
     jpeg_start_decompress(cinfo);
-    PreparePicture(session);
-    session.readBeforeRows = session.outOfData;
     ChooseSeam(session);
     // A decode that keeps to one of the two cores it was given has the greyer on the other.
-    StartGreying(session, session.run->threads >= 2 && session.seam == cinfo->output_height);
+    const bool greyAhead = session.run->threads >= 2 && session.seam == cinfo->output_height;
+    PreparePicture(session, greyAhead);
+    session.readBeforeRows = session.outOfData;
+    if (greyAhead)
+        StartGreyer(session);
     if (session.picture && session.run->rows) {
         session.listener = session.run->rows;
         session.listener->Begin(*session.picture, session.seam < cinfo->output_height);
