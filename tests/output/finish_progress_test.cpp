@@ -11,6 +11,7 @@
 
 #include "output/finish_progress.h"
 #include "output/finish_steps.h"
+#include "platform/text.h"
 #include "platform/window_text.h"
 #include "res/resource.h"
 #include "tests/support/gated_steps.h"
@@ -110,6 +111,20 @@ struct ProgressView {
         return static_cast<int>(SendMessageW(GetDlgItem(window, IDC_PROGRESS_BAR), PBM_GETRANGE, FALSE, 0));
     }
     HWND StopButton() const { return GetDlgItem(window, IDCANCEL); }
+    // The text is shown whole on its one line, in the font the window gives it.
+    bool TextFits() const {
+        const HWND text = GetDlgItem(window, IDC_PROGRESS_TEXT);
+        const std::wstring shown = platform::Widen(Text());
+        const HDC dc = GetDC(text);
+        const HGDIOBJ oldFont = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(text, WM_GETFONT, 0, 0)));
+        SIZE size{};
+        GetTextExtentPoint32W(dc, shown.c_str(), static_cast<int>(shown.size()), &size);
+        SelectObject(dc, oldFont);
+        ReleaseDC(text, dc);
+        RECT client{};
+        GetClientRect(text, &client);
+        return size.cx <= client.right && size.cy <= client.bottom;
+    }
     bool Shows(int done, int total) const {
         return Text() == std::to_string(done) + " / " + std::to_string(total) + " 枚" && BarPosition() == done &&
                BarEnd() == total;
@@ -279,10 +294,12 @@ TEST_F(FinishProgress, AQuitEndsTheRunAfterTheStepInHandAndIsLeftForTheOuterLoop
 TEST_F(FinishProgress, WorkThatWaitsForAnotherStationIsShownWaiting) {
     GatedSteps steps;
     bool shownWaiting = false;
+    bool shownWhole = false;
     std::thread script([&] {
         ProgressView view;
         shownWaiting = steps.WaitBegun(0) && WaitFor([&] { return (view.window = FindProgress()) != nullptr; }) &&
                        WaitFor([&] { return view.Text() == WaitingForAnotherStation; });
+        shownWhole = shownWaiting && view.TextFits();
         steps.OpenUpTo(0);
     });
     const bool ran = RunFinishWork(owner.window, [&](const std::function<void()>& waiting) {
@@ -292,6 +309,7 @@ TEST_F(FinishProgress, WorkThatWaitsForAnotherStationIsShownWaiting) {
     script.join();
     EXPECT_TRUE(ran);
     EXPECT_TRUE(shownWaiting);
+    EXPECT_TRUE(shownWhole);
 }
 
 // A quit while a piece of work runs (the session ending during the backup) is a stop: the work ends,
