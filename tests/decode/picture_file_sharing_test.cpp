@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "decode/jpeg_decode.h"
+#include "decode/picture_reader.h"
+#include "decode/request_decode.h"
 #include "tests/decode/encoder_files.h"
 
 // A picture's file deleted or renamed by Explorer or another station while the program decodes it:
@@ -113,4 +118,59 @@ TEST(PictureFileChangedMidDecode, IsNotRefusedAndShowsThePictureAsOpened) {
     }
 }
 
+// The picture reader with the program's own decode, the file changed at its decode's first check for
+// rows: the current picture, decoded on the spot, and a neighbour read ahead by the worker and then
+// stepped to, are each shown as the file was when its decode opened it.
+TEST(PictureFileChangedMidDecode, TheCurrentPictureAndAReadAheadNeighbourAreShownAsOpened) {
+    const std::string bytes = ReadJpegFixture("textured_420.jpg");
+    const std::string unchanged = WriteTemporary("reader_unchanged.jpg", bytes);
+    PictureRequest asShown{unchanged, bytes.size(), 0, 320, 240, 0};
+    const std::shared_ptr<const DecodedPicture> expected = DecodeRequestedPicture(asShown, JpegDecodeRun());
+    ASSERT_NE(expected, nullptr);
+    for (const Change& change : Changes) {
+        for (const bool readAhead : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << change.what << (readAhead ? ", read ahead" : ", current"));
+            const std::string path = WriteTemporary("reader_changed.jpg", bytes);
+            PictureRequest request = asShown;
+            request.path = path;
+            std::once_flag once;
+            std::atomic<int> changed{-2};
+            std::mutex mutex;
+            std::condition_variable ended;
+            bool decoded = false;
+            PictureReader reader(
+                [&](const PictureRequest& asked, const JpegDecodeRun& run) {
+                    JpegDecodeRun changing = run;
+                    changing.abandoned = [&, given = run.abandoned] {
+                        std::call_once(once, [&] { changed = change.act(asked.path); });
+                        return given ? given() : false;
+                    };
+                    std::shared_ptr<const DecodedPicture> picture = DecodeRequestedPicture(asked, changing);
+                    {
+                        const std::lock_guard<std::mutex> lock(mutex);
+                        decoded = true;
+                    }
+                    ended.notify_all();
+                    return picture;
+                },
+                DecodeRequestedPictureInFull);
+            if (readAhead) {
+                reader.ReadAhead({request});
+                std::unique_lock<std::mutex> lock(mutex);
+                // Bounded only so that a worker that never decodes fails the test instead of hanging it.
+                ASSERT_TRUE(ended.wait_for(lock, std::chrono::minutes(1), [&] { return decoded; }));
+            }
+            const std::shared_ptr<const DecodedPicture> shown = reader.Take(request);
+            EXPECT_EQ(changed, 0);
+            ASSERT_NE(shown, nullptr);
+            EXPECT_TRUE(ThePictureAsOpened(*shown, *expected));
+            EXPECT_EQ(reader.GetCounts().decodedHere + reader.GetCounts().decodedByWorker, 1);
+            std::remove(path.c_str());
+            std::remove((path + ".moved").c_str());
+        }
+    }
+    std::remove(unchanged.c_str());
+}
+
 } // namespace
+
