@@ -48,8 +48,10 @@ std::vector<Circle> BestOnGrid(const SearchImage& image, const std::vector<Ray>&
                 scored.push_back({{x, y, radius}, SideContrast(image, rays, x, y, radius)});
         }
     }
-    std::stable_sort(scored.begin(), scored.end(),
-                     [](const Scored& a, const Scored& b) { return a.contrast > b.contrast; });
+    const auto higher = [](const Scored& a, const Scored& b) { return a.contrast > b.contrast; };
+    if (count == 1 && !scored.empty())
+        return {std::min_element(scored.begin(), scored.end(), higher)->circle};
+    std::stable_sort(scored.begin(), scored.end(), higher);
     std::vector<Circle> best;
     for (const Scored& candidate : scored) {
         if (static_cast<int>(best.size()) == count)

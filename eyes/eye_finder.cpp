@@ -433,8 +433,11 @@ EyeFinding FindAtScale(const BgrRows& picture, const ScaleSearch& scale, int& ir
     const double expected = reduction.expected;
     const double reach = reduction.reach;
     SearchImage image;
+    // A reduced picture's pupil is looked for in a finer one, unless the disc looked for is the pupil.
+    const SearchImage::Channels channels =
+        factor > 1 && !scale.pupil ? SearchImage::Channels::Luma : SearchImage::Channels::LumaAndRed;
     if (!image.Take(picture, scale.x, scale.y, reach * scale.expected, factor, reduction.guard, SpotHalf(expected),
-                    SearchImage::Channels::LumaAndRed)) {
+                    channels)) {
         finding.refusal = EyeRefusal::OutsidePicture;
         return finding;
     }

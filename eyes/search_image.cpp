@@ -48,20 +48,23 @@ bool Inside(const BgrRows& picture, const Square& square, int factor) {
 // would give): van Herk's and Gil and Werman's three comparisons a value, whatever half.
 template <typename Op>
 void RunExtremes(const float* in, float* out, int length, std::size_t stride, int half, float identity, Op op,
-                 std::vector<float>& prefix, std::vector<float>& suffix) {
+                 std::vector<float>& line, std::vector<float>& prefix, std::vector<float>& suffix) {
     const int window = 2 * half + 1;
-    const int padded = (length + 2 * half + window - 1) / window * window;
-    prefix.resize(static_cast<std::size_t>(padded));
-    suffix.resize(static_cast<std::size_t>(padded));
-    const auto at = [&](int j) {
-        const int i = j - half;
-        return i >= 0 && i < length ? in[static_cast<std::size_t>(i) * stride] : identity;
-    };
-    for (int j = 0; j < padded; ++j)
-        prefix[static_cast<std::size_t>(j)] = j % window == 0 ? at(j) : op(prefix[static_cast<std::size_t>(j - 1)], at(j));
-    for (int j = padded - 1; j >= 0; --j)
-        suffix[static_cast<std::size_t>(j)] =
-            (j + 1) % window == 0 ? at(j) : op(suffix[static_cast<std::size_t>(j + 1)], at(j));
+    const std::size_t padded = static_cast<std::size_t>((length + 2 * half + window - 1) / window * window);
+    line.assign(padded, identity);
+    for (int i = 0; i < length; ++i)
+        line[static_cast<std::size_t>(i + half)] = in[static_cast<std::size_t>(i) * stride];
+    prefix.resize(padded);
+    suffix.resize(padded);
+    for (std::size_t start = 0; start < padded; start += static_cast<std::size_t>(window)) {
+        const std::size_t end = start + static_cast<std::size_t>(window) - 1;
+        prefix[start] = line[start];
+        for (std::size_t j = start + 1; j <= end; ++j)
+            prefix[j] = op(prefix[j - 1], line[j]);
+        suffix[end] = line[end];
+        for (std::size_t j = end; j-- > start;)
+            suffix[j] = op(suffix[j + 1], line[j]);
+    }
     for (int i = 0; i < length; ++i)
         out[static_cast<std::size_t>(i) * stride] =
             op(suffix[static_cast<std::size_t>(i)], prefix[static_cast<std::size_t>(i + 2 * half)]);
@@ -85,9 +88,10 @@ bool SearchImage::Take(const BgrRows& picture, double centreX, double centreY, d
     originY = square.originY;
 
     const std::size_t count = static_cast<std::size_t>(width) * height;
-    const bool withLuma = channels == Channels::LumaAndRed;
+    const bool withLuma = channels != Channels::Red;
+    const bool withRed = channels != Channels::Luma;
     luma.resize(withLuma ? count : 0);
-    red.resize(count);
+    red.resize(withRed ? count : 0);
     saturated.assign(count, 0);
     // Means of each channel over a working pixel's block of picture pixels; a large block is read on
     // every other row and column, which the smoothing after makes up for. A block holding a pixel
@@ -123,7 +127,8 @@ bool SearchImage::Take(const BgrRows& picture, double centreX, double centreY, d
             const std::size_t at = static_cast<std::size_t>(row) * width + column;
             if (withLuma)
                 luma[at] = (LumaBlue * sum[0] + LumaGreen * sum[1] + LumaRed * sum[2]) / area;
-            red[at] = sum[2] / area;
+            if (withRed)
+                red[at] = sum[2] / area;
         }
     }
     // Spots are found on the levels as taken, before the smoothing spreads them, and marked after the
@@ -132,7 +137,8 @@ bool SearchImage::Take(const BgrRows& picture, double centreX, double centreY, d
     FindSpots(withLuma ? luma : red, spotHalf, spots);
     if (withLuma)
         Smooth(luma);
-    Smooth(red);
+    if (withRed)
+        Smooth(red);
     GuardSaturated(saturationGuard);
     for (std::size_t i = 0; i < spots.size(); ++i)
         saturated[i] = static_cast<std::uint8_t>(saturated[i] | spots[i]);
@@ -146,7 +152,7 @@ void SearchImage::FindSpots(const std::vector<float>& channel, int half, std::ve
     // A grey opening (the darkest level within half, then the brightest such level within half) keeps
     // every bright area broad enough to hold the square, the white of the eye among them; what it takes
     // away is a spot or a streak.
-    std::vector<float> prefix, suffix;
+    std::vector<float> run, prefix, suffix;
     const auto filter = [&](const std::vector<float>& from, std::vector<float>& to, bool rows, bool darkest) {
         to.resize(from.size());
         const int lines = rows ? height : width, length = rows ? width : height;
@@ -156,11 +162,11 @@ void SearchImage::FindSpots(const std::vector<float>& channel, int half, std::ve
             if (darkest)
                 RunExtremes(&from[line * across], &to[line * across], length, along, half,
                             std::numeric_limits<float>::max(), [](float a, float b) { return std::min(a, b); },
-                            prefix, suffix);
+                            run, prefix, suffix);
             else
                 RunExtremes(&from[line * across], &to[line * across], length, along, half,
                             std::numeric_limits<float>::lowest(), [](float a, float b) { return std::max(a, b); },
-                            prefix, suffix);
+                            run, prefix, suffix);
         }
     };
     std::vector<float> a, b;

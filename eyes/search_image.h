@@ -12,8 +12,9 @@
 // picture pixels originX + factor * i to originX + factor * (i + 1).
 class SearchImage {
 public:
-    // The iris's outline is looked for in brightness, the pupil's in red alone.
-    enum class Channels { LumaAndRed, Red };
+    // The iris's outline is looked for in brightness, the pupil's in red alone; a reduced picture whose
+    // pupil is looked for in a finer one needs no red.
+    enum class Channels { Luma, LumaAndRed, Red };
 
     // Takes the square that holds the disc of reach picture pixels around (centreX, centreY), reduced
     // by factor on a grid of the picture's own (so that clicks near one another see the same working
@@ -36,7 +37,8 @@ public:
     double ToWorkingX(double pictureX) const { return (pictureX - originX) / factor; }
     double ToWorkingY(double pictureY) const { return (pictureY - originY) / factor; }
 
-    // Brightness (luma, 0 to 255; only when taken) and the red channel, smoothed, between pixel centres.
+    // Brightness (luma, 0 to 255) and the red channel, smoothed, between pixel centres; each only when
+    // taken.
     double Luma(double x, double y) const { return Sample(luma, x, y); }
     double Red(double x, double y) const { return Sample(red, x, y); }
     // Whether the point lies on or near clipped pixels or a bright spot.
