@@ -35,9 +35,10 @@ constexpr JDIMENSION RowsPerRead = 4;
 // The picture's rows are made grey before the decoder writes into them, so that the rows the file
 // does not hold stay grey. A decode that keeps to one of two cores has a greyer thread do it a band
 // of this many rows at a time ahead of the decoder, so that fresh memory takes its first write off
-// the decode's core. Any other decode greys the whole picture before its first row: the first writes
-// of fresh memory between the decoder's own cost more than all of them at once (measured under Wine,
-// 2 ms on a camera picture at 1/4).
+// the decode's core; each part of a shared decode greys its own rows before its first one, at the
+// same time as the other part; a decode on one thread greys the whole picture first. The first
+// writes of fresh memory between the decoder's own cost more than all of them at once (measured under
+// Wine, 2 ms on a camera picture at 1/4).
 constexpr JDIMENSION GreyBandRows = 32;
 
 // The rows are shared only where a file has restart markers to enter it by: each part then reads
@@ -181,8 +182,8 @@ std::uint64_t NextDecodeSerial() {
     return ++last;
 }
 
-// The picture's memory, grey unless the greyer is to grey it ahead of the rows.
-void PreparePicture(Session& session, bool greyAhead) {
+// The picture's memory, grey unless its rows are greyed as the decode goes.
+void PreparePicture(Session& session, bool greyLater) {
     DecodedSize size;
     size.width = static_cast<int>(session.cinfo.output_width);
     size.height = static_cast<int>(session.cinfo.output_height);
@@ -196,7 +197,7 @@ void PreparePicture(Session& session, bool greyAhead) {
         const std::size_t count = static_cast<std::size_t>(size.width) * height;
         if (session.run->buffers)
             picture.pixels = session.run->buffers->TakePixels(count);
-        if (greyAhead)
+        if (greyLater)
             picture.pixels.resize(count);
         else
             picture.pixels.assign(count, MissingRowColour);
@@ -207,7 +208,7 @@ void PreparePicture(Session& session, bool greyAhead) {
     } else {
         DecodedBgrPicture& picture = *session.bgrPicture;
         static_cast<DecodedSize&>(picture) = size;
-        if (greyAhead)
+        if (greyLater)
             picture.bytes.resize(picture.RowBytes() * height);
         else
             picture.bytes.assign(picture.RowBytes() * height, MissingRowLevel);
@@ -260,11 +261,13 @@ void GreyUpTo(Session& session, JDIMENSION end) {
     }
 }
 
-void StartGreyer(Session& session) {
-    session.greyLimit = session.cinfo.output_height;
+// The rows up to limit to grey as the decode goes, with the greyer ahead of it when asked for.
+void PrepareGreying(Session& session, JDIMENSION limit, bool withGreyer) {
+    session.greyLimit = limit;
     session.greyBandCount = (session.greyLimit + GreyBandRows - 1) / GreyBandRows;
     session.greyedBands = std::make_unique<std::atomic<bool>[]>(session.greyBandCount);
-    session.greyer = std::thread(GreyAhead, std::ref(session));
+    if (withGreyer)
+        session.greyer = std::thread(GreyAhead, std::ref(session));
 }
 
 // Every row the decoder did not reach grey, the greyer joined.
@@ -484,6 +487,7 @@ void DecodeLowerRows(Session& part) {
         return;
     }
     part.asideRows.resize(part.rowBytes * RowsPerRead);
+    GreyRows(part, part.seam, part.expectedHeight);
     ReadRows(part, cinfo->output_height);
     part.failed = part.outOfData || part.warned || cinfo->output_scanline < cinfo->output_height;
     jpeg_destroy_decompress(cinfo);
@@ -633,19 +637,22 @@ int RunLibjpeg(Session& session) {
     // takes its memory.
     jpeg_start_decompress(cinfo);
     ChooseSeam(session);
+    const bool shared = session.seam < cinfo->output_height;
     // A decode that keeps to one of the two cores it was given has the greyer on the other.
-    const bool greyAhead = session.run->threads >= 2 && session.seam == cinfo->output_height;
-    PreparePicture(session, greyAhead);
+    const bool greyAhead = session.run->threads >= 2 && !shared;
+    PreparePicture(session, greyAhead || shared);
     session.readBeforeRows = session.outOfData;
-    if (greyAhead)
-        StartGreyer(session);
+    if (greyAhead || shared)
+        PrepareGreying(session, session.seam, greyAhead);
     if (session.picture && session.run->rows) {
         session.listener = session.run->rows;
-        session.listener->Begin(*session.picture, session.seam < cinfo->output_height);
+        session.listener->Begin(*session.picture, shared);
         session.listenerBegun = true;
     }
-    if (session.seam < cinfo->output_height)
+    if (shared) {
         StartLowerPart(session);
+        GreyUpTo(session, session.seam);
+    }
     ReadRows(session, session.seam);
     if (!FinishLowerPart(session, !session.outOfData && !session.warned))
         ReadRows(session, cinfo->output_height);
