@@ -276,6 +276,14 @@ std::vector<LookCase> RealFaceLooks() {
             eye.collarette = 0.4;
         };
     });
+    add("brown, no pupil to see, a dark freckle of a pupil's size off the iris's middle", Answer::Iris,
+        [&](EyeCase& c) {
+            c.look = [&](EyeLook& eye) {
+                hiddenPupil(eye);
+                const double r = eye.irisRadius;
+                eye.freckles.push_back({eye.irisX + 0.22 * r, eye.irisY + 0.22 * r, 0.19 * r});
+            };
+        });
     add("soft-focus limbus, both lids over a quarter", Answer::Either, [](EyeCase& c) {
         c.upperCover = 0.25;
         c.lowerCover = 0.25;

@@ -116,12 +116,15 @@ Colour EyeAt(const EyeLook& eye, double x, double y, const Colour& beneath) {
     }
     if (eye.catchlightRadius > 0.0 && std::hypot(x - eye.catchlightX, y - eye.catchlightY) < eye.catchlightRadius)
         return CatchlightColour;
-    for (const Glint& glint : eye.glints)
+    for (const Disc& glint : eye.glints)
         if (std::hypot(x - glint.x, y - glint.y) < glint.radius)
             return CatchlightColour;
     const double fromCentre = std::hypot(x - eye.irisX, y - eye.irisY);
     const Colour sclera = Scaled(ScleraColour, 1.0 - 0.2 * across * across);
     Colour colour = fromCentre < radius ? IrisAt(eye, x, y) : sclera;
+    for (const Disc& freckle : eye.freckles)
+        if (std::hypot(x - freckle.x, y - freckle.y) < freckle.radius)
+            colour = PupilColour;
     if (eye.limbusSoftness > 0.0) {
         const double soft = eye.limbusSoftness * radius;
         const double t = std::clamp((fromCentre - (radius - 0.5 * soft)) / soft, 0.0, 1.0);

@@ -32,8 +32,8 @@ extern const Colour GreyBlueIris;
 // A "red-eye": the flash lit the retina through the pupil.
 extern const Colour RedEyePupil;
 
-// A round reflection of a light on the cornea.
-struct Glint {
+// A small round spot on the eye: a reflection of a light, or a dark freckle of the iris.
+struct Disc {
     double x = 0.0;
     double y = 0.0;
     double radius = 0.0;
@@ -74,7 +74,9 @@ struct EyeLook {
     double catchlightY = 0.0;
     double catchlightRadius = 0.0;
     // More reflections: a ring flash's row of them; broad ones over the cornea.
-    std::vector<Glint> glints;
+    std::vector<Disc> glints;
+    // Freckles of the iris, as dark as the pupil.
+    std::vector<Disc> freckles;
     std::vector<Reflection> reflections;
     // The collarette: a ring of the iris darker than the rest, at this share of its radius (0: none).
     double collarette = 0.0;
