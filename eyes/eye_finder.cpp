@@ -27,14 +27,18 @@ struct FoundCircle {
     CircleSupport support;
 };
 
-// The median red level of the iris's sides, between the pupil and the darker rim, where no lid reaches.
-double IrisSideLevel(const SearchImage& image, const Circle& iris, bool faceTurned) {
+double Level(const SearchImage& image, EdgeChannel channel, double x, double y) {
+    return channel == EdgeChannel::Red ? image.Red(x, y) : image.Luma(x, y);
+}
+
+// The median level of the iris's sides, between the pupil and the darker rim, where no lid reaches.
+double IrisSideLevel(const SearchImage& image, const Circle& iris, bool faceTurned, EdgeChannel channel) {
     std::vector<double> levels;
     for (const Ray& ray : RaysAround(CoarseSideAngleDegrees, RayStepDegrees, faceTurned)) {
         for (double share = IrisRingLow; share <= IrisRingHigh; share += 0.05) {
             const double x = iris.x + share * iris.radius * ray.dx, y = iris.y + share * iris.radius * ray.dy;
             if (!image.Saturated(x, y))
-                levels.push_back(image.Red(x, y));
+                levels.push_back(Level(image, channel, x, y));
         }
     }
     if (levels.empty())
@@ -78,8 +82,8 @@ bool FitOutline(const SearchImage& image, RaySearch search, const std::vector<Ra
 
 // The share of a circle's outline, sampled all round, that is darker just inside than just outside, of
 // the samples that no spot covers.
-double DarkerOutlineShare(const SearchImage& image, const Circle& circle, bool red) {
-    const auto level = [&](double x, double y) { return red ? image.Red(x, y) : image.Luma(x, y); };
+double DarkerOutlineShare(const SearchImage& image, const Circle& circle, EdgeChannel channel) {
+    const auto level = [&](double x, double y) { return Level(image, channel, x, y); };
     const double inner = circle.radius * (1.0 - OutlineWidth), outer = circle.radius * (1.0 + OutlineWidth);
     int darker = 0, counted = 0;
     for (double degrees = 0.0; degrees < 360.0; degrees += OutlineStepDegrees) {
@@ -175,7 +179,7 @@ EyeRefusal FitIris(const Search& search, const Circle& start, FoundCircle& iris)
     const double radius = iris.circle.radius;
     if (iris.support.Total() < MinLimbusShare * rays.size() ||
         iris.support.residual > std::max(DiscResidualFloor, MaxLimbusResidual * radius) ||
-        DarkerOutlineShare(search.image, iris.circle, false) < MinDarkerOutline ||
+        DarkerOutlineShare(search.image, iris.circle, EdgeChannel::Luma) < MinDarkerOutline ||
         (!search.pupil && !SidesAlike(search.image, iris.circle, search.faceTurned)))
         return EyeRefusal::PoorFit;
     if (search.measured && std::fabs(radius / search.expected - 1.0) > MeasuredRadiusTolerance)
@@ -227,7 +231,8 @@ EyeRefusal FindIris(const Search& search, FoundCircle& iris) {
 
 // Whether the disc is darker than the ring of iris around it all round, sector by sector, apart from
 // the sectors that spots cover.
-bool DarkAllRound(const SearchImage& image, const Circle& pupil, double ringHigh, double step, double lighterShare) {
+bool DarkAllRound(const SearchImage& image, const Circle& pupil, double ringHigh, double step, double lighterShare,
+                  EdgeChannel channel) {
     constexpr int Radii = 3;
     constexpr int PerSector = 4;
     int lighter = 0, counted = 0;
@@ -241,11 +246,11 @@ bool DarkAllRound(const SearchImage& image, const Circle& pupil, double ringHigh
                 const double in = PupilInside * pupil.radius * (i + 0.5) / Radii;
                 const double out = pupil.radius * (PupilRingLow + (ringHigh - PupilRingLow) * (i + 0.5) / Radii);
                 if (!image.Saturated(pupil.x + in * dx, pupil.y + in * dy)) {
-                    inside += image.Red(pupil.x + in * dx, pupil.y + in * dy);
+                    inside += Level(image, channel, pupil.x + in * dx, pupil.y + in * dy);
                     ++insideCount;
                 }
                 if (!image.Saturated(pupil.x + out * dx, pupil.y + out * dy)) {
-                    ring += image.Red(pupil.x + out * dx, pupil.y + out * dy);
+                    ring += Level(image, channel, pupil.x + out * dx, pupil.y + out * dy);
                     ++ringCount;
                 }
             }
@@ -259,10 +264,27 @@ bool DarkAllRound(const SearchImage& image, const Circle& pupil, double ringHigh
     return counted > 0 && lighter <= lighterShare * counted;
 }
 
-// The pupil inside the iris, when its own edge is found with confidence. It is looked for in red light,
-// where it stands out from any iris: melanin, which makes an iris brown, reflects red the most, while
-// the pupil stays dark.
-bool FindPupil(const SearchImage& image, const Circle& iris, bool faceTurned, FoundCircle& pupil) {
+// The channel in which the eye's own pupil stands out from its iris the most: red for a brown iris, whose
+// melanin reflects red the most while the pupil stays dark; brightness for a grey or blue one, which
+// reflects the other colours as much. Only red where brightness was not taken.
+EdgeChannel PupilChannel(const SearchImage& image, const Circle& iris, bool faceTurned) {
+    if (!image.HasLuma())
+        return EdgeChannel::Red;
+    const auto contrast = [&](EdgeChannel channel) {
+        std::vector<double> middle;
+        for (double share = 0.0; share <= PupilMiddle; share += 0.05)
+            for (const Ray& ray : RaysAround(90.0, 30.0, faceTurned)) {
+                const double x = iris.x + share * iris.radius * ray.dx, y = iris.y + share * iris.radius * ray.dy;
+                if (!image.Saturated(x, y))
+                    middle.push_back(Level(image, channel, x, y));
+            }
+        return IrisSideLevel(image, iris, faceTurned, channel) - (middle.empty() ? 0.0 : MedianOf(middle));
+    };
+    return contrast(EdgeChannel::Luma) > contrast(EdgeChannel::Red) ? EdgeChannel::Luma : EdgeChannel::Red;
+}
+
+// The pupil inside the iris, when its own edge is found with confidence, in the channel given.
+bool FindPupil(const SearchImage& image, const Circle& iris, bool faceTurned, EdgeChannel channel, FoundCircle& pupil) {
     const std::vector<Ray> rays = RaysAround(90.0, RayStepDegrees, faceTurned);
     RaySearch rayStart;
     rayStart.x = iris.x;
@@ -273,8 +295,8 @@ bool FindPupil(const SearchImage& image, const Circle& iris, bool faceTurned, Fo
     rayStart.reachY = iris.y;
     rayStart.reach = IrisRingHigh * iris.radius + EdgeStepReach;
     rayStart.minStep = MinPupilStep;
-    rayStart.maxOutside = (1.0 + IrisFibreVariation) * IrisSideLevel(image, iris, faceTurned) + MinPupilStep;
-    rayStart.channel = EdgeChannel::Red;
+    rayStart.maxOutside = (1.0 + IrisFibreVariation) * IrisSideLevel(image, iris, faceTurned, channel) + MinPupilStep;
+    rayStart.channel = channel;
     CircleLimits limits;
     limits.radiusLow = PupilRadiusLow * iris.radius;
     limits.radiusHigh = PupilRadiusHigh * iris.radius;
@@ -293,8 +315,8 @@ bool FindPupil(const SearchImage& image, const Circle& iris, bool faceTurned, Fo
         std::hypot(circle.x - iris.x, circle.y - iris.y) > limits.maxCentreDistance)
         return false;
     const double ringHigh = std::min(PupilRingHigh, IrisRingHigh * iris.radius / circle.radius);
-    return DarkAllRound(image, circle, ringHigh, MinPupilStep, MaxLighterSectors) &&
-           DarkerOutlineShare(image, circle, true) >= MinDarkerOutline;
+    return DarkAllRound(image, circle, ringHigh, MinPupilStep, MaxLighterSectors, channel) &&
+           DarkerOutlineShare(image, circle, channel) >= MinDarkerOutline;
 }
 
 // The red levels of the ring between radii low and high around (x, y), spots left out.
@@ -465,8 +487,8 @@ EyeFinding FindAtScale(const BgrRows& picture, const ScaleSearch& scale, int& ir
         // Without an iris around it, the disc must be a pupil beyond doubt: its rim found nearly all
         // round, and a step up to the iris in every sector that no spot covers.
         const int rays = static_cast<int>(RaysAround(LimbusSideAngleDegrees, RayStepDegrees, false).size());
-        if (iris.support.Total() < LonePupilShare * rays || !DarkAllRound(image, disc, PupilRingHigh, MinLimbusStep, 0.0) ||
-            DarkerOutlineShare(image, disc, true) < MinDarkerOutline) {
+        if (iris.support.Total() < LonePupilShare * rays || !DarkAllRound(image, disc, PupilRingHigh, MinLimbusStep, 0.0, EdgeChannel::Red) ||
+            DarkerOutlineShare(image, disc, EdgeChannel::Red) < MinDarkerOutline) {
             finding.refusal = EyeRefusal::PoorFit;
             return finding;
         }
@@ -507,7 +529,8 @@ EyeFinding FindAtScale(const BgrRows& picture, const ScaleSearch& scale, int& ir
         irisThere = {fine.ToWorkingX(finding.irisX), fine.ToWorkingY(finding.irisY), fineIris};
     }
     FoundCircle pupil;
-    const bool pupilFound = FindPupil(*pupilImage, irisThere, within.faceTurned, pupil);
+    const bool pupilFound =
+        FindPupil(*pupilImage, irisThere, within.faceTurned, PupilChannel(*pupilImage, irisThere, within.faceTurned), pupil);
     if (!pupilFound && BrightMiddle(*pupilImage, irisThere)) {
         finding.refusal = EyeRefusal::WrongPolarity;
         return finding;

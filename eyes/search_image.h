@@ -32,6 +32,7 @@ public:
     void MarkSpotsOf(const SearchImage& other);
 
     int Factor() const { return factor; }
+    bool HasLuma() const { return !luma.empty(); }
     double ToPictureX(double workingX) const { return originX + factor * workingX; }
     double ToPictureY(double workingY) const { return originY + factor * workingY; }
     double ToWorkingX(double pictureX) const { return (pictureX - originX) / factor; }
