@@ -26,7 +26,8 @@ struct EyeSearch {
     // The iris's expected radius in pixels.
     double irisRadius = 0.0;
     // True when irisRadius is the radius found on the other eye of the same face: the iris found here
-    // must then agree with it closely. False when it is only the estimate from the picture's size.
+    // must then agree with it closely. False when it is only the estimate from the picture's size, which
+    // only orders the search: every size an iris can have in the picture is looked at.
     bool irisRadiusMeasured = false;
     // How the picture is shown, in quarter turns anticlockwise: with an odd number the face's
     // horizontal, along which the eyelids leave the iris's sides free, is the picture's own vertical.
@@ -74,7 +75,8 @@ struct EyeFinding {
     double residual = 0.0;
 };
 
-// The iris radius in pixels to expect before any eye of the picture has been found.
+// The iris radius in pixels to expect before any eye of the picture has been found, at a measuring
+// camera's framing; the search looks at the others after it.
 double EstimatedIrisRadius(int width, int height);
 
 EyeFinding FindEye(const BgrRows& picture, const EyeSearch& search);
