@@ -364,10 +364,6 @@ struct ScaleSearch {
     double pupilOf = 0.0;
 };
 
-// A crisp pupil looked for directly at one of the scales, where no iris is found at any: the click may
-// be as far from it as from the middle of an iris of the usual size around it.
-ScaleSearch DirectPupilScale(const EyeSearch& search, double expected);
-
 ScaleSearch EstimateScale(const EyeSearch& search, double expected) {
     ScaleSearch scale;
     scale.x = search.x;
@@ -396,6 +392,8 @@ ScaleSearch KnownScale(double x, double y, double radius, bool measured, int qua
     return scale;
 }
 
+// A crisp pupil looked for directly at one of the scales, where no iris is found at any: the click may
+// be as far from it as from the middle of an iris of the usual size around it.
 ScaleSearch DirectPupilScale(const EyeSearch& search, double expected) {
     ScaleSearch scale = EstimateScale(search, expected);
     scale.centreReach = MaxClickDistance / PupilSearchShare;
