@@ -677,6 +677,7 @@ EyeFinding FindEye(const BgrRows& picture, const EyeSearch& search) {
         // The estimate from the picture's size only orders the scales: the reason given for a refusal is
         // the one at the scale nearest it.
         bool first = true;
+        double brightIris = 0.0;
         found.refusal = EyeRefusal::UnexpectedRadius;
         for (double scale : Scales(picture, search.irisRadius)) {
             int atPoints = 0;
@@ -690,13 +691,14 @@ EyeFinding FindEye(const BgrRows& picture, const EyeSearch& search) {
                 break;
             }
             // An iris was found there, its middle bright: no other scale makes it an iris to mark.
-            if (atScale.refusal == EyeRefusal::WrongPolarity)
+            if (atScale.refusal == EyeRefusal::WrongPolarity) {
+                brightIris = atScale.irisRadius;
                 break;
+            }
         }
         // No iris at any scale: a crisp pupil, looked for directly, is answer enough. Not the iris whose
         // middle was bright, though: only a disc of a pupil's size in it.
-        const double largest =
-            found.refusal == EyeRefusal::WrongPolarity ? PupilRadiusHigh * found.irisRadius : HUGE_VAL;
+        const double largest = brightIris > 0.0 ? PupilRadiusHigh * brightIris : HUGE_VAL;
         for (double scale : found.refusal == EyeRefusal::None ? std::vector<double>() : Scales(picture, search.irisRadius)) {
             int atPoints = 0;
             const EyeFinding pupil = FindAtScale(picture, DirectPupilScale(search, scale), atPoints);
