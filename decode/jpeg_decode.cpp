@@ -70,6 +70,8 @@ struct Session {
     std::size_t size = 0;
     const std::string* path = nullptr;
     platform::FilePtr ownFile;
+    // The lower part's: the file the upper part reads, which its own opening of path must be.
+    std::FILE* upperFile = nullptr;
     StreamSource source;
     // 0: the head only.
     int scaleEighths = 0;
@@ -435,8 +437,10 @@ void SetUpErrors(Session& session) {
 bool OpenLowerPart(Session& part) {
     StreamSource& source = part.source;
     if (part.path) {
+        // Opened again by its name, which another station or Explorer may have given to another file
+        // since the upper part opened it: that one's rows would be another picture's.
         part.ownFile = platform::OpenFile(*part.path, "rb");
-        if (!part.ownFile)
+        if (!part.ownFile || !platform::SameFile(part.ownFile.get(), part.upperFile))
             return false;
         source.file = part.ownFile.get();
     }
@@ -538,6 +542,7 @@ void StartLowerPart(Session& session) {
     part.data = session.data;
     part.size = session.size;
     part.path = session.path;
+    part.upperFile = session.ownFile.get();
     if (session.path && session.run->buffers)
         part.source.piece = session.run->buffers->TakePiece();
     part.scaleEighths = session.scaleEighths;

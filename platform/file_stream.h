@@ -16,6 +16,10 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 // file as it was opened.
 FilePtr OpenFile(const std::string& path, const char* mode);
 
+// Both streams are open on the same file, not merely on files of the same name: false also when either
+// cannot say.
+bool SameFile(std::FILE* first, std::FILE* second);
+
 // The whole content of a file; false when it cannot be opened or a read fails.
 bool ReadWholeFile(const std::string& path, std::string& contents);
 // What is left of an open file, appended to contents; false when a read fails.

@@ -35,7 +35,19 @@ FilePtr OpenToRead(const std::wstring& widePath, const char* mode) {
     return file;
 }
 
+bool Identify(std::FILE* file, BY_HANDLE_FILE_INFORMATION& identity) {
+    const intptr_t handle = _get_osfhandle(_fileno(file));
+    return handle != -1 && GetFileInformationByHandle(reinterpret_cast<HANDLE>(handle), &identity);
+}
+
 } // namespace
+
+bool SameFile(std::FILE* first, std::FILE* second) {
+    BY_HANDLE_FILE_INFORMATION one{};
+    BY_HANDLE_FILE_INFORMATION other{};
+    return Identify(first, one) && Identify(second, other) && one.dwVolumeSerialNumber == other.dwVolumeSerialNumber &&
+           one.nFileIndexHigh == other.nFileIndexHigh && one.nFileIndexLow == other.nFileIndexLow;
+}
 
 FilePtr OpenFile(const std::string& path, const char* mode) {
     std::wstring widePath;

@@ -78,13 +78,12 @@ int Replace(const std::string& path) {
     return moved;
 }
 
-// A replaced file is decoded by one thread only: the second thread of a shared decode opens the file
-// again by its name, and then reads the picture that took the name (left to the decode's own work on
-// opening the file once).
+// The second thread of a shared decode opens the file again by its name: where another file has taken
+// the name meanwhile, it must leave its rows to the first.
 const Change Changes[] = {
     {"deleted", Delete, {1, 2}},
     {"renamed", RenameAway, {1, 2}},
-    {"replaced by another picture", Replace, {1}},
+    {"replaced by another picture", Replace, {1, 2}},
 };
 
 // The picture decoded by one thread and by two (the second opening the file on its own), the change
