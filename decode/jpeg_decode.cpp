@@ -644,7 +644,9 @@ int RunLibjpeg(Session& session) {
     ChooseSeam(session);
     const bool shared = session.seam < cinfo->output_height;
     // A decode that keeps to one of the two cores it was given has the greyer on the other.
-    const bool greyAhead = session.run->threads >= 2 && !shared;
+    const bool greyAhead = session.run->threads >= 2 && !shared &&
+                           static_cast<long long>(cinfo->output_width) * cinfo->output_height >=
+                               session.run->greyAheadPixelMinimum;
     PreparePicture(session, greyAhead || shared);
     session.readBeforeRows = session.outOfData;
     if (greyAhead || shared)

@@ -66,6 +66,9 @@ struct JpegDecodeRun {
     // A picture of fewer pixels than this keeps to one thread: a second one's start and the codes it
     // reads twice would cost about what it saves.
     long long sharedRowsPixelMinimum = 0;
+    // A decoded picture of fewer pixels than this is greyed by the decoding thread itself: the
+    // greyer's start would cost about what it saves.
+    long long greyAheadPixelMinimum = 0;
     // Where the picture's pixels and the pieces of its file are taken from and given back to, when
     // not null: memory written before, so that the decode pays no fresh pages.
     WarmBuffers* buffers = nullptr;

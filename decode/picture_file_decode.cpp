@@ -9,10 +9,14 @@ namespace {
 // Below this many pixels in the file a second thread's start and the codes it reads twice cost about
 // what it saves.
 constexpr long long SharedRowsPixelMinimum = 2LL * 1000 * 1000;
+// Below this many decoded pixels (a 640x480 picture) a thread to grey the picture's memory ahead of
+// the rows costs more than it saves: measured under Wine, such a picture came 0.2 ms later with it.
+constexpr long long GreyAheadPixelMinimum = 500LL * 1000;
 
 JpegDecodeRun ForShownPicture(const JpegDecodeRun& run) {
     JpegDecodeRun chosen = run;
     chosen.sharedRowsPixelMinimum = SharedRowsPixelMinimum;
+    chosen.greyAheadPixelMinimum = GreyAheadPixelMinimum;
     return chosen;
 }
 
