@@ -12,6 +12,8 @@ PictureReader::~PictureReader() {
     }
     workToDo.notify_all();
     worker.join();
+    // The pictures still held give their pixels back after the reader is gone: nothing would take them.
+    buffers->Close();
 }
 
 std::shared_ptr<const DecodedPicture> PictureReader::Take(const PictureRequest& request, JpegRowListener* rows) {

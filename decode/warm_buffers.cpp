@@ -25,6 +25,9 @@ void WarmBuffers::GivePixels(PixelVector pixels) {
         return;
     PixelVector oldest;
     std::lock_guard<std::mutex> lock(mutex);
+    // Let go with the argument, once the lock is.
+    if (closed)
+        return;
     // The oldest spare is the one least likely to fit what comes next: the pictures of a walk
     // change size only where the user turned one.
     if (pictures.size() == MaxSparePictures) {
@@ -47,7 +50,7 @@ void WarmBuffers::GivePiece(std::vector<std::uint8_t> piece) {
     if (piece.capacity() == 0)
         return;
     std::lock_guard<std::mutex> lock(mutex);
-    if (pieces.size() < MaxSparePieces)
+    if (!closed && pieces.size() < MaxSparePieces)
         pieces.push_back(std::move(piece));
 }
 
@@ -68,6 +71,15 @@ void WarmBuffers::LetGoSpares() {
         spares.swap(pictures);
     }
     // Freed outside the lock: giving pages back to the system takes a while.
+}
+
+void WarmBuffers::Close() {
+    std::vector<PixelVector> spares;
+    std::vector<std::vector<std::uint8_t>> sparePieces;
+    std::lock_guard<std::mutex> lock(mutex);
+    closed = true;
+    spares.swap(pictures);
+    sparePieces.swap(pieces);
 }
 
 std::size_t WarmBuffers::SparePixelBuffers() const {

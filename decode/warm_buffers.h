@@ -35,6 +35,8 @@ public:
 
     // Lets every spare picture buffer go; the pieces, a few hundred kilobytes, stay.
     void LetGoSpares();
+    // No decode is to come any more: spares are let go, and so is every buffer given back from now on.
+    void Close();
 
     std::size_t SparePixelBuffers() const;
 
@@ -47,4 +49,5 @@ private:
     mutable std::mutex mutex;
     std::vector<PixelVector> pictures;
     std::vector<std::vector<std::uint8_t>> pieces;
+    bool closed = false;
 };

@@ -76,6 +76,13 @@ TEST(WarmBuffers, APictureGivesItsPixelsBackOnlyWhenTheLastHolderLetsItGo) {
     EXPECT_EQ(30u, kept->TakePixels(30).capacity());
     kept->LetGoSpares();
     EXPECT_EQ(0u, kept->SparePixelBuffers());
+
+    // Closed, as when the reader goes, they keep nothing more.
+    kept->GivePixels(BufferOf(10));
+    kept->Close();
+    EXPECT_EQ(0u, kept->SparePixelBuffers());
+    kept->GivePixels(BufferOf(10));
+    EXPECT_EQ(0u, kept->SparePixelBuffers());
 }
 
 // Every kind the decode tests cover: each encoder's subsampling, progressive, arithmetic, restart
