@@ -42,6 +42,13 @@ NOTICES = {
         "guide": "libjpeg-turbo（JPEG の読み込み）\n"
                  "This software is based in part on the work of the Independent JPEG Group.",
     },
+    # The face detector that says where to look for both eyes, built from the distribution's source
+    # package with its licence text beside lib/.
+    "dlib": {
+        "folder": None,
+        "files": {"licenses/dlib.txt": "LICENSE.txt"},
+        "guide": "dlib（顔の検出、Boost Software License 1.0）",
+    },
 }
 
 GUIDE_NAME = "使い方.txt"

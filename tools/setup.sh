@@ -13,6 +13,7 @@ packages=(
     libexif-dev
     libjpeg62-turbo-dev libjpeg-turbo-progs   # the native build's JPEG decoder; cjpeg for the fixtures
     nasm dpkg-dev                             # the Windows build of the same decoder from its source package
+    curl bzip2                                # dlib's source tarball (tools/build-dlib.sh)
 )
 
 # The Windows build takes libjpeg-turbo from the distribution's own source package: a source entry for
@@ -48,3 +49,6 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 "$(dirname "$0")/build-libjpeg-turbo.sh"
+# The face detector, from the distribution's dlib source package, for Windows and for the native tests.
+"$(dirname "$0")/build-dlib.sh" mingw
+"$(dirname "$0")/build-dlib.sh" native

@@ -19,9 +19,6 @@ namespace {
 // pixels on a small iris, or the annotator's own doubt, the largest.
 constexpr double WrongShare = 0.15;
 constexpr double WrongPixels = 2.0;
-// The pupil sits up to about half a millimetre towards the nose and upwards from the iris's centre, a
-// tenth of its radius: a pupil found there is right where the annotation is the iris's centre.
-constexpr double PupilDecentring = 0.1;
 // Nine clicks on one eye give one answer.
 constexpr double MaxSpread = 0.3;
 // Of the clicks on the eyes a person could mark, at least this share is answered.
@@ -72,23 +69,6 @@ std::string ReasonName(EyeRefusal reason) {
     return "";
 }
 
-// The distance of an answer from where it may lie: the annotated centre, or for a pupil where the
-// annotation is the iris's centre, the nearest point that the pupil's decentring reaches.
-double ErrorOf(const EyeFinding& found, const FacePhotograph& face, int eye) {
-    const AnnotatedEye& truth = face.eyes[eye];
-    double dx = found.x - truth.centre.x, dy = found.y - truth.centre.y;
-    if (!face.pupilCentres && found.circle == EyeCircle::Pupil) {
-        // Towards the nose: rightwards for the eye on the picture's left; upwards is towards smaller y.
-        const double reach = PupilDecentring * truth.irisRadius;
-        const double nasal = eye == 0 ? dx : -dx;
-        const double nasalOff = nasal < 0.0 ? nasal : std::max(0.0, nasal - reach);
-        const double upOff = -dy < 0.0 ? -dy : std::max(0.0, -dy - reach);
-        dx = nasalOff;
-        dy = upOff;
-    }
-    return std::hypot(dx, dy);
-}
-
 struct Totals {
     int clicks = 0;
     int answered = 0;
@@ -134,7 +114,7 @@ void MeasureFraming(const char* framing, const std::vector<FacePhotograph>& face
                     firstRadius = found.irisRadius;
                 answers.push_back(found);
                 circles.insert(found.circle == EyeCircle::Pupil ? "pupil" : "iris");
-                const double error = ErrorOf(found, face, eye);
+                const double error = AnswerError(found, face, eye);
                 worst = std::max(worst, error);
                 EXPECT_LE(error, limit) << framing << ", " << face.name << " eye " << eye << ": answered "
                                         << found.x << ", " << found.y << " for a click at " << click.x << ", "

@@ -11,6 +11,11 @@ namespace {
 constexpr double Pi = 3.14159265358979323846;
 // How far off the centre a person's click lands on an eye they aim at, in iris radii.
 constexpr double ClickOffset = 0.3;
+// The pupil sits up to about half a millimetre towards the nose and upwards from the iris's centre, a
+// tenth of its radius.
+constexpr double PupilDecentring = 0.1;
+// The plain colour a picture is padded with: a grey wall.
+constexpr std::uint8_t PlainLevel = 128;
 
 bool ReadWhole(const std::string& path, std::vector<std::uint8_t>& bytes) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
@@ -36,6 +41,11 @@ std::vector<std::string> Fields(const std::string& line) {
 
 } // namespace
 
+bool ReadJpegPicture(const std::string& path, EyePicture& picture) {
+    std::vector<std::uint8_t> file;
+    return ReadWhole(path, file) && DecodeJpegPicture(file, picture);
+}
+
 bool ReadFacePhotographs(const std::string& folder, std::vector<FacePhotograph>& faces, std::string& problem) {
     std::vector<std::uint8_t> table;
     if (!ReadWhole(folder + "/eyes.tsv", table)) {
@@ -60,8 +70,7 @@ bool ReadFacePhotographs(const std::string& folder, std::vector<FacePhotograph>&
         }
         face.pupilCentres = fields[7] == "pupil";
         face.confidence = std::atof(fields[8].c_str());
-        std::vector<std::uint8_t> file;
-        if (!ReadWhole(folder + "/" + face.name, file) || !DecodeJpegPicture(file, face.picture)) {
+        if (!ReadJpegPicture(folder + "/" + face.name, face.picture)) {
             problem = folder + "/" + face.name + " cannot be read";
             return false;
         }
@@ -99,4 +108,51 @@ std::vector<Point> ClicksAround(const AnnotatedEye& eye) {
                           eye.centre.y + ClickOffset * eye.irisRadius * std::sin(angle)});
     }
     return clicks;
+}
+
+FacePhotograph FramedWider(const FacePhotograph& face, double share, bool ownEdge) {
+    const EyePicture& picture = face.picture;
+    EyePicture wider;
+    wider.width = static_cast<int>(std::lround(share * picture.width));
+    wider.height = static_cast<int>(std::lround(share * picture.height));
+    wider.stride = 3 * static_cast<std::ptrdiff_t>(wider.width);
+    wider.bytes.assign(static_cast<std::size_t>(wider.stride) * wider.height, PlainLevel);
+    const int left = (wider.width - picture.width) / 2, top = (wider.height - picture.height) / 2;
+    for (int y = 0; y < wider.height; ++y) {
+        const int fromY = y - top;
+        if (!ownEdge && (fromY < 0 || fromY >= picture.height))
+            continue;
+        const int rowY = std::clamp(fromY, 0, picture.height - 1);
+        for (int x = 0; x < wider.width; ++x) {
+            const int fromX = x - left;
+            if (!ownEdge && (fromX < 0 || fromX >= picture.width))
+                continue;
+            const int columnX = std::clamp(fromX, 0, picture.width - 1);
+            const std::uint8_t* from = picture.bytes.data() + rowY * picture.stride + 3 * columnX;
+            std::uint8_t* to = wider.bytes.data() + y * wider.stride + 3 * x;
+            to[0] = from[0];
+            to[1] = from[1];
+            to[2] = from[2];
+        }
+    }
+    FacePhotograph framed = face;
+    framed.picture = std::move(wider);
+    for (AnnotatedEye& eye : framed.eyes)
+        eye.centre = {eye.centre.x + left, eye.centre.y + top};
+    return framed;
+}
+
+double AnswerError(const EyeFinding& found, const FacePhotograph& face, int eye) {
+    const AnnotatedEye& truth = face.eyes[eye];
+    double dx = found.x - truth.centre.x, dy = found.y - truth.centre.y;
+    if (!face.pupilCentres && found.circle == EyeCircle::Pupil) {
+        // Towards the nose: rightwards for the eye on the picture's left; upwards is towards smaller y.
+        const double reach = PupilDecentring * truth.irisRadius;
+        const double nasal = eye == 0 ? dx : -dx;
+        const double nasalOff = nasal < 0.0 ? nasal : std::max(0.0, nasal - reach);
+        const double upOff = -dy < 0.0 ? -dy : std::max(0.0, -dy - reach);
+        dx = nasalOff;
+        dy = upOff;
+    }
+    return std::hypot(dx, dy);
 }

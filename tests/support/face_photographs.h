@@ -26,6 +26,9 @@ struct FacePhotograph {
     double confidence = 0.0;
 };
 
+// A JPEG file decoded at full size; false when it cannot be read or decoded.
+bool ReadJpegPicture(const std::string& path, EyePicture& picture);
+
 // Every picture of folder's eyes.tsv, decoded; false with the reason when the folder, its table or a
 // picture cannot be read.
 bool ReadFacePhotographs(const std::string& folder, std::vector<FacePhotograph>& faces, std::string& problem);
@@ -33,6 +36,15 @@ bool ReadFacePhotographs(const std::string& folder, std::vector<FacePhotograph>&
 // The photograph cut to share of its width and height around the middle between its eyes (kept inside
 // the picture), the annotations moved along: a camera that frames the face tighter.
 FacePhotograph FramedTighter(const FacePhotograph& face, double share);
+
+// The photograph padded to share times its width and height, the face in the middle: with its own edge
+// repeated outwards, or with a plain colour (never mirrored, so that no second face appears).
+FacePhotograph FramedWider(const FacePhotograph& face, double share, bool ownEdge);
+
+// The distance of an answer for eye (0: the picture's left) from where it may lie: the annotated
+// centre, or for a pupil where the annotation is the iris's centre, the nearest point that the pupil's
+// normal decentring (towards the nose and upwards) reaches.
+double AnswerError(const EyeFinding& found, const FacePhotograph& face, int eye);
 
 // Clicks on an eye as a person gives them: on its centre and 0.3 iris radii off in eight directions.
 std::vector<Point> ClicksAround(const AnnotatedEye& eye);

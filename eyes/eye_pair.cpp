@@ -1,0 +1,300 @@
+#include "eyes/eye_pair.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "eyes/eye_pair_tuning.h"
+#include "eyes/face_detector.h"
+#include "eyes/grey_copy.h"
+#include "eyes/iris_candidates.h"
+
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+
+int Normalized(int quarterTurns) { return ((quarterTurns % 4) + 4) % 4; }
+
+// Where a point of the picture lies across the picture as shown, from its left.
+double ShownX(const BgrRows& picture, int quarterTurns, double x, double y) {
+    switch (Normalized(quarterTurns)) {
+    case 1:
+        return y;
+    case 2:
+        return picture.width - x;
+    case 3:
+        return picture.height - y;
+    default:
+        return x;
+    }
+}
+
+// The irises the face or the framing allows, in picture pixels.
+struct IrisSizes {
+    double low = 0.0;
+    double high = 0.0;
+    // The face's box's width where a face was found, 0 for a picture framed on the eyes alone.
+    double faceWidth = 0.0;
+    // How many places around each candidate the finder is asked from (1 to 5).
+    int seeds = 1;
+};
+
+// What judging one pair of candidates came to.
+struct Judged {
+    EyePairRefusal refusal = EyePairRefusal::EyeNotFound;
+    EyeFinding eyes[2];
+};
+
+// The finder's answer for the eye at a candidate of copy, its iris measured, lying where the candidate
+// does. A catchlight or a lid pulls a candidate off the iris's centre by up to about half a radius,
+// farther than a click the finder settles from: it is asked from around the candidate as well.
+// A pupil found alone, its iris's outline hidden by the lids, is a measured eye too; lone says so.
+bool MeasureAt(const BgrRows& picture, const GreyCopy& copy, const IrisCandidate& candidate, const IrisSizes& sizes,
+               double irisRadius, bool measured, EyeFinding& found, bool& lone) {
+    const double shifts[][2] = {{0.0, 0.0}, {0.0, -CandidateShift}, {0.0, CandidateShift}, {-CandidateShift, 0.0},
+                                {CandidateShift, 0.0}};
+    for (int seed = 0; seed < sizes.seeds; ++seed) {
+        const auto& shift = shifts[seed];
+        const GreyCopy::Point at = copy.ToPicture(
+            {candidate.x + shift[0] * candidate.radius, candidate.y + shift[1] * candidate.radius});
+        EyeSearch search;
+        search.x = at.x;
+        search.y = at.y;
+        search.irisRadius = irisRadius;
+        search.irisRadiusMeasured = measured;
+        search.quarterTurns = copy.QuarterTurns();
+        found = FindEye(picture, search);
+        // The other eye's iris differs by more than the finder allows where the face is turned a little:
+        // the pair's own check of the sizes decides.
+        if (found.refusal == EyeRefusal::DisagreesWithOtherEye) {
+            search.irisRadiusMeasured = false;
+            found = FindEye(picture, search);
+        }
+        if (found.refusal != EyeRefusal::None)
+            continue;
+        // Such a pupil is its own iris's centre, with the radius it was told or none.
+        lone = found.circle == EyeCircle::Pupil && found.irisX == found.x && found.irisY == found.y;
+        if (!lone && (found.irisRadius < sizes.low || found.irisRadius > sizes.high))
+            continue;
+        const GreyCopy::Point answer = copy.FromPicture({found.x, found.y});
+        const double reach = CandidateReach * std::max(candidate.radius, irisRadius / copy.Factor());
+        if (std::hypot(answer.x - candidate.x, answer.y - candidate.y) <= reach)
+            return true;
+    }
+    return false;
+}
+
+// The iris the finder measured for an eye.
+struct Iris {
+    GreyCopy::Point centre;
+    double radius = 0.0;
+};
+
+Iris IrisOf(const GreyCopy& copy, const EyeFinding& found) {
+    return {copy.FromPicture({found.irisX, found.irisY}), found.irisRadius / copy.Factor()};
+}
+
+// Both eyes measured at the two candidates, the second with the first's iris, and held to what a
+// face allows: irises of one size, side by side, as far apart as a face has them, each between whites.
+// The first eye of a pair is measured once however many pairs it is in.
+struct FirstLook {
+    bool taken = false;
+    bool found = false;
+    bool lone = false;
+    EyeFinding finding;
+};
+
+Judged JudgePair(const BgrRows& picture, const GreyCopy& copy, const IrisSizes& sizes, const IrisCandidate& a,
+                 FirstLook& look, const IrisCandidate& b) {
+    Judged judged;
+    if (!look.taken) {
+        look.found = MeasureAt(picture, copy, a, sizes, a.radius * copy.Factor(), false, look.finding, look.lone);
+        look.taken = true;
+    }
+    if (!look.found)
+        return judged;
+    EyeFinding first = look.finding, second;
+    const bool firstLone = look.lone;
+    bool secondLone = false;
+    // With the first eye's iris unmeasured, the other eye is not held to it.
+    if (!MeasureAt(picture, copy, b, sizes, firstLone ? b.radius * copy.Factor() : first.irisRadius, !firstLone, second,
+                   secondLone))
+        return judged;
+    judged.refusal = EyePairRefusal::NotAPair;
+    // One iris at least gives the pair its size: a pupil alone lies in an iris of the other's size. Two
+    // pupils alone take it from the face around them, and agree with each other.
+    if (firstLone && secondLone) {
+        if (sizes.faceWidth <= 0.0 || std::fabs(first.radius - second.radius) >
+                                          LonePupilTolerance * 0.5 * (first.radius + second.radius))
+            return judged;
+        const double apart = std::hypot(first.x - second.x, first.y - second.y) / sizes.faceWidth;
+        if (apart < FacePupilsLow || apart > FacePupilsHigh)
+            return judged;
+        first.irisRadius = second.irisRadius =
+            std::hypot(first.x - second.x, first.y - second.y) / (0.5 * (PairDistanceLow + PairDistanceHigh));
+    }
+    Iris one = IrisOf(copy, first), other = IrisOf(copy, second);
+    if (firstLone && !secondLone)
+        one.radius = other.radius;
+    if (secondLone && !firstLone)
+        other.radius = one.radius;
+    const double radius = 0.5 * (one.radius + other.radius);
+    if (std::fabs(one.radius - other.radius) > PairRadiusTolerance * radius)
+        return judged;
+    const double dx = other.centre.x - one.centre.x, dy = other.centre.y - one.centre.y;
+    const double apart = std::hypot(dx, dy) / radius;
+    if (apart < PairDistanceLow || apart > PairDistanceHigh)
+        return judged;
+    if (std::fabs(dy) > std::tan(PairRollDegrees * Pi / 180.0) * std::fabs(dx))
+        return judged;
+    const double roll = std::atan2(dx < 0.0 ? -dy : dy, std::fabs(dx));
+    for (const Iris& iris : {one, other})
+        if (WhiteStep(copy, iris.centre.x, iris.centre.y, iris.radius, roll) < MinWhiteStep)
+            return judged;
+    judged.refusal = EyePairRefusal::None;
+    judged.eyes[0] = first;
+    judged.eyes[1] = second;
+    return judged;
+}
+
+EyePair Proposed(const BgrRows& picture, int quarterTurns, const Judged& judged) {
+    EyePair pair;
+    pair.refusal = EyePairRefusal::None;
+    const bool swap = ShownX(picture, quarterTurns, judged.eyes[0].x, judged.eyes[0].y) >
+                      ShownX(picture, quarterTurns, judged.eyes[1].x, judged.eyes[1].y);
+    pair.eyes[0] = judged.eyes[swap ? 1 : 0];
+    pair.eyes[1] = judged.eyes[swap ? 0 : 1];
+    return pair;
+}
+
+// The reduction in which an iris of radius low picture pixels spans the candidates' pixels.
+int CandidateFactor(double low) { return std::max(1, static_cast<int>(std::floor(low / CandidateIrisPixels))); }
+
+// The eyes of a face the detector found in detected: candidates in the box's two eye areas, the surest
+// pairs first; the first pair that holds is the answer.
+EyePair EyesOfFace(const BgrRows& picture, int quarterTurns, const GreyCopy& detected, const FaceBox& face,
+                   double padPixels) {
+    const double boxWidth = face.width * detected.Factor();
+    const int factor = CandidateFactor(FaceIrisLow * boxWidth);
+    const GreyCopy copy(GreyCopy(picture, factor), detected.QuarterTurns(),
+                        static_cast<int>(std::ceil(padPixels / factor)));
+    const auto area = [&](double left, double right) {
+        const GreyCopy::Point topLeft =
+            copy.FromPicture(detected.ToPicture({face.left + left * face.width, face.top + EyeTop * face.width}));
+        const GreyCopy::Point bottomRight =
+            copy.FromPicture(detected.ToPicture({face.left + right * face.width, face.top + EyeBottom * face.width}));
+        CandidateArea eyes;
+        eyes.left = std::min(topLeft.x, bottomRight.x);
+        eyes.right = std::max(topLeft.x, bottomRight.x);
+        eyes.top = std::min(topLeft.y, bottomRight.y);
+        eyes.bottom = std::max(topLeft.y, bottomRight.y);
+        eyes.radiusLow = FaceIrisLow * boxWidth / copy.Factor();
+        eyes.radiusHigh = FaceIrisHigh * boxWidth / copy.Factor();
+        return eyes;
+    };
+    const IrisSizes sizes{FaceIrisLow * boxWidth, FaceIrisHigh * boxWidth, boxWidth, FaceSeeds};
+    const std::vector<IrisCandidate> lefts = FindIrisCandidates(copy, area(LeftEyeLeft, LeftEyeRight), FaceSideCandidates);
+    const std::vector<IrisCandidate> rights =
+        FindIrisCandidates(copy, area(RightEyeLeft, RightEyeRight), FaceSideCandidates);
+    struct Pairing {
+        const IrisCandidate* a;
+        FirstLook* look;
+        const IrisCandidate* b;
+    };
+    std::vector<FirstLook> leftLooks(lefts.size()), rightLooks(rights.size());
+    std::vector<Pairing> pairings;
+    for (std::size_t i = 0; i < lefts.size(); ++i)
+        for (std::size_t j = 0; j < rights.size(); ++j)
+            pairings.push_back(lefts[i].whiteStep >= rights[j].whiteStep
+                                   ? Pairing{&lefts[i], &leftLooks[i], &rights[j]}
+                                   : Pairing{&rights[j], &rightLooks[j], &lefts[i]});
+    std::stable_sort(pairings.begin(), pairings.end(), [](const Pairing& x, const Pairing& y) {
+        return x.a->whiteStep + x.b->whiteStep > y.a->whiteStep + y.b->whiteStep;
+    });
+    EyePair refused;
+    refused.refusal = EyePairRefusal::EyeNotFound;
+    for (const Pairing& pairing : pairings) {
+        const Judged judged = JudgePair(picture, copy, sizes, *pairing.a, *pairing.look, *pairing.b);
+        if (judged.refusal == EyePairRefusal::None)
+            return Proposed(picture, quarterTurns, judged);
+        if (judged.refusal == EyePairRefusal::NotAPair)
+            refused.refusal = EyePairRefusal::NotAPair;
+    }
+    return refused;
+}
+
+bool SameEye(const EyeFinding& a, const EyeFinding& b) {
+    return std::hypot(a.x - b.x, a.y - b.y) <= SamePairEye * std::max(a.irisRadius, b.irisRadius);
+}
+
+// Without a face: the picture framed on the eyes alone. Every pair of candidates that a face could have
+// is measured; one pair holding is the answer, two different ones are none.
+bool EyesAlone(const BgrRows& picture, int quarterTurns, const GreyCopy& upright, int faceTurns, double low,
+               double high, EyePair& answer) {
+    const GreyCopy copy(upright, faceTurns, 0);
+    CandidateArea area;
+    area.right = copy.Width();
+    area.bottom = copy.Height();
+    area.radiusLow = low / copy.Factor();
+    area.radiusHigh = high / copy.Factor();
+    const std::vector<IrisCandidate> candidates = FindIrisCandidates(copy, area, PictureCandidates);
+    std::vector<Judged> held;
+    std::vector<FirstLook> looks(candidates.size());
+    for (std::size_t i = 0; i < candidates.size(); ++i)
+        for (std::size_t j = i + 1; j < candidates.size(); ++j) {
+            const IrisCandidate& a = candidates[i];
+            const IrisCandidate& b = candidates[j];
+            // The candidates' radii are a step of the search apart at most from the irises'.
+            const double radius = 0.5 * (a.radius + b.radius);
+            if (std::fabs(a.radius - b.radius) > (PairRadiusTolerance + CandidateRadiusRatio - 1.0) * radius)
+                continue;
+            const double dx = b.x - a.x, dy = b.y - a.y;
+            const double apart = std::hypot(dx, dy) / radius;
+            if (apart < PairDistanceLow / CandidateRadiusRatio || apart > PairDistanceHigh * CandidateRadiusRatio ||
+                std::fabs(dy) > std::tan(PairRollDegrees * Pi / 180.0) * std::fabs(dx))
+                continue;
+            const Judged judged = JudgePair(picture, copy, {low, high, 0.0, AloneSeeds}, a, looks[i], b);
+            if (judged.refusal == EyePairRefusal::None)
+                held.push_back(judged);
+        }
+    if (held.empty())
+        return false;
+    for (const Judged& other : held)
+        if (!(SameEye(other.eyes[0], held[0].eyes[0]) && SameEye(other.eyes[1], held[0].eyes[1])) &&
+            !(SameEye(other.eyes[0], held[0].eyes[1]) && SameEye(other.eyes[1], held[0].eyes[0]))) {
+            answer.refusal = EyePairRefusal::NotAPair;
+            return true;
+        }
+    answer = Proposed(picture, quarterTurns, held[0]);
+    return true;
+}
+
+} // namespace
+
+EyePair FindEyePair(const BgrRows& picture, int quarterTurns) {
+    const int shown = Normalized(quarterTurns);
+    const int longer = std::max(picture.width, picture.height);
+    const int factor = std::max(1, (longer + DetectorSide / 2) / DetectorSide);
+    // The shown turn first, then the others, the upside-down last; a face cut by the frame is looked
+    // for padded in the shown turn only, where the operator has stood the face upright.
+    const int turns[] = {shown, Normalized(shown + 1), Normalized(shown + 3), Normalized(shown + 2)};
+    const GreyCopy reduced(picture, factor);
+    for (int turn : turns) {
+        const GreyCopy copy(reduced, turn, 0);
+        const std::vector<FaceBox> faces = FindUprightFaces(copy);
+        if (!faces.empty())
+            return EyesOfFace(picture, quarterTurns, copy, faces.front(), 0.0);
+    }
+    const int pad = static_cast<int>(std::lround(FacePadShare * longer / factor));
+    const GreyCopy padded(reduced, shown, pad);
+    const std::vector<FaceBox> faces = FindUprightFaces(padded);
+    if (!faces.empty())
+        return EyesOfFace(picture, quarterTurns, padded, faces.front(), static_cast<double>(pad) * factor);
+    const double low = FramedEyesLow * longer / PairDistanceHigh, high = FramedEyesHigh * longer / PairDistanceLow;
+    const GreyCopy alone(picture, CandidateFactor(low));
+    EyePair answer;
+    for (int turn : {shown, Normalized(shown + 1)})
+        if (EyesAlone(picture, quarterTurns, alone, turn, low, high, answer))
+            return answer;
+    return answer;
+}

@@ -1,0 +1,145 @@
+#include "eyes/iris_candidates.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "eyes/eye_pair_tuning.h"
+
+namespace {
+
+// Sums of the copy over boxes, by a table of sums from the top left.
+class BoxSums {
+public:
+    explicit BoxSums(const GreyCopy& copy) : width(copy.Width() + 1), height(copy.Height() + 1) {
+        sums.assign(static_cast<std::size_t>(width) * height, 0);
+        for (int y = 0; y < copy.Height(); ++y) {
+            std::uint64_t row = 0;
+            for (int x = 0; x < copy.Width(); ++x) {
+                row += copy.At(x, y);
+                sums[Index(x + 1, y + 1)] = sums[Index(x + 1, y)] + row;
+            }
+        }
+    }
+    // The mean over the pixels whose centres lie in [left, right) x [top, bottom); -1 when the box is not
+    // wholly inside the copy or holds no pixel.
+    double Mean(double left, double top, double right, double bottom) const {
+        const int x0 = static_cast<int>(std::lround(left)), x1 = static_cast<int>(std::lround(right));
+        const int y0 = static_cast<int>(std::lround(top)), y1 = static_cast<int>(std::lround(bottom));
+        if (x0 < 0 || y0 < 0 || x1 >= width || y1 >= height || x1 <= x0 || y1 <= y0)
+            return -1.0;
+        const std::uint64_t sum = sums[Index(x1, y1)] - sums[Index(x0, y1)] - sums[Index(x1, y0)] + sums[Index(x0, y0)];
+        return static_cast<double>(sum) / (static_cast<double>(x1 - x0) * (y1 - y0));
+    }
+
+private:
+    std::size_t Index(int x, int y) const { return static_cast<std::size_t>(y) * width + x; }
+    int width;
+    int height;
+    std::vector<std::uint64_t> sums;
+};
+
+double WhiteStepOf(const BoxSums& sums, double x, double y, double radius) {
+    const double half = WhiteHalfHeight * radius;
+    const double iris = sums.Mean(x - IrisSideOuter * radius, y - half, x + IrisSideOuter * radius, y + half);
+    const double left = sums.Mean(x - WhiteOuter * radius, y - half, x - WhiteInner * radius, y + half);
+    const double right = sums.Mean(x + WhiteInner * radius, y - half, x + WhiteOuter * radius, y + half);
+    if (iris < 0.0 || left < 0.0 || right < 0.0)
+        return -255.0;
+    // Ranked by both sides together, so that one side in shade does not pull the disc off the iris's
+    // centre; the darker side must still show the white.
+    if (std::min(left, right) - iris < MinCandidateStep)
+        return -255.0;
+    return 0.5 * (left + right) - iris;
+}
+
+} // namespace
+
+double WhiteStep(const GreyCopy& copy, double x, double y, double radius, double angle) {
+    const double c = std::cos(angle), s = std::sin(angle);
+    // The mean over a band from along to alongEnd radii on the disc's horizontal, across from across
+    // minus to plus half a band's height, sampled every half pixel.
+    const auto mean = [&](double along, double alongEnd, double across) {
+        double sum = 0.0;
+        int count = 0;
+        const double step = 0.5 / radius;
+        for (double t = along; t <= alongEnd; t += step)
+            for (double u = across - WhiteBandHalf; u <= across + WhiteBandHalf; u += step) {
+                const int px = static_cast<int>(std::floor(x + radius * (t * c - u * s)));
+                const int py = static_cast<int>(std::floor(y + radius * (t * s + u * c)));
+                if (px < 0 || py < 0 || px >= copy.Width() || py >= copy.Height())
+                    return -1.0;
+                sum += copy.At(px, py);
+                ++count;
+            }
+        return count ? sum / count : -1.0;
+    };
+    // Where the white shows beside the iris depends on the lids' curves and the face's roll: the
+    // brightest of a few bands on each side.
+    const auto white = [&](double along, double alongEnd) {
+        double brightest = -1.0;
+        for (double across : {-WhiteBandShift, 0.0, WhiteBandShift}) {
+            const double level = mean(along, alongEnd, across);
+            if (level < 0.0)
+                return -1.0;
+            brightest = std::max(brightest, level);
+        }
+        return brightest;
+    };
+    const double iris = mean(-IrisSideOuter, IrisSideOuter, 0.0);
+    const double left = white(-WhiteOuter, -WhiteInner), right = white(WhiteInner, WhiteOuter);
+    if (iris < 0.0 || left < 0.0 || right < 0.0)
+        return -255.0;
+    return std::min(left, right) - iris;
+}
+
+std::vector<IrisCandidate> FindIrisCandidates(const GreyCopy& copy, const CandidateArea& area, int count) {
+    const BoxSums sums(copy);
+    std::vector<IrisCandidate> found;
+    const int x0 = std::max(0, static_cast<int>(std::floor(area.left)));
+    const int x1 = std::min(copy.Width() - 1, static_cast<int>(std::ceil(area.right)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(area.top)));
+    const int y1 = std::min(copy.Height() - 1, static_cast<int>(std::ceil(area.bottom)));
+    if (x1 < x0 || y1 < y0)
+        return found;
+    for (double radius = area.radiusLow; radius <= area.radiusHigh * (1.0 + 1e-9); radius *= CandidateRadiusRatio) {
+        // A larger disc is looked for on a coarser grid: its step falls off over a share of its radius.
+        const int step = std::max(1, static_cast<int>(radius / CandidateIrisPixels));
+        const int columns = (x1 - x0) / step + 1, rows = (y1 - y0) / step + 1;
+        std::vector<double> steps(static_cast<std::size_t>(columns) * rows);
+        const auto at = [&](int column, int row) { return steps[static_cast<std::size_t>(row) * columns + column]; };
+        for (int row = 0; row < rows; ++row)
+            for (int column = 0; column < columns; ++column)
+                steps[static_cast<std::size_t>(row) * columns + column] =
+                    WhiteStepOf(sums, x0 + column * step + 0.5, y0 + row * step + 0.5, radius);
+        // Peaks of their neighbourhood only: a disc's step falls off around its centre.
+        for (int row = 0; row < rows; ++row)
+            for (int column = 0; column < columns; ++column) {
+                const double here = at(column, row);
+                if (here < MinCandidateStep)
+                    continue;
+                bool peak = true;
+                for (int dy = -1; dy <= 1 && peak; ++dy)
+                    for (int dx = -1; dx <= 1 && peak; ++dx) {
+                        const int c = column + dx, r = row + dy;
+                        if ((dx || dy) && c >= 0 && c < columns && r >= 0 && r < rows && at(c, r) > here)
+                            peak = false;
+                    }
+                if (peak)
+                    found.push_back({x0 + column * step + 0.5, y0 + row * step + 0.5, radius, here});
+            }
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const IrisCandidate& a, const IrisCandidate& b) { return a.whiteStep > b.whiteStep; });
+    std::vector<IrisCandidate> distinct;
+    for (const IrisCandidate& candidate : found) {
+        if (static_cast<int>(distinct.size()) >= count)
+            break;
+        const bool apart = std::all_of(distinct.begin(), distinct.end(), [&](const IrisCandidate& kept) {
+            return std::hypot(candidate.x - kept.x, candidate.y - kept.y) >= std::max(candidate.radius, kept.radius);
+        });
+        if (apart)
+            distinct.push_back(candidate);
+    }
+    return distinct;
+}
