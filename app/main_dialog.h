@@ -18,6 +18,8 @@
 #include "view/picture/picture_holder.h"
 #include "view/picture/picture_view.h"
 
+class PupilTracker;
+
 // The program's only main window. It owns all run-time state, and its message map routes every user
 // action: each handler stores the distance, calls into a subsystem with plain values (the catalogue, a
 // folder, a setting's value) and refreshes. Its members are defined in app/ alone.
@@ -111,6 +113,13 @@ private:
     void OnToggleCurrent();
     void OnToggleControls();
 
+    // The look for both eyes that "瞳孔指定" starts, once the picture's own pixels are at hand.
+    void ProposePupils(PupilTracker& pupils);
+    // Enter while both pupils are proposed: they are stored as two clicks store them. False when
+    // nothing is proposed, and Enter keeps its other meaning.
+    bool OnAcceptProposedPupils();
+    // The marks the pupil tracker placed go into the current picture, which they select.
+    void StorePlacedPupils(const PupilTracker& pupils);
     // A left click handed to the active tracker, and what the dialog does with its answer.
     void OnTrackerLButtonDown(const framework::WindowMessage& message);
     // The wheel while a tracker is active: marking zooms with it.

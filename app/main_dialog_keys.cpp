@@ -38,8 +38,12 @@ void MainDialog::OnKeyDown(UINT key) {
     case VK_DELETE:
         OnDelete();
         break;
-    case 'N':
     case VK_RETURN:
+        // While both pupils are proposed, Enter accepts them.
+        if (!OnAcceptProposedPupils())
+            OnNext();
+        break;
+    case 'N':
     case VK_UP:
         OnNext();
         break;

@@ -10,6 +10,22 @@
 #include "view/marking/pupil_tracker.h"
 #include "view/picture/gdi_objects.h"
 
+namespace {
+
+// The wait cursor while the window looks, put back when the look is done.
+class WaitCursor {
+public:
+    WaitCursor() : previous(SetCursor(LoadCursorW(nullptr, IDC_WAIT))) {}
+    ~WaitCursor() { SetCursor(previous); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    HCURSOR previous;
+};
+
+} // namespace
+
 void MainDialog::OnMarkPupils() {
     StoreDistance();
     SetCapture(Window());
@@ -26,6 +42,40 @@ void MainDialog::OnMarkPupils() {
     PictureRequest request;
     if (picture.NeedsFullResolution() && RequestForPicture(catalogue, catalogue.current, ImageArea(), request))
         pictureReader.ReadInFull(request);
+    if (SettingProposePupils() != 0 && catalogue.count > 0 && picture.IsLoaded())
+        ProposePupils(static_cast<PupilTracker&>(*tracker));
+}
+
+void MainDialog::ProposePupils(PupilTracker& pupils) {
+    // The eyes are looked for in the picture's own pixels: the window says that it looks before it
+    // waits for them.
+    pupils.ShowLooking(Window());
+    WaitCursor wait;
+    HoldFullResolution();
+    pupils.Propose(Window());
+    // Enter accepts: the key map hears it from the dialog, whichever control was pressed.
+    SetFocus(Window());
+}
+
+bool MainDialog::OnAcceptProposedPupils() {
+    auto* pupils = dynamic_cast<PupilTracker*>(tracker.get());
+    if (!pupils || !pupils->Accept(Window()))
+        return false;
+    StorePlacedPupils(*pupils);
+    tracker.reset();
+    RefreshCurrentImage();
+    return true;
+}
+
+void MainDialog::StorePlacedPupils(const PupilTracker& pupils) {
+    if (catalogue.count == 0)
+        return;
+    ImageEntry& entry = catalogue.CurrentEntry();
+    std::copy(pupils.FirstPupil(), pupils.FirstPupil() + 2, entry.pupil1);
+    std::copy(pupils.SecondPupil(), pupils.SecondPupil() + 2, entry.pupil2);
+    placedMarks = pupils.Placed();
+    // Marking a picture selects it.
+    entry.selected = 1;
 }
 
 void MainDialog::HoldFullResolution() {
@@ -64,12 +114,8 @@ void MainDialog::OnTrackerLButtonDown(const framework::WindowMessage& message) {
     if (result <= TrackingContinues)
         return;
     ImageEntry& entry = catalogue.CurrentEntry();
-    if (catalogue.count > 0 && result == TrackingPointsPlaced && pupils) {
-        std::copy(pupils->FirstPupil(), pupils->FirstPupil() + 2, entry.pupil1);
-        std::copy(pupils->SecondPupil(), pupils->SecondPupil() + 2, entry.pupil2);
-        placedMarks = pupils->Placed();
-        // Marking a picture selects it.
-        entry.selected = 1;
+    if (result == TrackingPointsPlaced && pupils) {
+        StorePlacedPupils(*pupils);
     } else if (catalogue.count > 0 && result == TrackingCancelled) {
         entry.pupil1[0] = entry.pupil1[1] = 0.0;
         entry.pupil2[0] = entry.pupil2[1] = 0.0;

@@ -92,6 +92,8 @@ int SettingSearchFloppy() { return ReadSettingInt("bSearchFloppy", 0); }
 int SettingAutoRotate() { return ReadSettingInt("bAutoRotate", 1); }
 int SettingSnapPupil() { return ReadSettingInt("bSnapPupil", 1); }
 
+int SettingProposePupils() { return ReadSettingInt("bProposePupils", 1); }
+
 std::string SettingImageLibrary() { return ReadSettingText("imageLibrary", ""); }
 
 std::string SettingDestination() {

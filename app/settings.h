@@ -38,3 +38,5 @@ std::string SettingDestination();
 int SettingAutoRotate();
 // "bSnapPupil": non-zero moves each pupil mark onto the centre of the eye found around the click.
 int SettingSnapPupil();
+// "bProposePupils": non-zero has "瞳孔指定" look for both eyes and propose both marks at once.
+int SettingProposePupils();

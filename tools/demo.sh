@@ -2,8 +2,8 @@
 # Sets everything up on a fresh machine, builds, and runs the program under Wine on a demo memory card:
 # a folder mapped as the removable drive E: holding DCIM picture folders of generated face pictures.
 # With a display the program is simply shown. Without one it runs on a virtual display (Xvfb), where
-# the demo marks the pupils of the picture shown at start by clicking, as a person would, saves a
-# screenshot to build/demo-screenshot.png and stops the program.
+# the demo marks the pupils of the picture shown at start as a person would ("瞳孔指定", then Enter on
+# the two marks proposed), saves a screenshot to build/demo-screenshot.png and stops the program.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
@@ -54,7 +54,7 @@ if [ -z "${headless:-}" ]; then
     exit 0
 fi
 
-# shellcheck disable=SC2046 # the helper takes the picture size, the pupils and the click's offset as eight numbers
+# shellcheck disable=SC2046 # the helper takes the picture size and the pupils as six numbers
 if ! wine "$build/DemoMarks.exe" $(python3 "$root/tools/make-demo-card.py" --pupils) </dev/null; then
     echo "demo.sh: the pupils could not be marked; the screenshot shows the program as it is" >&2
     marks_failed=1

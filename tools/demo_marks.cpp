@@ -1,12 +1,12 @@
 // Marks the pupils of the picture the running program shows, the way a person does it: a click on
-// "瞳孔指定", then a click near each pupil, which the program snaps onto the pupil. The demo uses it to
+// "瞳孔指定", which proposes a mark on each pupil, then Enter, which accepts them. The demo uses it to
 // show the program at work on a display nobody looks at.
 //
-//   DemoMarks.exe PICTURE_WIDTH PICTURE_HEIGHT X1 Y1 X2 Y2 DX DY
+//   DemoMarks.exe PICTURE_WIDTH PICTURE_HEIGHT X1 Y1 X2 Y2
 //
-// The pupils are given in pixels of the picture file, and each click lands (DX, DY) picture pixels off
-// its pupil. Ends with 0 once both marks are seen on the screen on the pupils' centres, 1 when the
-// program's window, its picture or the snapped marks did not show in time.
+// The pupils are given in pixels of the picture file. Ends with 0 once both marks are seen on the
+// screen on the pupils' centres after Enter, 1 when the program's window, its picture, the proposed
+// marks or the accepted ones did not show in time.
 #include <windows.h>
 
 #include <cstdio>
@@ -23,7 +23,7 @@ constexpr DWORD PollMilliseconds = 200;
 // The program may still be starting Wine and reading the card when this starts.
 constexpr DWORD WindowWaitMilliseconds = 60000;
 constexpr DWORD PaintWaitMilliseconds = 20000;
-// A person's clicks come with a pause between them; the program handles each before the next.
+// A person's clicks and keys come with a pause between them; the program handles each before the next.
 constexpr DWORD ClickPauseMilliseconds = 500;
 
 BOOL CALLBACK FindMainWindow(HWND window, LPARAM found) {
@@ -115,6 +115,16 @@ void ClickAt(POINT at) {
     Sleep(ClickPauseMilliseconds);
 }
 
+void PressKey(WORD key) {
+    INPUT input[2]{};
+    input[0].type = INPUT_KEYBOARD;
+    input[0].ki.wVk = key;
+    input[1] = input[0];
+    input[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, input, sizeof(INPUT));
+    Sleep(ClickPauseMilliseconds);
+}
+
 POINT CentreOf(HWND control) {
     RECT rect{};
     GetWindowRect(control, &rect);
@@ -129,17 +139,15 @@ int Fail(const char* what) {
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc != 9)
-        return Fail("usage: DemoMarks PICTURE_WIDTH PICTURE_HEIGHT X1 Y1 X2 Y2 DX DY");
-    int numbers[8]{};
-    for (int i = 0; i < 8; ++i)
+    if (argc != 7)
+        return Fail("usage: DemoMarks PICTURE_WIDTH PICTURE_HEIGHT X1 Y1 X2 Y2");
+    int numbers[6]{};
+    for (int i = 0; i < 6; ++i)
         numbers[i] = static_cast<int>(std::wcstol(argv[i + 1], nullptr, 10));
     const int width = numbers[0];
     const int height = numbers[1];
     if (width <= 0 || height <= 0)
         return Fail("the picture size must be positive");
-    const int dx = numbers[6];
-    const int dy = numbers[7];
 
     HWND dialog = WaitForMainWindow();
     if (!dialog)
@@ -157,11 +165,12 @@ int wmain(int argc, wchar_t** argv) {
 
     SetForegroundWindow(dialog);
     ClickAt(CentreOf(GetDlgItem(dialog, IDC_MARK_PUPILS)));
-    ClickAt(ScreenPointOfPicture(dialog, width, height, numbers[2] + dx, numbers[3] + dy));
-    ClickAt(ScreenPointOfPicture(dialog, width, height, numbers[4] + dx, numbers[5] + dy));
-    // The marks show on the pupils' centres only where the clicks were snapped there.
     if (!WaitForScreen(findPupils, HasPupilCross))
-        return Fail("the marks did not appear on the pupils");
+        return Fail("no marks were proposed on the pupils");
+    PressKey(VK_RETURN);
+    // Enter not taken for the proposals would have gone on from the picture, taking the marks away.
+    if (!WaitForScreen(findPupils, HasPupilCross))
+        return Fail("the marks proposed were not accepted");
     std::printf("Marked the pupils at (%ld, %ld) and (%ld, %ld) on the screen.\n", pupils[0].x, pupils[0].y,
                 pupils[1].x, pupils[1].y);
     return 0;

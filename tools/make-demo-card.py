@@ -3,7 +3,7 @@
 
     tools/make-demo-card.py --faces               # prints WIDTH HEIGHT and DemoFaces' orders for every picture
     tools/make-demo-card.py CARD_FOLDER FACES     # the card, from the pictures DemoFaces drew into FACES
-    tools/make-demo-card.py --pupils              # prints WIDTH HEIGHT X1 Y1 X2 Y2 DX DY of the newest picture
+    tools/make-demo-card.py --pupils              # prints WIDTH HEIGHT X1 Y1 X2 Y2 of the newest picture
 
 Each picture is a face at a camera's size (4000x3000) framed as a measuring camera frames it, its eyes
 drawn by the tests' eye renderer (DemoFaces.exe) so that a click near a pupil snaps onto it; one face has
@@ -145,11 +145,9 @@ def face_picture(faces, index):
 
 def main():
     if sys.argv[1] == "--pupils":
-        # The program starts on the newest picture, the last one written; the demo clicks a third of an
-        # iris's radius off each pupil, up and to the right, as a person's aim may be.
+        # The program starts on the newest picture, the last one written, whose marks the demo looks for.
         (x1, y1), (x2, y2) = pupils(PICTURES - 1)
-        off = 0.3 * iris_radius(PICTURES - 1)
-        print(WIDTH, HEIGHT, round(x1), round(y1), round(x2), round(y2), round(0.6 * off), round(-0.8 * off))
+        print(WIDTH, HEIGHT, round(x1), round(y1), round(x2), round(y2))
         return
     if sys.argv[1] == "--faces":
         print(WIDTH, HEIGHT, *face_orders())

@@ -120,6 +120,11 @@ void RunningProgram::ClickAt(int x, int y) {
     PostMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
 }
 
+void RunningProgram::RightClickAt(int x, int y) {
+    PostMessageW(window, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(x, y));
+    PostMessageW(window, WM_RBUTTONUP, 0, MAKELPARAM(x, y));
+}
+
 void RunningProgram::Wheel(int delta) {
     POINT centre{};
     RECT client{};

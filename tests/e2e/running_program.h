@@ -27,8 +27,9 @@ public:
     void Key(UINT key);
     // A click on a button.
     void Click(int id);
-    // A click at a point of the window's client area.
+    // A click at a point of the window's client area, with the left button and with the right.
     void ClickAt(int x, int y);
+    void RightClickAt(int x, int y);
     void Wheel(int delta);
     // A key, with Ctrl held or not, and a wheel notch with Ctrl held, as the system's own input to the
     // window in front: the program reads Ctrl's state, which only such input sets. Such input does not

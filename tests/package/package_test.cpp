@@ -51,6 +51,7 @@ TEST(Package, ExampleSettingsFileSetsEveryKeyToItsDocumentedDefault) {
         {"bSearchFloppy", 0, SettingSearchFloppy},
         {"bAutoRotate", 1, SettingAutoRotate},
         {"bSnapPupil", 1, SettingSnapPupil},
+        {"bProposePupils", 1, SettingProposePupils},
     };
     for (const NumberDefault& c : numbers) {
         SCOPED_TRACE(c.key);

@@ -1,12 +1,5 @@
 #include "view/marking/pupil_snap.h"
 
-#include <cstdint>
-#include <vector>
-
-#include "eyes/eye_finder.h"
-
-namespace {
-
 // The finder reads three bytes a pixel; a picture decoded whole at four (one small enough to be shown
 // at its own size) is copied without the unused byte.
 BgrRows RowsToSearch(const PicturePixels& pixels, std::vector<std::uint8_t>& copy) {
@@ -33,6 +26,8 @@ BgrRows RowsToSearch(const PicturePixels& pixels, std::vector<std::uint8_t>& cop
     rows.stride = static_cast<std::ptrdiff_t>(rowBytes);
     return rows;
 }
+
+namespace {
 
 const char* Phrase(MarkPlacement placement) {
     switch (placement) {

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
+#include <vector>
 
+#include "eyes/eye_finder.h"
 #include "view/picture/image_geometry.h"
 #include "view/picture/picture_pixels.h"
 
@@ -48,6 +51,11 @@ struct IrisExpectation {
 // expect: both irises of one face agree within a few per cent.
 class PupilSnap {
 public:
+    PupilSnap() = default;
+    // A snap whose first search already knows the iris: otherIrisRadius, in own pixels, measured on the
+    // other eye of the face.
+    explicit PupilSnap(double otherIrisRadius) : foundIrisRadius(otherIrisRadius) {}
+
     // A mark where clicked: click in image coordinates.
     static PlacedMark ByHand(const double click[2]);
 
@@ -63,6 +71,10 @@ private:
     // The iris found on the first eye, in own pixels; 0 until one was.
     double foundIrisRadius = 0.0;
 };
+
+// The rows the finder reads from pixels: the pixels themselves at three bytes a pixel, else a copy
+// without the unused byte, made into copy.
+BgrRows RowsToSearch(const PicturePixels& pixels, std::vector<std::uint8_t>& copy);
 
 // The line of text that says what became of the marks: empty when each was placed by hand; with two
 // marks that fared differently, a line for each.

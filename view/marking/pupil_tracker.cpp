@@ -88,18 +88,59 @@ void PupilTracker::OnMouseMove(UINT, int x, int y, HWND dialog) {
 }
 
 bool PupilTracker::SearchesAt(UINT keys, int x, int y) const {
-    return snapping && (keys & MK_SHIFT) == 0 && ContainsPoint(area, x, y) && placed.count < 2;
+    return snapping && (keys & MK_SHIFT) == 0 && ContainsPoint(area, x, y) && (placed.count < 2 || proposals.Shown());
+}
+
+void PupilTracker::ShowLooking(HWND dialog) {
+    proposals.Look();
+    ClientDc dc(dialog);
+    PaintMarkNotice(dc.Get(), notice.box, NoticeText(), notice.font);
+}
+
+void PupilTracker::Propose(HWND dialog) {
+    PicturePixels pixels;
+    picture.FinestPixels(pixels);
+    proposals.Take(FindEyePairIn(pixels, zoom.QuarterTurns()), pixels);
+    if (proposals.Shown())
+        placed = proposals.Marks();
+    Redraw(dialog);
+}
+
+bool PupilTracker::Accept(HWND dialog) {
+    if (!proposals.Shown())
+        return false;
+    OnRButtonDown(0, 0, 0, dialog);
+    return true;
+}
+
+std::string PupilTracker::NoticeText() const {
+    // The look's line stays until the first click places a mark of its own.
+    if (proposals.Shown() || (proposals.State() != ProposalState::NotLooked && placed.count == 0))
+        return proposals.NoticeText();
+    return MarkNoticeText(placed);
 }
 
 int PupilTracker::OnLButtonDown(UINT keys, int x, int y, HWND dialog) {
     if (!ContainsPoint(area, x, y))
         return OnRButtonDown(keys, x, y, dialog);
-    // Both points are placed already; the dialog ends a tracker once it said so.
-    if (placed.count == 2)
-        return TrackingPointsPlaced;
     // Placed through the view the click was made in, at the precision it shows.
     double click[2];
     zoom.ClientToImage(x, y, click);
+    if (proposals.Shown()) {
+        const int index = proposals.Nearer(click);
+        PlacedMark mark = PupilSnap::ByHand(click);
+        PicturePixels pixels;
+        // The eye kept tells the snap what iris to expect, as a first click's eye tells the second's.
+        if (SearchesAt(keys, x, y) && picture.FinestPixels(pixels))
+            mark = PupilSnap(proposals.OtherIrisRadius(index)).Search(click, pixels, zoom.QuarterTurns());
+        proposals.Correct(index, mark);
+        placed = proposals.Marks();
+        Redraw(dialog);
+        return TrackingContinues;
+    }
+    // Both points are placed already; the dialog ends a tracker once it said so.
+    if (placed.count == 2)
+        return TrackingPointsPlaced;
     PlacedMark mark = PupilSnap::ByHand(click);
     PicturePixels pixels;
     if (SearchesAt(keys, x, y) && picture.FinestPixels(pixels))
@@ -111,7 +152,7 @@ int PupilTracker::OnLButtonDown(UINT keys, int x, int y, HWND dialog) {
         // A mark left where clicked shows its cross exactly there, as it always did.
         const bool moved = mark.placement == MarkPlacement::Pupil || mark.placement == MarkPlacement::Iris;
         DrawMark(dc.Get(), mark, moved ? zoom.ImageToClient(mark.point) : PixelPoint{x, y});
-        PaintMarkNotice(dc.Get(), notice.box, MarkNoticeText(placed), notice.font);
+        PaintMarkNotice(dc.Get(), notice.box, NoticeText(), notice.font);
     }
     if (placed.count < 2)
         return TrackingContinues;
@@ -171,10 +212,28 @@ void PupilTracker::DrawView(HDC dc) {
         const Rect& view = zoom.View();
         IntersectClipRect(dc, view.left, view.top, view.right, view.bottom);
     }
-    if (placed.count == 1)
-        DrawMark(dc, placed.marks[0], zoom.ImageToClient(placed.marks[0].point));
+    // Both marks are drawn here only while proposed: two placed by clicks end the marking.
+    for (int i = 0; i < placed.count && (placed.count == 1 || proposals.Shown()); ++i)
+        DrawMark(dc, placed.marks[i], zoom.ImageToClient(placed.marks[i].point));
     RestoreDC(dc, saved);
-    PaintMarkNotice(dc, notice.box, MarkNoticeText(placed), notice.font);
+    PaintMarkNotice(dc, notice.box, NoticeText(), notice.font);
+}
+
+void PupilTracker::Redraw(HWND dialog) {
+    // The guide lines come back with the next move of the mouse. A zoomed view is the tracker's own
+    // drawing; the fitted view is the dialog's paint, over which OnPaint draws the marks and the notice.
+    {
+        ClientDc dc(dialog);
+        RemoveGuideLines(dc.Get());
+        if (!zoom.IsFitted()) {
+            DrawView(dc.Get());
+            return;
+        }
+    }
+    // The notice's ground may reach beyond the picture.
+    const RECT repainted{notice.box.left, notice.box.top, notice.box.right, notice.box.bottom};
+    InvalidateRect(dialog, &repainted, TRUE);
+    UpdateWindow(dialog);
 }
 
 void PupilTracker::DrawMark(HDC dc, const PlacedMark& mark, PixelPoint at) const {

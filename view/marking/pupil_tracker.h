@@ -8,6 +8,7 @@
 #include "view/marking/mark_notice_paint.h"
 #include "view/marking/marking_zoom.h"
 #include "view/marking/mouse_tracker.h"
+#include "view/marking/pupil_proposals.h"
 #include "view/marking/pupil_snap.h"
 #include "view/picture/picture_holder.h"
 
@@ -17,6 +18,11 @@
 // cursor, and each click is placed through the view it was made in. While snapping is on, a click
 // without Shift moves its mark onto the centre of the eye found around it, outlines the circle found
 // and says so in the notice. Drawing goes straight to the dialog's window.
+//
+// Told to propose, it looks for both eyes in the picture's own pixels: where both are found it shows
+// both marks at once, a left click replaces the nearer of them (by the snap at the click, or where
+// clicked with Shift) and Accept ends the marking with both placed; where they are not, the notice
+// says why and the two clicks place the marks.
 class PupilTracker : public MouseTracker {
 public:
     // area: the picture as shown, rotation included, in client pixels; drawRect and rotation: where
@@ -36,6 +42,15 @@ public:
     // A left click at (x, y) with keys held would look for an eye: the picture's pixels are wanted.
     bool SearchesAt(UINT keys, int x, int y) const;
 
+    // Says at once that the eyes are being looked for, before the picture's own pixels are waited for.
+    void ShowLooking(HWND dialog);
+    // Looks for both eyes in the finest pixels the picture holds and shows what was found.
+    void Propose(HWND dialog);
+    const PupilProposals& Proposals() const { return proposals; }
+    // Ends the marking with the proposed marks placed, as two clicks place them; false (and nothing
+    // done) unless proposals are shown.
+    bool Accept(HWND dialog);
+
     // The placed pupils in image coordinates, in the order of the clicks; valid once both are placed.
     const double* FirstPupil() const { return placed.marks[0].point; }
     const double* SecondPupil() const { return placed.marks[1].point; }
@@ -47,6 +62,10 @@ private:
     void DrawGuideLinesAt(HDC dc, POINT at);
     // The view as the zoom has it now, with the placed pupil and the notice on it.
     void DrawView(HDC dc);
+    // Shows the view again with the marks as they now stand.
+    void Redraw(HWND dialog);
+    // The line of text the view shows now.
+    std::string NoticeText() const;
     // The mark's cross at (x, y) and the outline of the circle found about it, if any.
     void DrawMark(HDC dc, const PlacedMark& mark, PixelPoint at) const;
     // A paint or a zoom shows this picture fitted into drawRect: the zoom starts from it, fitted,
@@ -61,6 +80,7 @@ private:
     POINT guide{};
     PlacedMarks placed;
     PupilSnap snap;
+    PupilProposals proposals;
     bool snapping = false;
     PictureHolder& picture;
     NoticePlace notice;
