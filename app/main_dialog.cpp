@@ -17,6 +17,7 @@
 #include "res/resource.h"
 #include "view/browsing/status_text.h"
 #include "view/browsing/typed_number.h"
+#include "view/marking/pupil_tracker.h"
 
 namespace {
 struct ControlAnchors {
@@ -141,8 +142,12 @@ void MainDialog::RefreshCurrentImage() {
     const bool samePicture = catalogue.count > 0 && entry.path == shownPath;
     if (samePicture)
         StoreDistance();
-    if (!samePicture)
+    if (!samePicture) {
         placedMarks = PlacedMarks();
+        // Marks proposed on the picture left are not the new picture's.
+        if (auto* pupils = dynamic_cast<PupilTracker*>(tracker.get()))
+            pupils->ForgetProposals();
+    }
     shownPath = catalogue.count > 0 ? entry.path : std::string();
     const Rect area = ImageArea();
     ShowCurrentPicture(area, samePicture);

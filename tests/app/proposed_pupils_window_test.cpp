@@ -144,6 +144,26 @@ TEST_F(ProposedPupilsWindow, ARightClickKeepsTheOldMarksAndAClickBesideThePictur
     }
 }
 
+TEST_F(ProposedPupilsWindow, TheProposalsGoWithTheirPicture) {
+    Show(Upright);
+    const PupilTracker* pupils = Press();
+    ASSERT_NE(pupils, nullptr);
+    ASSERT_TRUE(pupils->Proposals().Shown());
+    // A key goes on to the other face while the marking goes on: its eyes are not the ones found.
+    PressKey(*dialog, 'N');
+    ASSERT_EQ(dialog->catalogue.current, 1);
+    ASSERT_EQ(dialog->tracker.get(), pupils);
+    EXPECT_FALSE(pupils->Proposals().Shown());
+    EXPECT_EQ(pupils->Placed().count, 0);
+    EXPECT_FALSE(NoticeShown());
+    // Enter is the next picture again, and nothing was stored anywhere.
+    PressKey(*dialog, VK_RETURN);
+    EXPECT_NE(dialog->tracker, nullptr);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(dialog->catalogue.entries[i].pupil1[0], 0.0) << i;
+    SendMouse(*dialog, WM_RBUTTONDOWN, Fitted(LeftPupil), MK_RBUTTON);
+}
+
 TEST_F(ProposedPupilsWindow, WithoutProposalsOrWithoutAFaceTwoClicksMarkAsBefore) {
     // No face: a strip of the picture below the eyes, of a size of its own.
     const std::string noFace = *folder + "\\no_face.jpg";

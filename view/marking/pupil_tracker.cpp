@@ -93,6 +93,9 @@ bool PupilTracker::SearchesAt(UINT keys, int x, int y) const {
 
 void PupilTracker::ShowLooking(HWND dialog) {
     proposals.Look();
+    // The paint the marking's start asked for, so that the last marking's outlines are gone during the
+    // wait; the notice goes on top in case nothing was to be painted.
+    UpdateWindow(dialog);
     ClientDc dc(dialog);
     PaintMarkNotice(dc.Get(), notice.box, NoticeText(), notice.font);
 }
@@ -111,6 +114,12 @@ bool PupilTracker::Accept(HWND dialog) {
         return false;
     OnRButtonDown(0, 0, 0, dialog);
     return true;
+}
+
+void PupilTracker::ForgetProposals() {
+    if (proposals.Shown())
+        placed = PlacedMarks();
+    proposals = PupilProposals();
 }
 
 std::string PupilTracker::NoticeText() const {

@@ -50,6 +50,9 @@ public:
     // Ends the marking with the proposed marks placed, as two clicks place them; false (and nothing
     // done) unless proposals are shown.
     bool Accept(HWND dialog);
+    // Another picture became current: what was found on the last one is forgotten, and clicks place
+    // the marks.
+    void ForgetProposals();
 
     // The placed pupils in image coordinates, in the order of the clicks; valid once both are placed.
     const double* FirstPupil() const { return placed.marks[0].point; }
