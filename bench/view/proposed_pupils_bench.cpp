@@ -1,5 +1,6 @@
-// The time from "瞳孔指定" to both proposed marks shown, on a camera-sized face picture (6000x4000,
-// rendered with the tests' eye renderer and written as a JPEG of quality 92) in a maximized window that
+// The time from "瞳孔指定" to both proposed marks shown, on a camera-sized portrait (6000x4000, the
+// eyes rendered with the tests' eye renderer, the face painted around them, written as a JPEG of
+// quality 92) in a maximized window that
 // shows and marks it as the main window does (the picture reader with its full-size decode, the holder,
 // the view's paint, the pupil tracker). What is timed is the press as the main window handles it once
 // the tracker is made: the notice that it looks, the full size handed over, both eyes looked for in it,
@@ -31,7 +32,7 @@
 namespace {
 
 bool WriteFace(const std::string& path) {
-    const std::vector<std::uint8_t> bytes = EncodeJpeg(RenderCameraFace(), 92);
+    const std::vector<std::uint8_t> bytes = EncodeJpeg(RenderCameraPortrait(), 92);
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file)
         return false;
@@ -60,7 +61,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     OleInitialize(nullptr);
-    const std::string path = argv[1] + std::string("\\snap-face.jpg");
+    const std::string path = argv[1] + std::string("\\portrait.jpg");
     if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES && !WriteFace(path)) {
         std::printf("cannot write %s\n", path.c_str());
         return 1;

@@ -74,9 +74,10 @@ inline std::vector<double> OutlineDistances(HWND window, double x, double y, int
 // gives them.
 class FaceWindow : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
+    static void SetUpTestSuite() { WriteFaceFiles(RenderCameraFace()); }
+    // The face as the two files hold it.
+    static void WriteFaceFiles(const EyePicture& face) {
         folder = new std::string(fixture::FreshFolder("face_window"));
-        const EyePicture face = RenderCameraFace();
         // The test's own mapping of the turned face's points is the renderer's.
         ASSERT_EQ(TurnedClockwise(face, LeftPupil).x, Sideways.Own(LeftPupil).x);
         ASSERT_EQ(TurnedClockwise(face, LeftPupil).y, Sideways.Own(LeftPupil).y);
@@ -130,7 +131,7 @@ protected:
     // A click in the fitted view 0.3 iris radii off the pupil, down and towards the nose.
     POINT ClickNear(Point pupil) const {
         const double towardsNose = pupil.x < 0.5 * (LeftPupil.x + RightPupil.x) ? 1.0 : -1.0;
-        return Fitted({pupil.x + towardsNose * 0.18 * IrisRadius(), pupil.y + 0.24 * IrisRadius()});
+        return Fitted({pupil.x + towardsNose * 0.18 * irisRadius, pupil.y + 0.24 * irisRadius});
     }
     void Mark(POINT first, POINT second, WPARAM keys) {
         ClickButton(*dialog, IDC_MARK_PUPILS);
@@ -165,6 +166,8 @@ protected:
     }
 
     inline static std::string* folder = nullptr;
+    // The irises of the face the files hold.
+    double irisRadius = CameraFaceIrisRadius();
     // The settings file's lines while the window is made.
     std::vector<std::string> settings = {"bMaxScreen=0"};
     std::unique_ptr<MainDialog> dialog;

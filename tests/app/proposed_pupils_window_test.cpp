@@ -10,9 +10,12 @@
 
 namespace {
 
-// "瞳孔指定" on a face: both pupils proposed at once, accepted with Enter or corrected by a click.
+// "瞳孔指定" on a whole face: both pupils proposed at once, accepted with Enter or corrected by a click.
 class ProposedPupilsWindow : public FaceWindow {
 protected:
+    static void SetUpTestSuite() { WriteFaceFiles(RenderCameraPortrait()); }
+    ProposedPupilsWindow() { irisRadius = CameraPortraitIrisRadius(); }
+
     // The press; the look is over when it returns.
     const PupilTracker* Press() {
         ClickButton(*dialog, IDC_MARK_PUPILS);
@@ -84,7 +87,7 @@ TEST_F(ProposedPupilsWindow, ACorrectionClickReplacesOnlyTheNearerProposal) {
     const PlacedMarks proposed = pupils->Placed();
 
     // With Shift, exactly where clicked: an iris radius left of the left pupil, nearer to it.
-    const POINT byHand = Fitted({LeftPupil.x - IrisRadius(), LeftPupil.y});
+    const POINT byHand = Fitted({LeftPupil.x - irisRadius, LeftPupil.y});
     double clicked[2];
     ClientToImage(dialog->drawRect, 0, byHand.x, byHand.y, byHand.x, byHand.y, clicked, clicked);
     SendMouse(*dialog, WM_LBUTTONDOWN, byHand, MK_LBUTTON | MK_SHIFT);
@@ -167,7 +170,7 @@ TEST_F(ProposedPupilsWindow, TheProposalsGoWithTheirPicture) {
 TEST_F(ProposedPupilsWindow, WithoutProposalsOrWithoutAFaceTwoClicksMarkAsBefore) {
     // No face: a strip of the picture below the eyes, of a size of its own.
     const std::string noFace = *folder + "\\no_face.jpg";
-    const std::vector<std::uint8_t> bytes = EncodeJpeg(Cut(RenderCameraFace(), 0, 2600, FaceWidth, 1400), 92);
+    const std::vector<std::uint8_t> bytes = EncodeJpeg(Cut(RenderCameraPortrait(), 0, 2600, FaceWidth, 1400), 92);
     fixture::WriteBytes(noFace, std::string(bytes.begin(), bytes.end()));
     const struct {
         const char* name;

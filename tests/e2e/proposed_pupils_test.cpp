@@ -24,7 +24,7 @@ protected:
     void SetUp() override {
         Finishing::SetUp();
         // Rendered once: a camera's 24 million pixels take a while to draw.
-        static const std::vector<std::uint8_t> face = EncodeJpeg(RenderCameraFace(), 92);
+        static const std::vector<std::uint8_t> face = EncodeJpeg(RenderCameraPortrait(), 92);
         ASSERT_FALSE(face.empty());
         fixture::MakeFile(CardFolder + "\\" + FaceName, -1, std::string(face.begin(), face.end()));
         ExpectCardAsItIs();
@@ -96,7 +96,7 @@ TEST_F(ProposedPupils, ACorrectionClickMovesOnlyTheNearerMark) {
     StartOnTheFace({"bSnapPupil=0"});
     program->Click(IDC_MARK_PUPILS);
     ASSERT_TRUE(program->Settle());
-    const POINT correction = Shown({CameraFaceLeftPupil.x - 3 * CameraFaceIrisRadius(), CameraFaceLeftPupil.y});
+    const POINT correction = Shown({CameraFaceLeftPupil.x - 3 * CameraPortraitIrisRadius(), CameraFaceLeftPupil.y});
     program->ClickAt(correction.x, correction.y);
     ASSERT_TRUE(program->Settle());
     program->Key(VK_RETURN);
@@ -114,7 +114,7 @@ TEST_F(ProposedPupils, ARightClickGivesUpAndKeepsTheMarksAccepted) {
     PressAndAccept();
     program->Click(IDC_MARK_PUPILS);
     ASSERT_TRUE(program->Settle());
-    const POINT correction = Shown({CameraFaceRightPupil.x, CameraFaceRightPupil.y + 3 * CameraFaceIrisRadius()});
+    const POINT correction = Shown({CameraFaceRightPupil.x, CameraFaceRightPupil.y + 3 * CameraPortraitIrisRadius()});
     program->ClickAt(correction.x, correction.y);
     program->RightClickAt(correction.x, correction.y);
     ASSERT_TRUE(program->Settle());
@@ -126,7 +126,7 @@ TEST_F(ProposedPupils, ARightClickGivesUpAndKeepsTheMarksAccepted) {
 
 TEST_F(ProposedPupils, WithProposalsTurnedOffTwoClicksMarkTheFace) {
     StartOnTheFace({"bProposePupils=0"});
-    const double off = 0.3 * CameraFaceIrisRadius();
+    const double off = 0.3 * CameraPortraitIrisRadius();
     program->MarkPupils(Shown({CameraFaceLeftPupil.x + off, CameraFaceLeftPupil.y + off}),
                         Shown({CameraFaceRightPupil.x - off, CameraFaceRightPupil.y + off}));
     ASSERT_TRUE(program->Settle());
