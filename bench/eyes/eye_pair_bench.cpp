@@ -2,8 +2,7 @@
 // decode of the same picture (libjpeg-turbo at full size, three bytes a pixel, as the marking decodes it)
 // measured in the same run, median and worst; also on a camera-sized picture whose eyes no face has
 // together (the search's longest path: every turn, the padded picture, the picture searched for a pair
-// of irises), on a real face enlarged to a camera's size, and on the real face photographs beside the
-// project. The first search of a run also
+// of irises), and on the real face photographs beside the project. The first search of a run also
 // reads the detector's model. Prints figures; asserts nothing.
 //
 // Runs natively, and under Wine in the test prefix with bench/eyes/run-eye-pair-bench.sh.
@@ -48,27 +47,6 @@ void Print(const char* name, const Timed& timed, double decode) {
     const double worst = *std::max_element(timed.times.begin(), timed.times.end());
     std::printf("%s: %s; FindEyePair median %.1f ms (%.3f of the full decode), worst %.1f ms (%.3f)\n", name,
                 RefusalName(timed.refusal), Median(timed.times), Median(timed.times) / decode, worst, worst / decode);
-}
-
-// A real face at a camera's size: a whole photograph beside the project, each pixel made sixteen.
-void EnlargedPhotograph(double decode) {
-    std::vector<FacePhotograph> faces;
-    std::string problem;
-    if (!ReadFacePhotographs(std::string(FACE_PHOTOGRAPHS_DIR) + "/wide", faces, problem)) {
-        std::printf("no face photographs: %s\n", problem.c_str());
-        return;
-    }
-    const EyePicture enlarged = Doubled(Doubled(faces.front().picture));
-    Timed timed;
-    for (int round = 0; round < Rounds; ++round) {
-        const Clock::time_point start = Clock::now();
-        timed.refusal = FindEyePair(enlarged.Rows(), 0).refusal;
-        timed.times.push_back(MillisecondsSince(start));
-    }
-    char name[96];
-    std::snprintf(name, sizeof name, "%s enlarged to %dx%d (%.1f MP)", faces.front().name.c_str(), enlarged.width,
-                  enlarged.height, enlarged.width * enlarged.height / 1e6);
-    Print(name, timed, decode);
 }
 
 void Photographs(double decode) {
@@ -151,7 +129,6 @@ int main() {
     Print("24 MP face", face, decode);
     std::printf("  (target: proposals within 0.3 of the full decode)\n");
     Print("24 MP eyes 6.8 radii apart", noFace, decode);
-    EnlargedPhotograph(decode);
     Photographs(decode);
     return 0;
 }
