@@ -1,9 +1,10 @@
-// Both eyes found without a click on a 24 MP face picture: the time of FindEyePair against the full
-// decode of the same picture (libjpeg-turbo at full size, three bytes a pixel, as the marking decodes it)
-// measured in the same run, median and worst; also on a camera-sized picture whose eyes no face has
-// together (the search's longest path: every turn, the padded picture, the picture searched for a pair
-// of irises), and on the real face photographs beside the project. The first search of a run also
-// reads the detector's model. Prints figures; asserts nothing.
+// Both eyes found without a click on 24 MP face pictures, a whole face the detector finds and the eyes
+// alone on skin: the time of FindEyePair against the full decode of the second (libjpeg-turbo at full
+// size, three bytes a pixel, as the marking decodes it) measured in the same run, median and worst; also
+// on a camera-sized picture whose eyes no face has together (the search's longest path: every turn, the
+// padded picture, the picture searched for a pair of irises), and on the real face photographs beside
+// the project. The first search of a run also reads the detector's model. Prints figures; asserts
+// nothing.
 //
 // Runs natively, and under Wine in the test prefix with bench/eyes/run-eye-pair-bench.sh.
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "tests/support/camera_face.h"
 #include "tests/support/eye_picture.h"
 #include "tests/support/face_photographs.h"
+#include "tests/support/face_portrait.h"
 
 namespace {
 
@@ -93,13 +95,15 @@ int main() {
     std::printf("picture %dx%d, JPEG %.1f MB, iris radius %.1f px\n", CameraFaceWidth, CameraFaceHeight,
                 file.size() / 1e6, irisRadius);
 
+    const EyePicture portrait = RenderCameraPortrait();
+
     const Clock::time_point first = Clock::now();
     FindEyePair(unpaired.Rows(), 0);
     const double firstSearch = MillisecondsSince(first);
 
     // Decodes and searches take turns, so that a change in the machine's load between them moves both.
     std::vector<double> decodes;
-    Timed face, noFace;
+    Timed face, noFace, portraitFace;
     DecodedBgrPicture picture;
     for (int round = 0; round < Rounds; ++round) {
         const Clock::time_point start = Clock::now();
@@ -118,6 +122,9 @@ int main() {
             for (int eye = 0; eye < 2; ++eye)
                 std::printf("eye %d: %+.3f %+.3f px from the pupil's centre\n", eye, pair.eyes[eye].x - pupils[eye].x,
                             pair.eyes[eye].y - pupils[eye].y);
+        const Clock::time_point portraitSearch = Clock::now();
+        portraitFace.refusal = FindEyePair(portrait.Rows(), 0).refusal;
+        portraitFace.times.push_back(MillisecondsSince(portraitSearch));
         const Clock::time_point unpairedSearch = Clock::now();
         noFace.refusal = FindEyePair(unpaired.Rows(), 0).refusal;
         noFace.times.push_back(MillisecondsSince(unpairedSearch));
@@ -126,7 +133,8 @@ int main() {
     std::printf("full decode: median %.1f ms of %d\n", decode, Rounds);
     std::printf("first search of the run, the detector's model read: %.1f ms (%.3f of the full decode)\n",
                 firstSearch, firstSearch / decode);
-    Print("24 MP face", face, decode);
+    Print("24 MP portrait, head, nose and mouth around the eyes", portraitFace, decode);
+    Print("24 MP eyes alone", face, decode);
     std::printf("  (target: proposals within 0.3 of the full decode)\n");
     Print("24 MP eyes 6.8 radii apart", noFace, decode);
     Photographs(decode);
