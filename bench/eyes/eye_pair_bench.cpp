@@ -19,26 +19,13 @@
 #include "tests/support/eye_picture.h"
 #include "tests/support/face_photographs.h"
 #include "tests/support/face_portrait.h"
+#include "tests/support/refusal_names.h"
 
 namespace {
 
 constexpr int Rounds = 7;
 // A camera's file: sharp where it focused, some sensor noise, fine compression.
 constexpr Degradation Camera = {1.0, 2.0, 7, 92};
-
-const char* RefusalName(EyePairRefusal refusal) {
-    switch (refusal) {
-    case EyePairRefusal::None:
-        return "proposed";
-    case EyePairRefusal::NoFace:
-        return "no face";
-    case EyePairRefusal::EyeNotFound:
-        return "eye not found";
-    case EyePairRefusal::NotAPair:
-        return "not a pair";
-    }
-    return "";
-}
 
 struct Timed {
     std::vector<double> times;

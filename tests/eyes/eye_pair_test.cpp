@@ -12,6 +12,7 @@
 
 #include "eyes/eye_pair.h"
 #include "tests/support/face_photographs.h"
+#include "tests/support/refusal_names.h"
 
 namespace {
 
@@ -38,20 +39,6 @@ const char* RefusableReason(const std::string& picture) {
         if (picture == refusable.picture)
             return refusable.reason;
     return nullptr;
-}
-
-const char* RefusalName(EyePairRefusal refusal) {
-    switch (refusal) {
-    case EyePairRefusal::None:
-        return "proposed";
-    case EyePairRefusal::NoFace:
-        return "no face";
-    case EyePairRefusal::EyeNotFound:
-        return "eye not found";
-    case EyePairRefusal::NotAPair:
-        return "not a pair";
-    }
-    return "";
 }
 
 // A framing of the photographs: the picture the program is given, how it is shown, and where an answer

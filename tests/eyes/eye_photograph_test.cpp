@@ -12,6 +12,7 @@
 
 #include "eyes/eye_finder.h"
 #include "tests/support/face_photographs.h"
+#include "tests/support/refusal_names.h"
 
 namespace {
 
@@ -45,28 +46,6 @@ const char* RefusableReason(const std::string& picture, int eye) {
         if (picture == refusable.picture && eye == refusable.eye)
             return refusable.reason;
     return nullptr;
-}
-
-std::string ReasonName(EyeRefusal reason) {
-    switch (reason) {
-    case EyeRefusal::None:
-        return "answered";
-    case EyeRefusal::OutsidePicture:
-        return "outside";
-    case EyeRefusal::TooFewEdges:
-        return "few edges";
-    case EyeRefusal::PoorFit:
-        return "poor fit";
-    case EyeRefusal::UnexpectedRadius:
-        return "radius";
-    case EyeRefusal::FarFromClick:
-        return "far";
-    case EyeRefusal::WrongPolarity:
-        return "polarity";
-    case EyeRefusal::DisagreesWithOtherEye:
-        return "other eye";
-    }
-    return "";
 }
 
 struct Totals {

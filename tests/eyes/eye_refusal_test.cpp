@@ -10,6 +10,7 @@
 
 #include "eye_cases.h"
 #include "eyes/eye_finder.h"
+#include "tests/support/refusal_names.h"
 
 namespace {
 
@@ -93,28 +94,6 @@ std::vector<RefusalCase> RefusalCases() {
          },
          EyeRefusal::DisagreesWithOtherEye, 1.12 * Radius, true},
     };
-}
-
-std::string ReasonName(EyeRefusal reason) {
-    switch (reason) {
-    case EyeRefusal::None:
-        return "answered";
-    case EyeRefusal::OutsidePicture:
-        return "outside";
-    case EyeRefusal::TooFewEdges:
-        return "few edges";
-    case EyeRefusal::PoorFit:
-        return "poor fit";
-    case EyeRefusal::UnexpectedRadius:
-        return "radius";
-    case EyeRefusal::FarFromClick:
-        return "far";
-    case EyeRefusal::WrongPolarity:
-        return "polarity";
-    case EyeRefusal::DisagreesWithOtherEye:
-        return "other eye";
-    }
-    return "";
 }
 
 TEST(EyeFinderRefusal, RefusesWhereNoEyeCanBeTrustedAndIsNeverConfidentlyWrong) {
