@@ -25,20 +25,12 @@
 #include <vector>
 
 #include "bench/bench_timing.h"
+#include "bench/view/face_file.h"
 #include "bench/view/full_decode_reference.h"
 #include "bench/view/marking_window.h"
 #include "tests/support/camera_face.h"
 
 namespace {
-
-bool WriteFace(const std::string& path) {
-    const std::vector<std::uint8_t> bytes = EncodeJpeg(RenderCameraPortrait(), 92);
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && written && !bytes.empty();
-}
 
 // The press as the main window handles it after making the tracker and starting the full-size decode.
 void Propose(MarkingWindow& window) {
@@ -61,9 +53,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     OleInitialize(nullptr);
-    const std::string path = argv[1] + std::string("\\portrait.jpg");
-    if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES && !WriteFace(path)) {
-        std::printf("cannot write %s\n", path.c_str());
+    const std::string path = FaceFile(argv[1], "portrait.jpg", RenderCameraPortrait);
+    if (path.empty()) {
+        std::printf("cannot write %s\\portrait.jpg\n", argv[1]);
         return 1;
     }
     MarkingWindow window({path});

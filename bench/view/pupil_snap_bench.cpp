@@ -26,20 +26,12 @@
 #include <vector>
 
 #include "bench/bench_timing.h"
+#include "bench/view/face_file.h"
 #include "bench/view/full_decode_reference.h"
 #include "bench/view/marking_window.h"
 #include "tests/support/camera_face.h"
 
 namespace {
-
-bool WriteFace(const std::string& path) {
-    const std::vector<std::uint8_t> bytes = EncodeJpeg(RenderCameraFace(), 92);
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && written && !bytes.empty();
-}
 
 // Where the fitted view shows a point of the face, offset by 0.3 iris radii.
 POINT Near(const MarkingWindow& window, Point point) {
@@ -80,9 +72,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     OleInitialize(nullptr);
-    const std::string path = argv[1] + std::string("\\snap-face.jpg");
-    if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES && !WriteFace(path)) {
-        std::printf("cannot write %s\n", path.c_str());
+    const std::string path = FaceFile(argv[1], "snap-face.jpg", RenderCameraFace);
+    if (path.empty()) {
+        std::printf("cannot write %s\\snap-face.jpg\n", argv[1]);
         return 1;
     }
     MarkingWindow window({path});
