@@ -58,6 +58,34 @@ struct StreamSource {
     std::vector<std::uint8_t> piece;
 };
 
+// The decode's second thread: the one lent to it, else one started for it.
+class SecondThread {
+public:
+    void Start(JpegLentThread* lentThread, std::function<void()> work) {
+        lent = lentThread;
+        if (lent)
+            lent->Lend(std::move(work));
+        else
+            own = std::thread(std::move(work));
+        started = true;
+    }
+    // Once this returns, the work has run or never will.
+    void Finish() {
+        if (!started)
+            return;
+        started = false;
+        if (lent)
+            lent->TakeBack();
+        else
+            own.join();
+    }
+
+private:
+    JpegLentThread* lent = nullptr;
+    std::thread own;
+    bool started = false;
+};
+
 // Everything a function that runs the library touches lives here, outside its stack frame, so that
 // nothing it needs is left indeterminate by the jump back from an error.
 struct Session {
@@ -103,7 +131,7 @@ struct Session {
     // The lower part's own decoder and its thread, while the rows are shared; it failed when it
     // could not give its rows whole.
     std::unique_ptr<Session> lower;
-    std::thread lowerThread;
+    SecondThread lowerThread;
     JDIMENSION seam = 0;
     bool failed = false;
     // A lower part's rows: its decoder's row r is the picture's row r + rowShift; its first
@@ -123,7 +151,7 @@ struct Session {
     std::size_t intervalsBefore = 0;
     unsigned rowsBeforeEntry = 0;
     // The lower part's thread has begun; the upper part gives it up when it has not by the time the
-    // upper part reaches the seam, as the machine then had no core for it.
+    // upper part reaches the seam, as the machine then had no core for it or the thread lent was busy.
     std::atomic<bool> running{false};
     std::atomic<bool> givenUp{false};
     // The lower part's thread is done with the picture's rows.
@@ -139,7 +167,7 @@ struct Session {
     std::atomic<unsigned> nextGreyBand{0};
     std::unique_ptr<std::atomic<bool>[]> greyedBands;
     JDIMENSION greyedRows = 0;
-    std::thread greyer;
+    SecondThread greyer;
 };
 
 Session& SessionOf(j_common_ptr cinfo) { return *static_cast<Session*>(cinfo->client_data); }
@@ -269,21 +297,19 @@ void PrepareGreying(Session& session, JDIMENSION limit, bool withGreyer) {
     session.greyBandCount = (session.greyLimit + GreyBandRows - 1) / GreyBandRows;
     session.greyedBands = std::make_unique<std::atomic<bool>[]>(session.greyBandCount);
     if (withGreyer)
-        session.greyer = std::thread(GreyAhead, std::ref(session));
+        session.greyer.Start(session.run->lent, [&session] { GreyAhead(session); });
 }
 
 // Every row the decoder did not reach grey, the greyer joined.
 void FinishGreying(Session& session) {
     GreyUpTo(session, session.greyLimit);
-    if (session.greyer.joinable())
-        session.greyer.join();
+    session.greyer.Finish();
 }
 
 // The greyer joined, the rows left as they are: the picture is let go.
 void StopGreying(Session& session) {
     session.nextGreyBand = session.greyBandCount;
-    if (session.greyer.joinable())
-        session.greyer.join();
+    session.greyer.Finish();
 }
 
 // CMYK as Adobe's programs write it (with their marker) is stored inverted, 255 meaning no ink.
@@ -560,7 +586,7 @@ void StartLowerPart(Session& session) {
     part.expectedWidth = session.cinfo.output_width;
     part.expectedHeight = session.cinfo.output_height;
     part.expectedFourComponent = IsFourComponent(session.cinfo);
-    session.lowerThread = std::thread(DecodeLowerPart, std::ref(part));
+    session.lowerThread.Start(session.run->lent, [&part] { DecodeLowerPart(part); });
 }
 
 // Waits for the lower part; true when it gave all its rows. A lower part whose thread has not begun
@@ -575,8 +601,9 @@ bool FinishLowerPart(Session& session, bool keepRows) {
     if (keepRows && session.listenerBegun && !session.lower->givenUp)
         while (!session.lower->finished && session.listener->WorkWhileWaiting()) {
         }
-    session.lowerThread.join();
-    const bool whole = keepRows && !session.lower->failed;
+    session.lowerThread.Finish();
+    // Lent work withdrawn before it began never finished.
+    const bool whole = keepRows && session.lower->finished && !session.lower->failed;
     if (whole && session.run->sharing)
         session.run->sharing->lowerRows = static_cast<int>(session.cinfo.output_height - session.seam);
     if (session.run->buffers)

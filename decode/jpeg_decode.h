@@ -28,6 +28,19 @@ public:
     virtual void End(bool ok) = 0;
 };
 
+// A thread that is there already, lent to a decode for the work of its second core (the lower part
+// of a shared decode, or greying the picture's memory ahead of the rows) instead of a thread started
+// for each decode: under Wine every thread holds about a megabyte of the program's memory, and one
+// that ended keeps it until another thread ends.
+class JpegLentThread {
+public:
+    virtual ~JpegLentThread() = default;
+    // Has the thread run work as soon as it is free; one piece of work at a time.
+    virtual void Lend(std::function<void()> work) = 0;
+    // Returns once the work lent has run, or once it never will: work not begun yet is withdrawn.
+    virtual void TakeBack() = 0;
+};
+
 // JPEG decoding over libjpeg-turbo at one of its scales. Every function is safe to call from any
 // thread at once, each call on its own bytes and its own picture: nothing is shared between calls.
 
@@ -74,6 +87,9 @@ struct JpegDecodeRun {
     WarmBuffers* buffers = nullptr;
     // Told of the rows as they come, when not null.
     JpegRowListener* rows = nullptr;
+    // Runs the second thread's work, when not null; else a thread is started for it. Work it cannot
+    // begin soon enough is done by the calling thread.
+    JpegLentThread* lent = nullptr;
 };
 
 // The scale in eighths (1 to 8) to decode a fullWidth x fullHeight picture at, chosen once its head

@@ -50,6 +50,7 @@ std::shared_ptr<const DecodedPicture> PictureReader::Take(const PictureRequest& 
     wantedNow.threads = 2;
     wantedNow.buffers = buffers.get();
     wantedNow.rows = rows;
+    wantedNow.lent = &lentWorker;
     auto picture = decode(request, wantedNow);
     lock.lock();
     decodingHere = false;
@@ -151,10 +152,22 @@ void PictureReader::Work() {
     std::unique_lock<std::mutex> lock(mutex);
     for (;;) {
         workToDo.wait(lock, [&] {
-            return stopping || !wanted.empty() || (fullSize && fullSize->state == FullSize::Asked) || sparesToLetGo;
+            return stopping || lentWork || !wanted.empty() || (fullSize && fullSize->state == FullSize::Asked) ||
+                   sparesToLetGo;
         });
         if (stopping)
             return;
+        if (lentWork) {
+            std::function<void()> work = std::move(lentWork);
+            lentWork = nullptr;
+            runningLentWork = true;
+            lock.unlock();
+            work();
+            lock.lock();
+            runningLentWork = false;
+            workerDone.notify_all();
+            continue;
+        }
         if (fullSize && fullSize->state == FullSize::Asked) {
             WorkInFull(lock);
             continue;
@@ -207,4 +220,18 @@ void PictureReader::WorkInFull(std::unique_lock<std::mutex>& lock) {
         ++counts.droppedLate;
     }
     workerDone.notify_all();
+}
+
+void PictureReader::LentWorker::Lend(std::function<void()> work) {
+    {
+        std::lock_guard<std::mutex> lock(reader.mutex);
+        reader.lentWork = std::move(work);
+    }
+    reader.workToDo.notify_one();
+}
+
+void PictureReader::LentWorker::TakeBack() {
+    std::unique_lock<std::mutex> lock(reader.mutex);
+    reader.lentWork = nullptr;
+    reader.workerDone.wait(lock, [&] { return !reader.runningLentWork; });
 }

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -32,6 +33,11 @@
 // the new one), so that it is decoded into the memory of a picture left behind. The spares are let
 // go once the worker has nothing more to decode: after a walk the reader holds what it would
 // without them.
+//
+// A decode on the spot has the worker for its second thread: the worker gives up what it reads
+// ahead for it anyway, and a thread started for every such decode would cost its start and, under
+// Wine, a megabyte held until another thread ends. The worker runs the work lent to it before
+// anything else, once the decode it is in ends.
 class PictureReader {
 public:
     PictureReader(DecodeFunction decode, FullDecodeFunction decodeInFull);
@@ -78,6 +84,17 @@ public:
     Counts GetCounts() const;
 
 private:
+    // The worker, lent to the decode on the spot.
+    class LentWorker : public JpegLentThread {
+    public:
+        explicit LentWorker(PictureReader& lender) : reader(lender) {}
+        void Lend(std::function<void()> work) override;
+        void TakeBack() override;
+
+    private:
+        PictureReader& reader;
+    };
+
     void Work();
     // Decodes the full size asked for; the lock is held on entry and on return, not meanwhile.
     void WorkInFull(std::unique_lock<std::mutex>& lock);
@@ -117,6 +134,10 @@ private:
     std::optional<PictureRequest> handedOut;
     // A decode on the window thread is running: the spares are its to take.
     bool decodingHere = false;
+    LentWorker lentWorker{*this};
+    // The work lent to the worker while it has not begun, and whether the worker is running it.
+    std::function<void()> lentWork;
+    bool runningLentWork = false;
     // The worker is to let the spares go: nothing more is to be decoded.
     bool sparesToLetGo = false;
     Counts counts;

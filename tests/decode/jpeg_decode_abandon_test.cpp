@@ -4,12 +4,15 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 
 #include "decode/jpeg_decode.h"
 #include "decode/picture_file_decode.h"
+#include "decode/warm_buffers.h"
 #include "tests/decode/encoder_files.h"
 #include "tests/decode/same_pixels.h"
 
@@ -221,6 +224,85 @@ TEST(SharedRows, GiveTheOneThreadPixelsForACameraSizedPictureInAWindow) {
     EXPECT_TRUE(SamePixels(shared, alone));
 }
 
+// A thread lent to a decode for its second core's work that starts on it at once.
+class FreeThread : public JpegLentThread {
+public:
+    void Lend(std::function<void()> work) override {
+        ++lent;
+        thread = std::thread(std::move(work));
+    }
+    void TakeBack() override {
+        ++takenBack;
+        thread.join();
+    }
+    int lent = 0;
+    int takenBack = 0;
+
+private:
+    std::thread thread;
+};
+
+// One busy until the decode ends: the work lent to it is withdrawn when taken back and never runs.
+class BusyThread : public JpegLentThread {
+public:
+    void Lend(std::function<void()> work) override {
+        ++lent;
+        waiting = std::move(work);
+    }
+    void TakeBack() override {
+        ++takenBack;
+        waiting = nullptr;
+    }
+    int lent = 0;
+    int takenBack = 0;
+
+private:
+    std::function<void()> waiting;
+};
+
+// The second core's work done by a thread lent to the decode, or left to the calling thread when the
+// one lent is busy: the calling thread then greys what the greyer would have and decodes the lower
+// part's rows itself. Decoded into memory another picture left behind, so that a row left ungreyed
+// shows; every piece of work lent is taken back before the decode returns.
+TEST(SharedRows, GiveTheOneThreadPixelsWithTheSecondThreadLent) {
+    const SharedFile files[] = {
+        {"textured_tall_restart_420.jpg", true},
+        {"textured_420.jpg", false},
+        {"textured_progressive.jpg", false},
+        {"cut_short.jpg", false},
+    };
+    for (const SharedFile& file : files) {
+        const std::string path = JpegFixturePath(file.name);
+        for (const int eighths : {1, 8}) {
+            DecodedPicture alone;
+            ASSERT_EQ(JpegDecodeOk, DecodeJpegFile(path, eighths, JpegFullPixelLimit, alone)) << file.name;
+            for (const bool busy : {false, true}) {
+                SCOPED_TRACE(::testing::Message() << file.name << " at " << eighths << "/8, the thread lent "
+                                                  << (busy ? "busy" : "free"));
+                const auto buffers = std::make_shared<WarmBuffers>();
+                PixelVector leftBehind(alone.pixels.size(), 0xFF123456u);
+                const std::uint32_t* memory = leftBehind.data();
+                buffers->GivePixels(std::move(leftBehind));
+                FreeThread free;
+                BusyThread occupied;
+                JpegRowSharing sharing;
+                AwaitLowerPart await;
+                JpegDecodeRun run = file.shared && !busy ? await.Run(sharing) : Threads(2);
+                run.sharing = &sharing;
+                run.buffers = buffers.get();
+                run.lent = busy ? static_cast<JpegLentThread*>(&occupied) : &free;
+                DecodedPicture lent;
+                ASSERT_EQ(JpegDecodeOk, DecodeJpegFile(path, eighths, JpegFullPixelLimit, lent, run));
+                EXPECT_EQ(lent.pixels.data(), memory);
+                EXPECT_TRUE(SamePixels(lent, alone));
+                EXPECT_EQ(file.shared && !busy, sharing.lowerRows > 0);
+                EXPECT_EQ(busy ? occupied.lent : free.lent, 1);
+                EXPECT_EQ(busy ? occupied.takenBack : free.takenBack, 1);
+            }
+        }
+    }
+}
+
 // Counts the checks of a decode and, as a flag once set stays set, answers true from the one numbered
 // stopAt on.
 struct StopAt {
@@ -261,14 +343,30 @@ TEST(AbandonedDecode, LeavesNothingAndTheNextDecodeIsWhole) {
     }
 }
 
-// With the rows shared, whichever thread checks first gives up both.
+// With the rows shared, whichever thread checks first gives up both; a thread lent for the lower part
+// or the greyer has its work back before the decode returns.
 TEST(AbandonedDecode, GivesUpBothThreadsOfASharedDecode) {
-    const std::string bytes = ReadJpegFixture("textured_tall_restart_420.jpg");
-    StopAt stop(0);
-    DecodedPicture picture;
-    EXPECT_EQ(JpegDecodeAbandoned,
-              DecodeJpeg(Bytes(bytes), bytes.size(), 8, JpegFullPixelLimit, picture, stop.Run(2)));
-    EXPECT_EQ(picture.pixels.capacity(), 0u);
+    for (const char* file : {"textured_tall_restart_420.jpg", "textured_420.jpg"}) {
+        const std::string bytes = ReadJpegFixture(file);
+        StopAt stop(0);
+        DecodedPicture picture;
+        EXPECT_EQ(JpegDecodeAbandoned,
+                  DecodeJpeg(Bytes(bytes), bytes.size(), 8, JpegFullPixelLimit, picture, stop.Run(2)))
+            << file;
+        EXPECT_EQ(picture.pixels.capacity(), 0u) << file;
+        for (const bool busy : {false, true}) {
+            FreeThread free;
+            BusyThread occupied;
+            StopAt stopLent(0);
+            JpegDecodeRun run = stopLent.Run(2);
+            run.lent = busy ? static_cast<JpegLentThread*>(&occupied) : &free;
+            DecodedPicture lent;
+            EXPECT_EQ(JpegDecodeAbandoned, DecodeJpeg(Bytes(bytes), bytes.size(), 8, JpegFullPixelLimit, lent, run))
+                << file;
+            EXPECT_EQ(busy ? occupied.lent : free.lent, 1) << file;
+            EXPECT_EQ(busy ? occupied.takenBack : free.takenBack, 1) << file;
+        }
+    }
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <future>
 #include <map>
@@ -259,6 +261,54 @@ TEST(PictureReader, EveryPictureTakenIsTheOneAskedForWhileTheWorkerRuns) {
         reader.ReadAhead({Request(std::to_string((current + 1) % count), writeTime),
                           Request(std::to_string((current + count - 1) % count), writeTime)});
     }
+}
+
+// The decode on the spot has the worker for its second thread: work lent to it runs there while the
+// worker is free, and work lent while the worker is in a full size's decode is withdrawn when taken
+// back, never to run once the worker is free again (it would use the decode's memory after the decode).
+TEST(PictureReader, LendsItsWorkerToTheDecodeOnTheSpotWhenFree) {
+    SteppedDecoder decoder;
+    std::mutex mutex;
+    std::condition_variable ran;
+    std::vector<std::string> ranFor;
+    std::vector<bool> ranOnTheCaller;
+    const std::thread::id caller = std::this_thread::get_id();
+    {
+        PictureReader reader(
+            [&](const PictureRequest& request, const JpegDecodeRun& run) {
+                if (run.lent) {
+                    run.lent->Lend([&, path = request.path] {
+                        std::lock_guard<std::mutex> lock(mutex);
+                        ranFor.push_back(path);
+                        ranOnTheCaller.push_back(std::this_thread::get_id() == caller);
+                        ran.notify_all();
+                    });
+                    if (request.path != "busy") {
+                        std::unique_lock<std::mutex> lock(mutex);
+                        // Bounded only so that work the worker never runs fails the test instead of hanging it.
+                        EXPECT_TRUE(ran.wait_for(lock, std::chrono::minutes(1), [&] {
+                            return std::find(ranFor.begin(), ranFor.end(), request.path) != ranFor.end();
+                        })) << request.path;
+                    }
+                    run.lent->TakeBack();
+                }
+                return decoder.Decode(request);
+            },
+            [&](const PictureRequest& request) { return decoder.DecodeInFull(request); });
+        decoder.Let("free");
+        decoder.Let("busy");
+        decoder.Let("free again");
+        EXPECT_EQ(PathOf(reader.Take(Request("free"))), "free");
+        reader.ReadInFull(Request("free"));
+        decoder.AwaitCall("full:free");
+        EXPECT_EQ(PathOf(reader.Take(Request("busy"))), "busy");
+        decoder.Let("full:free");
+        while (reader.GetCounts().decodedInFullByWorker < 1)
+            std::this_thread::yield();
+        EXPECT_EQ(PathOf(reader.Take(Request("free again"))), "free again");
+    }
+    EXPECT_EQ(ranFor, (std::vector<std::string>{"free", "free again"}));
+    EXPECT_EQ(ranOnTheCaller, (std::vector<bool>{false, false}));
 }
 
 TEST_F(ReaderWithSteppedDecoder, TheFullSizeGoesBeforeTheReadAheadAndIsHandedOverOnce) {
