@@ -569,8 +569,6 @@ void StartLowerPart(Session& session) {
     part.size = session.size;
     part.path = session.path;
     part.upperFile = session.ownFile.get();
-    if (session.path && session.run->buffers)
-        part.source.piece = session.run->buffers->TakePiece();
     part.scaleEighths = session.scaleEighths;
     part.run = session.run;
     part.firstRow = session.firstRow;
@@ -606,8 +604,6 @@ bool FinishLowerPart(Session& session, bool keepRows) {
     const bool whole = keepRows && session.lower->finished && !session.lower->failed;
     if (whole && session.run->sharing)
         session.run->sharing->lowerRows = static_cast<int>(session.cinfo.output_height - session.seam);
-    if (session.run->buffers)
-        session.run->buffers->GivePiece(std::move(session.lower->source.piece));
     session.lower.reset();
     if (whole || !session.decoded)
         return whole;
@@ -709,15 +705,13 @@ struct Input {
 };
 
 // Runs the library on input for session, which is set up for what it fills and its scale.
-int DecodeInput(Session& session, const Input& input, long long maxPixels, const JpegDecodeRun& run) {
+int Decode(Session& session, const Input& input, long long maxPixels, const JpegDecodeRun& run) {
     StreamSource& source = session.source;
     session.run = &run;
     if (input.path) {
         session.ownFile = platform::OpenFile(*input.path, "rb");
         if (!session.ownFile)
             return JpegDecodeUnreadable;
-        if (run.buffers)
-            source.piece = run.buffers->TakePiece();
         // The first piece tells a file that is no JPEG apart before the library sees it.
         source.piece.resize(FilePieceSize);
         const std::size_t read = std::fread(source.piece.data(), 1, source.piece.size(), session.ownFile.get());
@@ -737,13 +731,6 @@ int DecodeInput(Session& session, const Input& input, long long maxPixels, const
     }
     session.maxPixels = maxPixels;
     return RunLibjpeg(session);
-}
-
-int Decode(Session& session, const Input& input, long long maxPixels, const JpegDecodeRun& run) {
-    const int result = DecodeInput(session, input, maxPixels, run);
-    if (run.buffers)
-        run.buffers->GivePiece(std::move(session.source.piece));
-    return result;
 }
 
 int ReadSize(const Input& input, int& width, int& height) {

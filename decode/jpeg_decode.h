@@ -82,8 +82,10 @@ struct JpegDecodeRun {
     // A decoded picture of fewer pixels than this is greyed by the decoding thread itself: the
     // greyer's start would cost about what it saves.
     long long greyAheadPixelMinimum = 0;
-    // Where the picture's pixels and the pieces of its file are taken from and given back to, when
-    // not null: memory written before, so that the decode pays no fresh pages.
+    // Where the picture's pixels are taken from and given back to, when not null: memory written
+    // before, so that the decode pays no fresh pages for them. The pieces a file is read in are not
+    // kept: measured under Wine, keeping them saved nothing on the way to the picture and held a
+    // quarter of a megabyte more after a walk through the card.
     WarmBuffers* buffers = nullptr;
     // Told of the rows as they come, when not null.
     JpegRowListener* rows = nullptr;

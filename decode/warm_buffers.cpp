@@ -37,23 +37,6 @@ void WarmBuffers::GivePixels(PixelVector pixels) {
     pictures.push_back(std::move(pixels));
 }
 
-std::vector<std::uint8_t> WarmBuffers::TakePiece() {
-    std::lock_guard<std::mutex> lock(mutex);
-    if (pieces.empty())
-        return {};
-    std::vector<std::uint8_t> piece = std::move(pieces.back());
-    pieces.pop_back();
-    return piece;
-}
-
-void WarmBuffers::GivePiece(std::vector<std::uint8_t> piece) {
-    if (piece.capacity() == 0)
-        return;
-    std::lock_guard<std::mutex> lock(mutex);
-    if (!closed && pieces.size() < MaxSparePieces)
-        pieces.push_back(std::move(piece));
-}
-
 std::shared_ptr<DecodedPicture> WarmBuffers::NewPicture() {
     // The deleter holds the buffers, so that a picture that outlives whoever made it still has
     // somewhere to give its pixels.
@@ -75,11 +58,9 @@ void WarmBuffers::LetGoSpares() {
 
 void WarmBuffers::Close() {
     std::vector<PixelVector> spares;
-    std::vector<std::vector<std::uint8_t>> sparePieces;
     std::lock_guard<std::mutex> lock(mutex);
     closed = true;
     spares.swap(pictures);
-    sparePieces.swap(pieces);
 }
 
 std::size_t WarmBuffers::SparePixelBuffers() const {

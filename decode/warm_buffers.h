@@ -26,14 +26,10 @@ public:
     // Keeps pixels for a later picture; an empty buffer is dropped.
     void GivePixels(PixelVector pixels);
 
-    // A buffer for the pieces a file is read in; its size and content are undefined.
-    std::vector<std::uint8_t> TakePiece();
-    void GivePiece(std::vector<std::uint8_t> piece);
-
     // An empty picture whose pixels come back here when the last one holding it lets it go.
     std::shared_ptr<DecodedPicture> NewPicture();
 
-    // Lets every spare picture buffer go; the pieces, a few hundred kilobytes, stay.
+    // Lets every spare go.
     void LetGoSpares();
     // No decode is to come any more: spares are let go, and so is every buffer given back from now on.
     void Close();
@@ -43,11 +39,8 @@ public:
 private:
     // As many pictures as the reader keeps (the current one and both neighbours) and the one shown.
     static constexpr std::size_t MaxSparePictures = 4;
-    // A decode on the window thread, one on the worker and the second part of a shared decode.
-    static constexpr std::size_t MaxSparePieces = 3;
 
     mutable std::mutex mutex;
     std::vector<PixelVector> pictures;
-    std::vector<std::vector<std::uint8_t>> pieces;
     bool closed = false;
 };
