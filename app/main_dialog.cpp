@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "app/settings.h"
 #include "catalogue/card_loading.h"
@@ -61,7 +62,8 @@ HICON LoadMainIcon(int widthMetric, int heightMetric) {
 }
 } // namespace
 
-MainDialog::MainDialog() : ResizableDialog(IDD_MAIN, nullptr) {
+MainDialog::MainDialog(EyePairLooker::FindFunction findEyePair)
+    : ResizableDialog(IDD_MAIN, nullptr), eyePairLooker(std::move(findEyePair)) {
     pdText = SettingPd();
     icon = LoadMainIcon(SM_CXICON, SM_CYICON);
     // The title bar shows the icon's small image, which is sharper than the large one scaled down.
@@ -147,6 +149,8 @@ void MainDialog::RefreshCurrentImage() {
         // Marks proposed on the picture left are not the new picture's.
         if (auto* pupils = dynamic_cast<PupilTracker*>(tracker.get()))
             pupils->ForgetProposals();
+    } else if (auto* pupils = dynamic_cast<PupilTracker*>(tracker.get())) {
+        pupils->Shows(entry.rotation, Window());
     }
     shownPath = catalogue.count > 0 ? entry.path : std::string();
     const Rect area = ImageArea();
@@ -204,6 +208,12 @@ bool MainDialog::OnMessage(framework::WindowMessage& message) {
         return true;
     case WM_SIZE:
         OnSize(message);
+        return true;
+    case MessageFullSizeDecoded:
+        OnFullSizeDecoded(message.wParam);
+        return true;
+    case MessageEyesLookedFor:
+        OnEyesLookedFor();
         return true;
     default:
         return ResizableDialog::OnMessage(message);

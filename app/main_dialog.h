@@ -13,7 +13,9 @@
 #include "decode/request_decode.h"
 #include "layout/resizable_dialog.h"
 #include "view/browsing/folder_stepping.h"
+#include "view/marking/eye_pair_look.h"
 #include "view/marking/mouse_tracker.h"
+#include "view/marking/pupil_proposals.h"
 #include "view/marking/pupil_snap.h"
 #include "view/picture/picture_holder.h"
 #include "view/picture/picture_view.h"
@@ -25,7 +27,8 @@ class PupilTracker;
 // folder, a setting's value) and refreshes. Its members are defined in app/ alone.
 class MainDialog : public ResizableDialog {
 public:
-    MainDialog();
+    // findEyePair looks for both eyes when the marking starts, on the looker's thread.
+    explicit MainDialog(EyePairLooker::FindFunction findEyePair = FindEyePairIn);
     ~MainDialog() override;
 
     bool PreTranslateMessage(MSG& message) override;
@@ -47,6 +50,9 @@ public:
     // Decodes the pictures a step reaches while the user looks at the current one. It refers to
     // nothing of the dialog, so it may stop last.
     PictureReader pictureReader{DecodeRequestedPicture, DecodeRequestedPictureInFull};
+    // Looks for the eyes off the window thread. It refers to nothing of the dialog either: each look
+    // holds the pixels it reads.
+    EyePairLooker eyePairLooker;
     ImageCatalogue catalogue;
     // The card or folder the pictures came from, and whether that card was pulled out.
     PictureOrigin pictureOrigin;
@@ -113,8 +119,20 @@ private:
     void OnToggleCurrent();
     void OnToggleControls();
 
-    // The look for both eyes that "瞳孔指定" starts, once the picture's own pixels are at hand.
+    // Posted by the picture reader once the full size asked for (the message's wParam numbers the ask)
+    // can be taken without a wait, and by the looker once an answer waits.
+    static constexpr UINT MessageFullSizeDecoded = WM_APP + 1;
+    static constexpr UINT MessageEyesLookedFor = WM_APP + 2;
+
+    // The look for both eyes that "瞳孔指定" starts: said at once, searched once the picture's own pixels
+    // are at hand, shown when the answer comes; the window takes input all the while.
     void ProposePupils(PupilTracker& pupils);
+    // Starts the search of the look that waits for the picture's pixels, once they are at hand.
+    void LookForEyesWhenPixelsAtHand();
+    void OnFullSizeDecoded(WPARAM asked);
+    void OnEyesLookedFor();
+    // The finish or the close: the look under way is given up, so that no answer comes to be shown.
+    void DropEyeLook();
     // Enter while both pupils are proposed: they are stored as two clicks store them. False when
     // nothing is proposed, and Enter keeps its other meaning.
     bool OnAcceptProposedPupils();
@@ -164,4 +182,7 @@ private:
     bool keyHeld = false;
     // The current picture was shown from what was ready; its decode waits for the input to go quiet.
     bool pictureDeferred = false;
+    // Numbers the asks for a full size that a look waits for, so that the news of an earlier one (of
+    // a picture left since) starts nothing.
+    WPARAM fullSizeAsked = 0;
 };

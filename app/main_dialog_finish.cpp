@@ -70,6 +70,7 @@ void ReportStoppedBackup(HWND owner, const FinishPlan& plan, const DestinationBa
 
 // "コピー＆終了": how the pictures of this run leave the program, and the end of the main window.
 void MainDialog::OnOK() {
+    DropEyeLook();
     StoreDistance();
     const std::string library = SettingImageLibrary();
     if (!library.empty()) {

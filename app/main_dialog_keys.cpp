@@ -107,5 +107,6 @@ void MainDialog::OnCancel() {
     StoreDistance();
     if (!SaveInfoFileOrTell(Leaving::Program))
         return;
+    DropEyeLook();
     EndDialog(IDCANCEL);
 }

@@ -3,28 +3,15 @@
 
 #include "app/main_dialog.h"
 #include <algorithm>
+#include <functional>
+#include <optional>
+#include <utility>
 
 #include "app/settings.h"
 #include "view/browsing/picture_requests.h"
 #include "view/marking/magnifier_tracker.h"
 #include "view/marking/pupil_tracker.h"
 #include "view/picture/gdi_objects.h"
-
-namespace {
-
-// The wait cursor while the window looks, put back when the look is done.
-class WaitCursor {
-public:
-    WaitCursor() : previous(SetCursor(LoadCursorW(nullptr, IDC_WAIT))) {}
-    ~WaitCursor() { SetCursor(previous); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    HCURSOR previous;
-};
-
-} // namespace
 
 void MainDialog::OnMarkPupils() {
     StoreDistance();
@@ -37,29 +24,76 @@ void MainDialog::OnMarkPupils() {
         const RECT shown{area.left, area.top, area.right, area.bottom};
         InvalidateRect(Window(), &shown, TRUE);
     }
-    // The zoom draws from the picture's full size: its decode starts now, so that a user who looks
-    // for a moment before turning the wheel does not wait for it.
+    const bool propose = SettingProposePupils() != 0 && catalogue.count > 0 && picture.IsLoaded();
+    // The zoom draws from the picture's full size, and the eyes are looked for in it: its decode
+    // starts now, so that a user who looks for a moment before turning the wheel does not wait for it.
     PictureRequest request;
-    if (picture.NeedsFullResolution() && RequestForPicture(catalogue, catalogue.current, ImageArea(), request))
-        pictureReader.ReadInFull(request);
-    if (SettingProposePupils() != 0 && catalogue.count > 0 && picture.IsLoaded())
+    if (picture.NeedsFullResolution() && RequestForPicture(catalogue, catalogue.current, ImageArea(), request)) {
+        std::function<void()> decoded;
+        if (propose) {
+            const HWND dialog = Window();
+            const WPARAM asked = ++fullSizeAsked;
+            decoded = [dialog, asked] { PostMessageW(dialog, MessageFullSizeDecoded, asked, 0); };
+        }
+        pictureReader.ReadInFull(request, std::move(decoded));
+    }
+    if (propose)
         ProposePupils(static_cast<PupilTracker&>(*tracker));
 }
 
 void MainDialog::ProposePupils(PupilTracker& pupils) {
-    // The eyes are looked for in the picture's own pixels: the window says that it looks before it
-    // waits for them.
     pupils.ShowLooking(Window());
-    WaitCursor wait;
-    HoldFullResolution();
-    pupils.Propose(Window());
+    LookForEyesWhenPixelsAtHand();
     // Enter accepts: the key map hears it from the dialog, whichever control was pressed.
     SetFocus(Window());
 }
 
+void MainDialog::LookForEyesWhenPixelsAtHand() {
+    auto* pupils = dynamic_cast<PupilTracker*>(tracker.get());
+    PictureRequest request;
+    if (!pupils || !pupils->AwaitsPixels() ||
+        (picture.NeedsFullResolution() && RequestForPicture(catalogue, catalogue.current, ImageArea(), request)))
+        return;
+    EyePairLookRequest look;
+    picture.FinestPixels(look.pixels);
+    look.pixelsOwner = picture.FinestPixelsOwner();
+    look.quarterTurns = pupils->QuarterTurns();
+    const HWND dialog = Window();
+    look.answered = [dialog] { PostMessageW(dialog, MessageEyesLookedFor, 0, 0); };
+    pupils->Searching(eyePairLooker.Look(std::move(look)));
+}
+
+void MainDialog::OnFullSizeDecoded(WPARAM asked) {
+    // The news of an earlier ask may be of a picture left since: taking the full size now would wait
+    // for the decode of this one.
+    const auto* pupils = dynamic_cast<const PupilTracker*>(tracker.get());
+    if (asked != fullSizeAsked || !pupils || !pupils->AwaitsPixels())
+        return;
+    HoldFullResolution();
+    LookForEyesWhenPixelsAtHand();
+}
+
+void MainDialog::OnEyesLookedFor() {
+    // Every answer waiting is taken, so that none keeps its pixels; each tracker shows only its own.
+    while (const std::optional<EyePairLookAnswer> answer = eyePairLooker.TakeAnswer()) {
+        if (auto* pupils = dynamic_cast<PupilTracker*>(tracker.get()))
+            pupils->TakeLook(*answer, Window());
+    }
+}
+
+void MainDialog::DropEyeLook() {
+    if (auto* pupils = dynamic_cast<PupilTracker*>(tracker.get()))
+        pupils->DropLook(Window());
+}
+
 bool MainDialog::OnAcceptProposedPupils() {
     auto* pupils = dynamic_cast<PupilTracker*>(tracker.get());
-    if (!pupils || !pupils->Accept(Window()))
+    if (!pupils)
+        return false;
+    // Enter during the look neither accepts marks not yet seen nor leaves the picture being marked.
+    if (pupils->Proposals().State() == ProposalState::Looking)
+        return true;
+    if (!pupils->Accept(Window()))
         return false;
     StorePlacedPupils(*pupils);
     tracker.reset();
@@ -142,8 +176,10 @@ void MainDialog::OnMouseMove(framework::WindowMessage& message) {
 }
 
 void MainDialog::OnTrackerMouseWheel(const framework::WindowMessage& message) {
-    // A zoom before the full size is ready waits for it, then shows.
+    // A zoom before the full size is ready waits for it, then shows; a look that waited for it too
+    // begins.
     HoldFullResolution();
+    LookForEyesWhenPixelsAtHand();
     // The wheel's position comes in screen coordinates.
     POINT at{GET_X_LPARAM(message.lParam), GET_Y_LPARAM(message.lParam)};
     ScreenToClient(Window(), &at);

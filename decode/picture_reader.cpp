@@ -1,6 +1,7 @@
 #include "decode/picture_reader.h"
 
 #include <algorithm>
+#include <utility>
 
 PictureReader::PictureReader(DecodeFunction decodeFunction, FullDecodeFunction fullDecodeFunction)
     : decode(std::move(decodeFunction)), decodeInFull(std::move(fullDecodeFunction)), worker([this] { Work(); }) {}
@@ -84,12 +85,17 @@ void PictureReader::KeepFullSizeOnlyFor(const PictureRequest& request) {
         fullSize.reset();
 }
 
-void PictureReader::ReadInFull(const PictureRequest& request) {
+void PictureReader::ReadInFull(const PictureRequest& request, std::function<void()> decoded) {
     {
         std::lock_guard<std::mutex> lock(mutex);
-        if (fullSize && fullSize->request.SameFile(request))
+        if (fullSize && fullSize->request.SameFile(request)) {
+            if (fullSize->state != FullSize::Decoded)
+                fullSize->decoded = std::move(decoded);
+            else if (decoded)
+                decoded();
             return;
-        fullSize = FullSize{request, FullSize::Asked, nullptr};
+        }
+        fullSize = FullSize{request, FullSize::Asked, nullptr, std::move(decoded)};
     }
     workToDo.notify_one();
 }
@@ -216,6 +222,8 @@ void PictureReader::WorkInFull(std::unique_lock<std::mutex>& lock) {
     if (fullSize && fullSize->state == FullSize::InWorker && fullSize->request.SameFile(request)) {
         fullSize->picture = std::move(picture);
         fullSize->state = FullSize::Decoded;
+        if (fullSize->decoded)
+            std::exchange(fullSize->decoded, nullptr)();
     } else if (picture) {
         ++counts.droppedLate;
     }

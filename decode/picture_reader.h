@@ -59,8 +59,11 @@ public:
     // cached.
     void ReadAhead(const std::vector<PictureRequest>& neighbours);
 
-    // Has the worker decode the current picture's file at its full size next.
-    void ReadInFull(const PictureRequest& request);
+    // Has the worker decode the current picture's file at its full size next. decoded, when given, is
+    // called once the full size can be taken without a wait: at once when it already can, else on the
+    // worker when its decode ends. It must only hand the news on (a posted message). It is not called
+    // for a full size dropped or taken before its decode ended, and a later ask replaces it.
+    void ReadInFull(const PictureRequest& request, std::function<void()> decoded = nullptr);
     // The full size of request's file, handed over: what the worker decoded, waited for while it
     // decodes it, or decoded here when the worker has not started on it. Null when it cannot be decoded.
     std::shared_ptr<const DecodedBgrPicture> TakeInFull(const PictureRequest& request);
@@ -109,6 +112,8 @@ private:
         PictureRequest request;
         State state = Asked;
         std::shared_ptr<const DecodedBgrPicture> picture;
+        // Who is to hear that it was decoded; empty when no one.
+        std::function<void()> decoded;
     };
     // Drops the full size unless it belongs to request's file.
     void KeepFullSizeOnlyFor(const PictureRequest& request);

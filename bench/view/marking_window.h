@@ -2,7 +2,9 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,13 +13,15 @@
 #include "decode/picture_reader.h"
 #include "decode/request_decode.h"
 #include "view/browsing/picture_requests.h"
+#include "view/marking/eye_pair_look.h"
 #include "view/marking/pupil_tracker.h"
 #include "view/picture/picture_holder.h"
 #include "view/picture/picture_view.h"
 
 // A maximized window that shows the catalogue's current picture and marks its pupils the way the main
 // window does: the picture reader with its read-ahead and full-size decode, the holder, the view's paint
-// and the pupil tracker, whose notice goes along the lower edge of the client area.
+// and the pupil tracker, whose notice goes along the lower edge of the client area, with the look for
+// both eyes on the looker's thread, its news posted to the window.
 class MarkingWindow {
 public:
     explicit MarkingWindow(const std::vector<std::string>& paths) {
@@ -46,13 +50,32 @@ public:
     }
     // Reads the current picture's neighbours ahead, as the main window does while the user looks.
     void ReadAhead() { reader.ReadAhead(NeighbourRequests(catalogue, false, Box())); }
-    // "瞳孔指定": the tracker, with snapping as given, and the full-size decode started on the worker.
-    void MarkPupils(bool snapping) {
+    // "瞳孔指定": the tracker, with snapping as given, and the full-size decode started on the worker;
+    // with propose, the reader tells the window once the full size can be taken.
+    void MarkPupils(bool snapping, bool propose = false) {
         tracker = std::make_unique<PupilTracker>(hitRect, drawRect, 0, picture, NoticePlace{Box(), nullptr});
         tracker->SetSnapping(snapping);
         PictureRequest request;
-        if (picture.NeedsFullResolution() && RequestForPicture(catalogue, catalogue.current, Box(), request))
-            reader.ReadInFull(request);
+        if (!picture.NeedsFullResolution() || !RequestForPicture(catalogue, catalogue.current, Box(), request))
+            return;
+        std::function<void()> decoded;
+        if (propose) {
+            const HWND handle = window.Handle();
+            decoded = [handle] { PostMessageW(handle, FullSizeDecoded, 0, 0); };
+        }
+        reader.ReadInFull(request, std::move(decoded));
+    }
+    // The look for both eyes the press starts, as the main window runs it: said at once, searched on the
+    // looker's thread once the full size is at hand, its answer drawn when the window hears of it. The
+    // window handles its messages meanwhile; returns once the answer is shown.
+    void ProposePupils() {
+        tracker->ShowLooking(window.Handle());
+        LookWhenPixelsAtHand();
+        MSG message{};
+        while (tracker->Proposals().State() == ProposalState::Looking && GetMessageW(&message, nullptr, 0, 0) > 0) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
     }
     // The full size handed to the holder, waited for if the worker still decodes it, as the main window
     // does before a zoom or a click that searches.
@@ -72,6 +95,32 @@ public:
     std::unique_ptr<PupilTracker> tracker;
 
 private:
+    static constexpr UINT FullSizeDecoded = WM_APP + 1;
+    static constexpr UINT EyesLookedFor = WM_APP + 2;
+
+    void LookWhenPixelsAtHand() {
+        if (!tracker->AwaitsPixels() || picture.NeedsFullResolution())
+            return;
+        EyePairLookRequest look;
+        picture.FinestPixels(look.pixels);
+        look.pixelsOwner = picture.FinestPixelsOwner();
+        look.quarterTurns = tracker->QuarterTurns();
+        const HWND handle = window.Handle();
+        look.answered = [handle] { PostMessageW(handle, EyesLookedFor, 0, 0); };
+        tracker->Searching(looker.Look(std::move(look)));
+    }
+    void OnFullSizeDecoded() {
+        if (!tracker || !tracker->AwaitsPixels())
+            return;
+        HoldFullSize();
+        LookWhenPixelsAtHand();
+    }
+    void OnEyesLookedFor() {
+        while (const std::optional<EyePairLookAnswer> answer = looker.TakeAnswer())
+            if (tracker)
+                tracker->TakeLook(*answer, window.Handle());
+    }
+
     void Paint() {
         PAINTSTRUCT paint{};
         HDC dc = BeginPaint(window.Handle(), &paint);
@@ -94,11 +143,20 @@ private:
             self->Paint();
             return 0;
         }
+        if (message == FullSizeDecoded && self) {
+            self->OnFullSizeDecoded();
+            return 0;
+        }
+        if (message == EyesLookedFor && self) {
+            self->OnEyesLookedFor();
+            return 0;
+        }
         return DefWindowProcW(hwnd, message, wParam, lParam);
     }
 
     PictureView view;
     PictureReader reader{DecodeRequestedPicture, DecodeRequestedPictureInFull};
+    EyePairLooker looker{FindEyePairIn};
     Rect drawRect;
     Rect hitRect;
     // Last, so that the window goes before what its paint uses.

@@ -1,13 +1,16 @@
-// The time from "瞳孔指定" to both proposed marks shown, on a camera-sized portrait (6000x4000, the
+// The time from "瞳孔指定" to both proposed marks painted, on a camera-sized portrait (6000x4000, the
 // eyes rendered with the tests' eye renderer, the face painted around them, written as a JPEG of
 // quality 92) in a maximized window that
 // shows and marks it as the main window does (the picture reader with its full-size decode, the holder,
-// the view's paint, the pupil tracker). What is timed is the press as the main window handles it once
-// the tracker is made: the notice that it looks, the full size handed over, both eyes looked for in it,
-// both marks with their circles and the notice drawn and flushed to the screen. It is set against the
-// full decode of the same file measured in the same run:
+// the view's paint, the pupil tracker, the looker's thread). What is timed is the press as the main
+// window handles it once the tracker is made: the notice that it looks, the full size handed over when
+// the reader says it is decoded, both eyes looked for in it on the looker's thread, the answer posted
+// back, both marks with their circles and the notice drawn and flushed to the screen. It is set against
+// the full decode of the same file measured in the same run:
 // - the press with the full size at hand (decoded while the user looked at the picture);
-// - the press at once after the picture is shown, which waits for the full-size decode it starts.
+// - the press at once after the picture is shown, whose look waits for the full-size decode it starts.
+// Beside each, the longest the window thread took to answer a message sent to it during the look: the
+// longest it was busy, from which a click or a paint waits.
 // Prints figures; asserts nothing.
 //
 //   bench/view/run-proposed-pupils-bench.sh [BUILD_DIR]
@@ -17,6 +20,7 @@
 #include <ole2.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -32,17 +36,56 @@
 
 namespace {
 
-// The press as the main window handles it after making the tracker and starting the full-size decode.
-void Propose(MarkingWindow& window) {
-    window.tracker->ShowLooking(window.Window());
-    window.HoldFullSize();
-    window.tracker->Propose(window.Window());
+// Sends a message to the window over and over from a thread of its own, and keeps the longest the
+// window took to answer one: the longest its thread was busy meanwhile.
+class AnswerProbe {
+public:
+    explicit AnswerProbe(HWND window) : prober([this, window] { Probe(window); }) {}
+    ~AnswerProbe() { Stop(); }
+    AnswerProbe(const AnswerProbe&) = delete;
+    AnswerProbe& operator=(const AnswerProbe&) = delete;
+
+    // Stops probing; the longest answer, in ms. Called on the window's thread, which answers the
+    // message last sent while it waits for the prober to end.
+    double Stop() {
+        probing = false;
+        MSG message{};
+        while (!ended)
+            PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
+        if (prober.joinable())
+            prober.join();
+        return longest;
+    }
+
+private:
+    void Probe(HWND window) {
+        while (probing) {
+            const Clock::time_point sent = Clock::now();
+            SendMessageW(window, WM_NULL, 0, 0);
+            longest = std::max(longest, MillisecondsSince(sent));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ended = true;
+    }
+
+    std::atomic<bool> probing{true};
+    std::atomic<bool> ended{false};
+    double longest = 0.0;
+    std::thread prober;
+};
+
+// The press as the main window handles it after making the tracker and asking for the full size:
+// returns the longest the window was busy, in ms.
+double Propose(MarkingWindow& window) {
+    AnswerProbe probe(window.Window());
+    window.ProposePupils();
     GdiFlush();
+    return probe.Stop();
 }
 
-void PrintWorst(const std::vector<double>& times, double reference) {
+void PrintWorst(const char* what, const std::vector<double>& times, double reference) {
     const double worst = *std::max_element(times.begin(), times.end());
-    std::printf("%-62s %8.1f ms  ratio %.4f\n", "  worst", worst, worst / reference);
+    std::printf("%-62s %8.1f ms  ratio %.4f\n", what, worst, worst / reference);
 }
 
 } // namespace
@@ -64,7 +107,7 @@ int main(int argc, char** argv) {
     std::printf("maximized client area %dx%d, face picture %dx%d (%.1f MP)\n", client.right, client.bottom,
                 CameraFaceWidth, CameraFaceHeight, CameraFaceWidth * CameraFaceHeight / 1e6);
 
-    std::vector<double> decodes, atHand, atOnce;
+    std::vector<double> decodes, atHand, atOnce, busyAtHand, busyAtOnce;
     const int rounds = 7;
     int proposed = 0;
     double worstError = 0.0;
@@ -72,10 +115,10 @@ int main(int argc, char** argv) {
         decodes.push_back(FullDecode(path));
 
         window.Show(0);
-        window.MarkPupils(true);
+        window.MarkPupils(true, true);
         std::this_thread::sleep_for(std::chrono::seconds(2));
         Clock::time_point start = Clock::now();
-        Propose(window);
+        busyAtHand.push_back(Propose(window));
         atHand.push_back(MillisecondsSince(start));
         const PupilProposals& proposals = window.tracker->Proposals();
         if (proposals.Shown()) {
@@ -90,18 +133,22 @@ int main(int argc, char** argv) {
         window.EndMarking();
 
         window.Show(0);
-        window.MarkPupils(true);
+        window.MarkPupils(true, true);
         start = Clock::now();
-        Propose(window);
+        busyAtOnce.push_back(Propose(window));
         atOnce.push_back(MillisecondsSince(start));
         window.EndMarking();
     }
     const double reference = Median(decodes);
     PrintReferenceHead(rounds, reference);
-    PrintBesideReference("press to both proposals shown, full size at hand", atHand, reference, 0.3);
-    PrintWorst(atHand, reference);
-    PrintBesideReference("press to both proposals shown at once (waits for the full size)", atOnce, reference, 0.0);
-    PrintWorst(atOnce, reference);
+    PrintBesideReference("press to both proposals painted, full size at hand", atHand, reference, 0.3);
+    PrintWorst("  worst", atHand, reference);
+    PrintBesideReference("  longest the window was busy during the look", busyAtHand, reference, 0.0);
+    PrintWorst("    worst", busyAtHand, reference);
+    PrintBesideReference("press to both proposals painted at once (waits for the full size)", atOnce, reference, 0.0);
+    PrintWorst("  worst", atOnce, reference);
+    PrintBesideReference("  longest the window was busy during the look", busyAtOnce, reference, 0.0);
+    PrintWorst("    worst", busyAtOnce, reference);
     std::printf("\nproposed in %d of %d rounds; farthest proposal %.3f px from its pupil's centre\n", proposed, rounds,
                 worstError);
     return 0;

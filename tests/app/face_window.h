@@ -96,7 +96,7 @@ protected:
     void SetUp() override {
         fixture::EmptyCardDrives();
         fixture::UseSettings(settings);
-        dialog = std::make_unique<MainDialog>();
+        dialog = std::make_unique<MainDialog>(findEyePair);
         ASSERT_TRUE(dialog->Create());
         ShowWindow(Window(), SW_MAXIMIZE);
         UpdateWindow(Window());
@@ -133,6 +133,30 @@ protected:
         const double towardsNose = pupil.x < 0.5 * (LeftPupil.x + RightPupil.x) ? 1.0 : -1.0;
         return Fitted({pupil.x + towardsNose * 0.18 * irisRadius, pupil.y + 0.24 * irisRadius});
     }
+    // The window's messages handled as they come, as its loop does, until the look for the eyes that
+    // pupils shows is over (its answer shown) or given up. Bounded, so that a broken run fails instead
+    // of hanging.
+    void AwaitLook(const PupilTracker& pupils) {
+        while (pupils.Proposals().State() == ProposalState::Looking)
+            if (!HandleMessagesFor(LookLimitMilliseconds))
+                break;
+        UpdateWindow(Window());
+    }
+    // Handles the messages waiting, or waits up to milliseconds for one; false when none came.
+    static bool HandleMessagesFor(DWORD milliseconds, HANDLE also = nullptr) {
+        const DWORD woken =
+            MsgWaitForMultipleObjects(also ? 1 : 0, also ? &also : nullptr, FALSE, milliseconds, QS_ALLINPUT);
+        if (woken == WAIT_TIMEOUT || woken == WAIT_FAILED)
+            return false;
+        MSG message{};
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        return true;
+    }
+    static constexpr DWORD LookLimitMilliseconds = 60000;
+
     void Mark(POINT first, POINT second, WPARAM keys) {
         ClickButton(*dialog, IDC_MARK_PUPILS);
         for (const POINT at : {first, second}) {
@@ -170,6 +194,8 @@ protected:
     double irisRadius = CameraFaceIrisRadius();
     // The settings file's lines while the window is made.
     std::vector<std::string> settings = {"bMaxScreen=0"};
+    // What the window looks for the eyes with.
+    EyePairLooker::FindFunction findEyePair = FindEyePairIn;
     std::unique_ptr<MainDialog> dialog;
     const FaceFile* shown = &Upright;
 };

@@ -16,10 +16,13 @@ protected:
     static void SetUpTestSuite() { WriteFaceFiles(RenderCameraPortrait()); }
     ProposedPupilsWindow() { irisRadius = CameraPortraitIrisRadius(); }
 
-    // The press; the look is over when it returns.
+    // The press, and the window's messages until the look it starts is over.
     const PupilTracker* Press() {
         ClickButton(*dialog, IDC_MARK_PUPILS);
-        return dynamic_cast<const PupilTracker*>(dialog->tracker.get());
+        const auto* pupils = dynamic_cast<const PupilTracker*>(dialog->tracker.get());
+        if (pupils)
+            AwaitLook(*pupils);
+        return pupils;
     }
     // A point in image coordinates, in the shown file's own pixels.
     Point Own(const double point[2]) const {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <future>
@@ -378,6 +379,35 @@ TEST_F(ReaderWithSteppedDecoder, AnotherCurrentPictureOrNoneDropsTheFullSize) {
         EXPECT_EQ(reader.GetCounts().decodedInFullHere, round);
         EXPECT_EQ(decoder.CountOf(full), 2);
     }
+}
+
+TEST_F(ReaderWithSteppedDecoder, WhoAskedForTheFullSizeHearsOnceItCanBeTakenWithoutAWait) {
+    std::atomic<int> heard{0};
+    const auto hear = [&] { ++heard; };
+    reader.ReadInFull(Request("1"), hear);
+    decoder.AwaitCall("full:1");
+    // Still in the worker's decode: nothing to hear yet.
+    EXPECT_EQ(heard.load(), 0);
+    decoder.Let("full:1");
+    while (heard.load() < 1)
+        std::this_thread::yield();
+    // Asked again once decoded, it is heard at once, on the asking thread.
+    reader.ReadInFull(Request("1"), hear);
+    EXPECT_EQ(heard.load(), 2);
+    EXPECT_EQ(PathOf(reader.TakeInFull(Request("1"))), "1");
+    EXPECT_EQ(reader.GetCounts().waitedForFullSize, 0);
+    EXPECT_EQ(reader.GetCounts().decodedInFullHere, 0);
+
+    // Dropped while the worker decodes it, by another current picture: there is nothing to take, and
+    // nothing is heard.
+    reader.ReadInFull(Request("3"), hear);
+    decoder.AwaitCall("full:3");
+    decoder.Let("2");
+    reader.Take(Request("2"));
+    decoder.Let("full:3");
+    while (reader.GetCounts().decodedInFullByWorker < 2)
+        std::this_thread::yield();
+    EXPECT_EQ(heard.load(), 2);
 }
 
 } // namespace

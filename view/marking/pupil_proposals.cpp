@@ -25,7 +25,27 @@ const char* RefusalText(EyePairRefusal refusal) {
 
 } // namespace
 
-void PupilProposals::Take(const EyePair& pair, const PicturePixels& pixels) {
+void PupilProposals::Look() {
+    state = ProposalState::Looking;
+    awaited = 0;
+}
+
+void PupilProposals::Searching(std::uint64_t look) {
+    if (state == ProposalState::Looking)
+        awaited = look;
+}
+
+void PupilProposals::Drop() {
+    if (state != ProposalState::Looking)
+        return;
+    state = ProposalState::NotLooked;
+    awaited = 0;
+}
+
+bool PupilProposals::Take(std::uint64_t look, const EyePair& pair, const PicturePixels& pixels) {
+    if (state != ProposalState::Looking || look == 0 || look != awaited)
+        return false;
+    awaited = 0;
     corrected = false;
     marks = PlacedMarks();
     state = ProposalState::Refused;
@@ -34,7 +54,7 @@ void PupilProposals::Take(const EyePair& pair, const PicturePixels& pixels) {
         pixels.first && pixels.width > 0 && pixels.height > 0 && pixels.fullWidth > 0 && pixels.fullHeight > 0;
     refusal = looked ? pair.refusal : EyePairRefusal::None;
     if (!looked || pair.refusal != EyePairRefusal::None)
-        return;
+        return true;
     // As the snap converts its finding: image coordinates from the centre, v upwards; radii in the
     // picture's own pixels.
     const double scale = static_cast<double>(pixels.width) / pixels.fullWidth;
@@ -51,6 +71,7 @@ void PupilProposals::Take(const EyePair& pair, const PicturePixels& pixels) {
     }
     marks.count = 2;
     state = ProposalState::Proposed;
+    return true;
 }
 
 int PupilProposals::Nearer(const double click[2]) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "eyes/eye_pair.h"
@@ -11,9 +12,10 @@
 // eye on the left of the picture as shown, the second the one on its right, whatever its turn.
 
 enum class ProposalState {
-    // Not looked for: proposing is turned off, or there is no picture to look in.
+    // Not looked for: proposing is turned off, there is no picture to look in, or the look was given up
+    // (a click placed a mark of its own, the picture was turned).
     NotLooked,
-    // The picture's own pixels are being made ready and searched.
+    // The picture's own pixels are being made ready and searched, elsewhere: the window goes on.
     Looking,
     // Both eyes were found; the marks wait to be accepted or corrected.
     Proposed,
@@ -26,11 +28,20 @@ public:
     ProposalState State() const { return state; }
     bool Shown() const { return state == ProposalState::Proposed; }
 
-    // The look has begun.
-    void Look() { state = ProposalState::Looking; }
-    // The finder's answer for pixels, the picture's finest held (its own size, or a smaller decode of
-    // it: the marks are scaled to its own pixels).
-    void Take(const EyePair& pair, const PicturePixels& pixels);
+    // The look has begun: first the picture's own pixels are waited for.
+    void Look();
+    // The pixels are at hand and the search numbered look (never 0) runs on them.
+    void Searching(std::uint64_t look);
+    // The look waits for the picture's own pixels: no search runs yet.
+    bool AwaitsPixels() const { return state == ProposalState::Looking && awaited == 0; }
+    // The look is given up: an answer that comes for it later is not taken, and the marks are left to
+    // the clicks.
+    void Drop();
+    // The finder's answer of the search numbered look, for pixels, the picture's finest held (its own
+    // size, or a smaller decode of it: the marks are scaled to its own pixels). Taken only when it
+    // answers the search awaited; false, and nothing changes, for any other (one given up, one of an
+    // earlier look).
+    bool Take(std::uint64_t look, const EyePair& pair, const PicturePixels& pixels);
 
     // Which proposal lies nearer to click (image coordinates), measured in the picture's own pixels: 0
     // or 1, the first when both are as near.
@@ -50,6 +61,8 @@ public:
 
 private:
     ProposalState state = ProposalState::NotLooked;
+    // The number of the search whose answer is awaited; 0 while none runs.
+    std::uint64_t awaited = 0;
     EyePairRefusal refusal = EyePairRefusal::None;
     PlacedMarks marks;
     double irisRadius[2] = {0.0, 0.0};

@@ -6,6 +6,7 @@
 #include "view/marking/zoomed_pixels.h"
 #include "view/picture/gdi_objects.h"
 #include "view/picture/image_geometry.h"
+#include "view/picture/picture_layout.h"
 #include "view/picture/picture_view.h"
 
 namespace {
@@ -93,6 +94,8 @@ bool PupilTracker::SearchesAt(UINT keys, int x, int y) const {
 
 void PupilTracker::ShowLooking(HWND dialog) {
     proposals.Look();
+    lookTurns = zoom.QuarterTurns();
+    lookCursor.emplace();
     // The paint the marking's start asked for, so that the last marking's outlines are gone during the
     // wait; the notice goes on top in case nothing was to be painted.
     UpdateWindow(dialog);
@@ -100,13 +103,30 @@ void PupilTracker::ShowLooking(HWND dialog) {
     PaintMarkNotice(dc.Get(), notice.box, NoticeText(), notice.font);
 }
 
-void PupilTracker::Propose(HWND dialog) {
-    PicturePixels pixels;
-    picture.FinestPixels(pixels);
-    proposals.Take(FindEyePairIn(pixels, zoom.QuarterTurns()), pixels);
+void PupilTracker::TakeLook(const EyePairLookAnswer& answer, HWND dialog) {
+    if (!proposals.Take(answer.look, answer.pair, answer.pixels))
+        return;
+    lookCursor.reset();
     if (proposals.Shown())
         placed = proposals.Marks();
     Redraw(dialog);
+}
+
+void PupilTracker::EndLook() {
+    proposals.Drop();
+    lookCursor.reset();
+}
+
+void PupilTracker::DropLook(HWND dialog) {
+    if (proposals.State() != ProposalState::Looking)
+        return;
+    EndLook();
+    Redraw(dialog);
+}
+
+void PupilTracker::Shows(int rotation, HWND dialog) {
+    if ((IsQuarterTurn(rotation) ? ::QuarterTurns(rotation) : 0) != lookTurns)
+        DropLook(dialog);
 }
 
 bool PupilTracker::Accept(HWND dialog) {
@@ -120,6 +140,7 @@ void PupilTracker::ForgetProposals() {
     if (proposals.Shown())
         placed = PlacedMarks();
     proposals = PupilProposals();
+    lookCursor.reset();
 }
 
 std::string PupilTracker::NoticeText() const {
@@ -135,6 +156,8 @@ int PupilTracker::OnLButtonDown(UINT keys, int x, int y, HWND dialog) {
     // Placed through the view the click was made in, at the precision it shows.
     double click[2];
     zoom.ClientToImage(x, y, click);
+    // A click before the look's answer is the first of two, as without proposals.
+    EndLook();
     if (proposals.Shown()) {
         const int index = proposals.Nearer(click);
         PlacedMark mark = PupilSnap::ByHand(click);

@@ -3,8 +3,10 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 
 #include "catalogue/fit_rect.h"
+#include "view/marking/eye_pair_look.h"
 #include "view/marking/mark_notice_paint.h"
 #include "view/marking/marking_zoom.h"
 #include "view/marking/mouse_tracker.h"
@@ -19,10 +21,11 @@
 // without Shift moves its mark onto the centre of the eye found around it, outlines the circle found
 // and says so in the notice. Drawing goes straight to the dialog's window.
 //
-// Told to propose, it looks for both eyes in the picture's own pixels: where both are found it shows
-// both marks at once, a left click replaces the nearer of them (by the snap at the click, or where
-// clicked with Shift) and Accept ends the marking with both placed; where they are not, the notice
-// says why and the two clicks place the marks.
+// Told to propose, it has both eyes looked for in the picture's own pixels, off the window thread:
+// where both are found it shows both marks at once, a left click replaces the nearer of them (by the
+// snap at the click, or where clicked with Shift) and Accept ends the marking with both placed; where
+// they are not, the notice says why and the two clicks place the marks. A left click before the answer
+// gives the look up and places the first mark, as without proposals.
 class PupilTracker : public MouseTracker {
 public:
     // area: the picture as shown, rotation included, in client pixels; drawRect and rotation: where
@@ -42,10 +45,23 @@ public:
     // A left click at (x, y) with keys held would look for an eye: the picture's pixels are wanted.
     bool SearchesAt(UINT keys, int x, int y) const;
 
-    // Says at once that the eyes are being looked for, before the picture's own pixels are waited for.
+    // Says at once that the eyes are being looked for, and shows the cursor of work under way until
+    // the look is over; the look itself runs elsewhere, and the marking takes input meanwhile.
     void ShowLooking(HWND dialog);
-    // Looks for both eyes in the finest pixels the picture holds and shows what was found.
-    void Propose(HWND dialog);
+    // The look waits for the picture's own pixels before its search can begin.
+    bool AwaitsPixels() const { return proposals.AwaitsPixels(); }
+    // The turn the eyes are looked for at: the picture's as the tracker shows it.
+    int QuarterTurns() const { return zoom.QuarterTurns(); }
+    // The search numbered look has begun on the picture's pixels.
+    void Searching(std::uint64_t look) { proposals.Searching(look); }
+    // A search's answer has come: shown when it answers the look under way, else (a look given up, an
+    // earlier one) left aside.
+    void TakeLook(const EyePairLookAnswer& answer, HWND dialog);
+    // The look under way, if any, is given up: its answer will not be shown, and clicks place the marks.
+    void DropLook(HWND dialog);
+    // The picture is shown turned by rotation now: a look under way for another turn is given up, since
+    // which eye comes first depends on the turn.
+    void Shows(int rotation, HWND dialog);
     const PupilProposals& Proposals() const { return proposals; }
     // Ends the marking with the proposed marks placed, as two clicks place them; false (and nothing
     // done) unless proposals are shown.
@@ -61,6 +77,21 @@ public:
     const MarkingZoom& Zoom() const { return zoom; }
 
 private:
+    // The cursor that says work goes on while input is taken, and the one it replaced, put back when
+    // it goes.
+    class WorkingCursor {
+    public:
+        WorkingCursor() : previous(SetCursor(LoadCursorW(nullptr, IDC_APPSTARTING))) {}
+        ~WorkingCursor() { SetCursor(previous); }
+        WorkingCursor(const WorkingCursor&) = delete;
+        WorkingCursor& operator=(const WorkingCursor&) = delete;
+
+    private:
+        HCURSOR previous;
+    };
+
+    // The look is over, by its answer or given up.
+    void EndLook();
     void RemoveGuideLines(HDC dc);
     void DrawGuideLinesAt(HDC dc, POINT at);
     // The view as the zoom has it now, with the placed pupil and the notice on it.
@@ -92,4 +123,8 @@ private:
     std::uint64_t zoomedGeneration = 0;
     // Wheel turns smaller than a notch (fine-grained wheels) add up until they make one.
     int wheelRest = 0;
+    // The turn the look under way is for.
+    int lookTurns = 0;
+    // Shown while a look is under way.
+    std::optional<WorkingCursor> lookCursor;
 };

@@ -61,6 +61,9 @@ public:
     // The finest pixels held: the full size when there is one, else the decoded picture; false when
     // nothing is held or the platform decoded the file.
     bool FinestPixels(PicturePixels& pixels) const;
+    // What holds the pixels FinestPixels gives: kept, they stay as they are whatever the holder does
+    // meanwhile (another picture, a release). Null when nothing is held.
+    std::shared_ptr<const void> FinestPixelsOwner() const;
 
     // The size in the device's pixels of a decoded JPEG's side of picturePixels, on a device of
     // devicePixelsPerInch: what WidthPixels and HeightPixels tell for it.

@@ -211,6 +211,12 @@ bool PictureHolder::FinestPixels(PicturePixels& pixels) const {
     return true;
 }
 
+std::shared_ptr<const void> PictureHolder::FinestPixelsOwner() const {
+    if (fullResolution)
+        return fullResolution;
+    return decoded;
+}
+
 int PictureHolder::DevicePixels(int picturePixels, int devicePixelsPerInch) {
     return MulDiv(HimetricOf(picturePixels), devicePixelsPerInch, 2540);
 }

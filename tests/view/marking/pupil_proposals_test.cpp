@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "view/marking/pupil_proposals.h"
 
@@ -42,13 +44,22 @@ EyePair FoundPair(double scale) {
     return pair;
 }
 
+// The answer of a look's search, taken as the window takes it once it comes.
+void Answer(PupilProposals& proposals, const EyePair& pair, const PicturePixels& pixels) {
+    proposals.Look();
+    proposals.Searching(1);
+    ASSERT_TRUE(proposals.Take(1, pair, pixels));
+}
+
 TEST(PupilProposals, BothEyesFoundAreProposedInImageCoordinatesWithTheirCirclesInOwnPixels) {
     for (const double scale : {1.0, 0.5}) {
         SCOPED_TRACE(scale);
         PupilProposals proposals;
         proposals.Look();
         EXPECT_EQ(proposals.NoticeText(), "両目を探しています…");
-        proposals.Take(FoundPair(scale), Held(scale));
+        proposals.Searching(1);
+        EXPECT_EQ(proposals.NoticeText(), "両目を探しています…");
+        ASSERT_TRUE(proposals.Take(1, FoundPair(scale), Held(scale)));
         ASSERT_TRUE(proposals.Shown());
         const PlacedMarks& marks = proposals.Marks();
         ASSERT_EQ(marks.count, 2);
@@ -87,8 +98,7 @@ TEST(PupilProposals, NoPairProposesNothingAndTheLineSaysWhyAndAsksForTwoClicks) 
         EyePair pair = FoundPair(1.0);
         pair.refusal = c.refusal;
         PupilProposals proposals;
-        proposals.Look();
-        proposals.Take(pair, c.pixels ? Held(1.0) : PicturePixels());
+        Answer(proposals, pair, c.pixels ? Held(1.0) : PicturePixels());
         EXPECT_FALSE(proposals.Shown());
         EXPECT_EQ(proposals.State(), ProposalState::Refused);
         EXPECT_EQ(proposals.Marks().count, 0);
@@ -98,7 +108,7 @@ TEST(PupilProposals, NoPairProposesNothingAndTheLineSaysWhyAndAsksForTwoClicks) 
 
 TEST(PupilProposals, TheNearerProposalIsTheOneNearerInThePicturesOwnPixels) {
     PupilProposals proposals;
-    proposals.Take(FoundPair(1.0), Held(1.0));
+    Answer(proposals, FoundPair(1.0), Held(1.0));
     // The marks stand at (-0.1, 0.05) and (0.1, 0): 1200 pixels apart across, 200 down.
     const struct {
         const char* name;
@@ -125,7 +135,7 @@ TEST(PupilProposals, ACorrectionReplacesOnlyTheMarkItIsGivenAndSaysSo) {
     for (const int index : {0, 1}) {
         SCOPED_TRACE(index);
         PupilProposals proposals;
-        proposals.Take(FoundPair(1.0), Held(1.0));
+        Answer(proposals, FoundPair(1.0), Held(1.0));
         const PlacedMarks before = proposals.Marks();
         const double click[2] = {0.02, -0.03};
         proposals.Correct(index, PupilSnap::ByHand(click));
@@ -149,6 +159,98 @@ TEST(PupilProposals, NothingLookedForSaysNothing) {
     EXPECT_EQ(proposals.State(), ProposalState::NotLooked);
     EXPECT_FALSE(proposals.Shown());
     EXPECT_EQ(proposals.NoticeText(), std::string());
+}
+
+// What happens to a look, in order: a press, its search started, a click or a turn giving it up, an
+// answer coming back.
+enum class LookStep { Look, Search, Drop, Answer };
+struct Step {
+    LookStep step;
+    // The search's number, or the number the answer carries.
+    std::uint64_t look = 0;
+};
+
+TEST(PupilProposals, OnlyTheAnswerOfTheSearchStillAwaitedIsTaken) {
+    const struct {
+        const char* name;
+        std::vector<Step> steps;
+        // Whether the last step, an answer, was taken, and what the proposals are then.
+        bool taken;
+        ProposalState state;
+        bool awaitsPixels;
+    } cases[] = {
+        {"the search awaited",
+         {{LookStep::Look}, {LookStep::Search, 7}, {LookStep::Answer, 7}},
+         true,
+         ProposalState::Proposed,
+         false},
+        {"a search of an earlier look",
+         {{LookStep::Look}, {LookStep::Search, 7}, {LookStep::Look}, {LookStep::Search, 8}, {LookStep::Answer, 7}},
+         false,
+         ProposalState::Looking,
+         false},
+        {"a look given up by a click",
+         {{LookStep::Look}, {LookStep::Search, 7}, {LookStep::Drop}, {LookStep::Answer, 7}},
+         false,
+         ProposalState::NotLooked,
+         false},
+        {"a look given up while it waited for the pixels",
+         {{LookStep::Look}, {LookStep::Drop}, {LookStep::Search, 7}, {LookStep::Answer, 7}},
+         false,
+         ProposalState::NotLooked,
+         false},
+        {"before the search began", {{LookStep::Look}, {LookStep::Answer, 7}}, false, ProposalState::Looking, true},
+        {"an answer that carries no search",
+         {{LookStep::Look}, {LookStep::Answer, 0}},
+         false,
+         ProposalState::Looking,
+         true},
+        {"the same answer a second time",
+         {{LookStep::Look}, {LookStep::Search, 7}, {LookStep::Answer, 7}, {LookStep::Answer, 7}},
+         false,
+         ProposalState::Proposed,
+         false},
+        {"a drop once shown keeps what is shown",
+         {{LookStep::Look}, {LookStep::Search, 7}, {LookStep::Answer, 7}, {LookStep::Drop}, {LookStep::Answer, 7}},
+         false,
+         ProposalState::Proposed,
+         false},
+        {"nothing looked for", {{LookStep::Search, 7}, {LookStep::Answer, 7}}, false, ProposalState::NotLooked, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PupilProposals proposals;
+        bool taken = false;
+        for (const Step& step : c.steps) {
+            switch (step.step) {
+            case LookStep::Look:
+                proposals.Look();
+                break;
+            case LookStep::Search:
+                proposals.Searching(step.look);
+                break;
+            case LookStep::Drop:
+                proposals.Drop();
+                break;
+            case LookStep::Answer:
+                taken = proposals.Take(step.look, FoundPair(1.0), Held(1.0));
+                break;
+            }
+        }
+        EXPECT_EQ(taken, c.taken);
+        EXPECT_EQ(proposals.State(), c.state);
+        EXPECT_EQ(proposals.AwaitsPixels(), c.awaitsPixels);
+        // A look given up leaves the marks to the clicks: nothing proposed, nothing said of the look.
+        if (c.state != ProposalState::Proposed) {
+            EXPECT_EQ(proposals.Marks().count, 0);
+        }
+        if (c.state == ProposalState::Looking) {
+            EXPECT_EQ(proposals.NoticeText(), "両目を探しています…");
+        }
+        if (c.state == ProposalState::NotLooked) {
+            EXPECT_EQ(proposals.NoticeText(), std::string());
+        }
+    }
 }
 
 } // namespace
