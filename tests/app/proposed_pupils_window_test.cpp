@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "face_window.h"
@@ -217,6 +221,177 @@ TEST_F(ProposedPupilsWindow, WithoutProposalsOrWithoutAFaceTwoClicksMarkAsBefore
         EXPECT_EQ(Entry().pupil2[0], expected[1][0]);
         EXPECT_EQ(Entry().pupil2[1], expected[1][1]);
         EXPECT_EQ(Entry().selected, 1);
+    }
+}
+
+// An event of the system, made reset by hand and closed with its owner.
+struct TestEvent {
+    TestEvent() = default;
+    ~TestEvent() { CloseHandle(handle); }
+    TestEvent(const TestEvent&) = delete;
+    TestEvent& operator=(const TestEvent&) = delete;
+    HANDLE handle = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+};
+
+// The look's search held at its start until the test lets it go: what the user does meanwhile, and in
+// which order the answer comes, is up to the test, not to the machine.
+class HeldLookWindow : public ProposedPupilsWindow {
+protected:
+    HeldLookWindow() {
+        findEyePair = [this](const PicturePixels& pixels, int quarterTurns) {
+            SetEvent(begun.handle);
+            WaitForSingleObject(letGo.handle, LookLimitMilliseconds);
+            return FindEyePairIn(pixels, quarterTurns);
+        };
+    }
+    // The looker waits for its search when the window goes: it must not be left held.
+    void TearDown() override {
+        SetEvent(letGo.handle);
+        ProposedPupilsWindow::TearDown();
+    }
+
+    // The press, and the window's messages until the look's search has begun: the full size is at
+    // hand, and the search is held.
+    PupilTracker* PressAndHold() {
+        answeredBefore = dialog->eyePairLooker.LastAnswered();
+        ClickButton(*dialog, IDC_MARK_PUPILS);
+        while (WaitForSingleObject(begun.handle, 0) == WAIT_TIMEOUT)
+            if (!HandleMessagesFor(LookLimitMilliseconds, begun.handle))
+                break;
+        return dynamic_cast<PupilTracker*>(dialog->tracker.get());
+    }
+    // Lets the search go and handles the window's messages once its answer has been posted.
+    void LetGo() {
+        SetEvent(letGo.handle);
+        while (dialog->eyePairLooker.LastAnswered() == answeredBefore)
+            std::this_thread::yield();
+        MSG message{};
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        UpdateWindow(Window());
+    }
+    static bool WorkingCursorShown() { return GetCursor() == LoadCursorW(nullptr, IDC_APPSTARTING); }
+    // A click with Shift at a point of the picture, exactly there: where it is in image coordinates.
+    std::vector<double> ShiftClick(Point upright) {
+        const POINT at = Fitted(upright);
+        double clicked[2];
+        ClientToImage(dialog->drawRect, shown->rotation, at.x, at.y, at.x, at.y, clicked, clicked);
+        SendMouse(*dialog, WM_LBUTTONDOWN, at, MK_LBUTTON | MK_SHIFT);
+        return {clicked[0], clicked[1]};
+    }
+
+    TestEvent begun;
+    TestEvent letGo;
+    // The look answered last before the press.
+    std::uint64_t answeredBefore = 0;
+};
+
+TEST_F(HeldLookWindow, TheWindowTakesInputDuringTheLookAndItsLateAnswerIsShownOnlyWhileStillWanted) {
+    const double oldMarks[4] = {-0.2, 0.1, 0.2, 0.1};
+    std::vector<double> firstClick;
+    const struct {
+        const char* name;
+        // What the user does while the search is held.
+        std::function<void(PupilTracker& pupils)> meanwhile;
+        // What stands once the answer has come: the marking goes on, both are proposed, the marks
+        // placed by the marking, the picture shown.
+        bool marking;
+        bool proposed;
+        int placed;
+        int current;
+    } cases[] = {
+        {"a click with Shift is the first of two",
+         [&](PupilTracker&) {
+             firstClick = ShiftClick({FaceWidth / 2.0, FaceHeight / 2.0});
+         },
+         true, false, 1, 0},
+        {"a right click gives up",
+         [&](PupilTracker&) { SendMouse(*dialog, WM_RBUTTONDOWN, Fitted(LeftPupil), MK_RBUTTON); }, false, false, 0, 0},
+        {"another picture", [&](PupilTracker&) { PressKey(*dialog, 'N'); }, true, false, 0, 1},
+        {"a turn", [&](PupilTracker&) { PressKey(*dialog, 'L'); }, true, false, 0, 0},
+        {"Enter and the wheel wait for the answer",
+         [&](PupilTracker& pupils) {
+             PressKey(*dialog, VK_RETURN);
+             POINT screen = Fitted(LeftPupil);
+             ClientToScreen(Window(), &screen);
+             SendMessageW(Window(), WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), MAKELPARAM(screen.x, screen.y));
+             UpdateWindow(Window());
+             EXPECT_FALSE(pupils.Zoom().IsFitted());
+             // Back to the fitted view, where the answer is looked at.
+             SendMessageW(Window(), WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), MAKELPARAM(screen.x, screen.y));
+             UpdateWindow(Window());
+             EXPECT_TRUE(pupils.Zoom().IsFitted());
+             EXPECT_EQ(pupils.Proposals().State(), ProposalState::Looking);
+         },
+         true, true, 2, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetEvent(begun.handle);
+        ResetEvent(letGo.handle);
+        Show(Upright);
+        std::copy(oldMarks, oldMarks + 2, Entry().pupil1);
+        std::copy(oldMarks + 2, oldMarks + 4, Entry().pupil2);
+        PupilTracker* pupils = PressAndHold();
+        ASSERT_NE(pupils, nullptr);
+        ASSERT_EQ(pupils->Proposals().State(), ProposalState::Looking);
+        ASSERT_EQ(dialog->eyePairLooker.LastAnswered(), answeredBefore);
+        // The window paints and says that it looks, with the cursor of work that takes input.
+        InvalidateRect(Window(), nullptr, TRUE);
+        UpdateWindow(Window());
+        EXPECT_TRUE(NoticeShown());
+        EXPECT_TRUE(WorkingCursorShown());
+        SendMouse(*dialog, WM_MOUSEMOVE, Fitted(RightPupil), 0);
+
+        c.meanwhile(*pupils);
+        // A look given up takes its cursor with it at once; the one still wanted keeps it.
+        EXPECT_EQ(WorkingCursorShown(), c.proposed);
+        const int currentMeanwhile = dialog->catalogue.current;
+        LetGo();
+        ASSERT_GT(dialog->eyePairLooker.LastAnswered(), answeredBefore);
+        EXPECT_FALSE(WorkingCursorShown());
+        EXPECT_EQ(dialog->catalogue.current, c.current);
+        EXPECT_EQ(currentMeanwhile, c.current);
+        if (!c.marking) {
+            // Given up: the old marks stand, and nothing was selected.
+            EXPECT_EQ(dialog->tracker, nullptr);
+            EXPECT_EQ(Entry().pupil1[0], oldMarks[0]);
+            EXPECT_EQ(Entry().pupil2[1], oldMarks[3]);
+            EXPECT_EQ(Entry().selected, 0);
+            continue;
+        }
+        ASSERT_EQ(dialog->tracker.get(), pupils);
+        EXPECT_EQ(pupils->Proposals().Shown(), c.proposed);
+        ASSERT_EQ(pupils->Placed().count, c.placed);
+        if (!firstClick.empty() && c.placed == 1) {
+            // The click's mark stands where it was placed, and the second click ends the marking.
+            EXPECT_EQ(pupils->Placed().marks[0].point[0], firstClick[0]);
+            EXPECT_EQ(pupils->Placed().marks[0].point[1], firstClick[1]);
+            const std::vector<double> second = ShiftClick(RightPupil);
+            ASSERT_EQ(dialog->tracker, nullptr);
+            EXPECT_EQ(Entry().pupil1[0], firstClick[0]);
+            EXPECT_EQ(Entry().pupil1[1], firstClick[1]);
+            EXPECT_EQ(Entry().pupil2[0], second[0]);
+            EXPECT_EQ(Entry().selected, 1);
+            firstClick.clear();
+            continue;
+        }
+        if (c.proposed) {
+            EXPECT_TRUE(OutlinedAt(LeftPupil));
+            EXPECT_TRUE(OutlinedAt(RightPupil));
+            PressKey(*dialog, VK_RETURN);
+            ASSERT_EQ(dialog->tracker, nullptr);
+            ExpectNear(Entry().pupil1, LeftPupil, 0.5);
+            ExpectNear(Entry().pupil2, RightPupil, 0.5);
+            EXPECT_EQ(Entry().selected, 1);
+            continue;
+        }
+        // Nothing came of the look: clicks place the marks, and Enter is the next picture again.
+        EXPECT_FALSE(NoticeShown());
+        SendMouse(*dialog, WM_RBUTTONDOWN, Fitted(LeftPupil), MK_RBUTTON);
+        ASSERT_EQ(dialog->tracker, nullptr);
     }
 }
 

@@ -57,9 +57,17 @@ protected:
         return {point[0], point[1]};
     }
 
-    void PressAndAccept() {
+    // "瞳孔指定", then the wait of a person for what the look finds: the window takes input meanwhile,
+    // showing the cursor of work under way, which gives way to the one before once the look is over.
+    void PressAndAwaitLook() {
+        const HCURSOR before = RunningProgram::Cursor();
         program->Click(IDC_MARK_PUPILS);
         ASSERT_TRUE(program->Settle());
+        ASSERT_TRUE(program->WaitFor([&] { return RunningProgram::Cursor() == before; }));
+    }
+
+    void PressAndAccept() {
+        PressAndAwaitLook();
         program->Key(VK_RETURN);
         ASSERT_TRUE(program->Settle());
     }
@@ -94,8 +102,7 @@ TEST_F(ProposedPupils, ThePressAndEnterWriteBothPupilsToThePointFile) {
 TEST_F(ProposedPupils, ACorrectionClickMovesOnlyTheNearerMark) {
     // Without the snap, the correction stands exactly where clicked.
     StartOnTheFace({"bSnapPupil=0"});
-    program->Click(IDC_MARK_PUPILS);
-    ASSERT_TRUE(program->Settle());
+    PressAndAwaitLook();
     const POINT correction = Shown({CameraFaceLeftPupil.x - 3 * CameraPortraitIrisRadius(), CameraFaceLeftPupil.y});
     program->ClickAt(correction.x, correction.y);
     ASSERT_TRUE(program->Settle());
@@ -112,8 +119,7 @@ TEST_F(ProposedPupils, ACorrectionClickMovesOnlyTheNearerMark) {
 TEST_F(ProposedPupils, ARightClickGivesUpAndKeepsTheMarksAccepted) {
     StartOnTheFace({"bSnapPupil=0"});
     PressAndAccept();
-    program->Click(IDC_MARK_PUPILS);
-    ASSERT_TRUE(program->Settle());
+    PressAndAwaitLook();
     const POINT correction = Shown({CameraFaceRightPupil.x, CameraFaceRightPupil.y + 3 * CameraPortraitIrisRadius()});
     program->ClickAt(correction.x, correction.y);
     program->RightClickAt(correction.x, correction.y);
@@ -122,6 +128,16 @@ TEST_F(ProposedPupils, ARightClickGivesUpAndKeepsTheMarksAccepted) {
     ASSERT_EQ(marks.size(), 4u);
     ExpectAt(marks, 0, CameraFaceLeftPupil, 0.5);
     ExpectAt(marks, 1, CameraFaceRightPupil, 0.5);
+}
+
+TEST_F(ProposedPupils, ClosingWhileItLooksEndsTheProgramAsAlways) {
+    StartOnTheFace();
+    // The close comes while the full size is decoded or the eyes are searched: whatever the look still
+    // uses stays until it is done.
+    program->Click(IDC_MARK_PUPILS);
+    program->CloseBox();
+    ASSERT_TRUE(program->WaitForExit());
+    EXPECT_EQ(program->ExitCode(), 0u);
 }
 
 TEST_F(ProposedPupils, WithProposalsTurnedOffTwoClicksMarkTheFace) {

@@ -100,6 +100,12 @@ RunningProgram::~RunningProgram() {
 
 std::wstring RunningProgram::Caption() const { return WindowText(window); }
 
+HCURSOR RunningProgram::Cursor() {
+    CURSORINFO info{};
+    info.cbSize = sizeof(info);
+    return GetCursorInfo(&info) ? info.hCursor : nullptr;
+}
+
 std::wstring RunningProgram::Text(int id) const { return WindowText(GetDlgItem(window, id)); }
 
 void RunningProgram::Key(UINT key) {
@@ -256,6 +262,12 @@ std::wstring RunningProgram::AnswerMessageBox(int button) {
 
 bool RunningProgram::WaitForExit(DWORD milliseconds) {
     return process.hProcess && WaitForSingleObject(process.hProcess, milliseconds) == WAIT_OBJECT_0;
+}
+
+DWORD RunningProgram::ExitCode() const {
+    DWORD code = 0;
+    GetExitCodeProcess(process.hProcess, &code);
+    return code;
 }
 
 bool RunningProgram::Running() const {

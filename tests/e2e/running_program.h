@@ -88,9 +88,13 @@ public:
 
     // Waits for the process to end; false when it is still running.
     bool WaitForExit(DWORD milliseconds = 120000);
+    // The process's exit code once it has ended (a crash's is the exception's code).
+    DWORD ExitCode() const;
     bool Running() const;
 
     RECT ControlRect(int id) const;
+    // The cursor the system shows now, as the program in front set it last; null when none can be told.
+    static HCURSOR Cursor();
 
 private:
     HWND FindMessageBox() const;
