@@ -40,7 +40,12 @@ namespace {
 // window took to answer one: the longest its thread was busy meanwhile.
 class AnswerProbe {
 public:
-    explicit AnswerProbe(HWND window) : prober([this, window] { Probe(window); }) {}
+    // Returns once the window answered the first message: all that follows is probed.
+    explicit AnswerProbe(HWND window) : prober([this, window] { Probe(window); }) {
+        MSG message{};
+        while (answers == 0)
+            PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
+    }
     ~AnswerProbe() { Stop(); }
     AnswerProbe(const AnswerProbe&) = delete;
     AnswerProbe& operator=(const AnswerProbe&) = delete;
@@ -63,6 +68,7 @@ private:
             const Clock::time_point sent = Clock::now();
             SendMessageW(window, WM_NULL, 0, 0);
             longest = std::max(longest, MillisecondsSince(sent));
+            ++answers;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         ended = true;
@@ -70,17 +76,21 @@ private:
 
     std::atomic<bool> probing{true};
     std::atomic<bool> ended{false};
+    std::atomic<int> answers{0};
     double longest = 0.0;
     std::thread prober;
 };
 
-// The press as the main window handles it after making the tracker and asking for the full size:
-// returns the longest the window was busy, in ms.
-double Propose(MarkingWindow& window) {
+// The press as the main window handles it after making the tracker and asking for the full size, timed
+// in ms from the press to the proposals painted; busy is the longest the window was busy meanwhile.
+double Propose(MarkingWindow& window, double& busy) {
     AnswerProbe probe(window.Window());
+    const Clock::time_point start = Clock::now();
     window.ProposePupils();
     GdiFlush();
-    return probe.Stop();
+    const double pressed = MillisecondsSince(start);
+    busy = probe.Stop();
+    return pressed;
 }
 
 void PrintWorst(const char* what, const std::vector<double>& times, double reference) {
@@ -117,9 +127,9 @@ int main(int argc, char** argv) {
         window.Show(0);
         window.MarkPupils(true, true);
         std::this_thread::sleep_for(std::chrono::seconds(2));
-        Clock::time_point start = Clock::now();
-        busyAtHand.push_back(Propose(window));
-        atHand.push_back(MillisecondsSince(start));
+        double busy = 0.0;
+        atHand.push_back(Propose(window, busy));
+        busyAtHand.push_back(busy);
         const PupilProposals& proposals = window.tracker->Proposals();
         if (proposals.Shown()) {
             ++proposed;
@@ -134,9 +144,8 @@ int main(int argc, char** argv) {
 
         window.Show(0);
         window.MarkPupils(true, true);
-        start = Clock::now();
-        busyAtOnce.push_back(Propose(window));
-        atOnce.push_back(MillisecondsSince(start));
+        atOnce.push_back(Propose(window, busy));
+        busyAtOnce.push_back(busy);
         window.EndMarking();
     }
     const double reference = Median(decodes);
