@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "eyes/eye_pair_tuning.h"
 #include "eyes/face_detector.h"
 #include "eyes/grey_copy.h"
 #include "eyes/iris_candidates.h"
+#include "eyes/parallel_work.h"
 
 namespace {
 
@@ -104,13 +107,18 @@ struct FirstLook {
     EyeFinding finding;
 };
 
+void TakeFirstLook(const BgrRows& picture, const GreyCopy& copy, const IrisSizes& sizes, const IrisCandidate& a,
+                   FirstLook& look) {
+    if (look.taken)
+        return;
+    look.found = MeasureAt(picture, copy, a, sizes, a.radius * copy.Factor(), false, look.finding, look.lone);
+    look.taken = true;
+}
+
 Judged JudgePair(const BgrRows& picture, const GreyCopy& copy, const IrisSizes& sizes, const IrisCandidate& a,
                  FirstLook& look, const IrisCandidate& b) {
     Judged judged;
-    if (!look.taken) {
-        look.found = MeasureAt(picture, copy, a, sizes, a.radius * copy.Factor(), false, look.finding, look.lone);
-        look.taken = true;
-    }
+    TakeFirstLook(picture, copy, sizes, a, look);
     if (!look.found)
         return judged;
     EyeFinding first = look.finding, second;
@@ -213,11 +221,33 @@ EyePair EyesOfFace(const BgrRows& picture, int quarterTurns, const GreyCopy& det
     });
     EyePair refused;
     refused.refusal = EyePairRefusal::EyeNotFound;
-    for (const Pairing& pairing : pairings) {
-        const Judged judged = JudgePair(picture, copy, sizes, *pairing.a, *pairing.look, *pairing.b);
-        if (judged.refusal == EyePairRefusal::None)
-            return Proposed(picture, quarterTurns, judged);
-        if (judged.refusal == EyePairRefusal::NotAPair)
+    if (pairings.empty())
+        return refused;
+    // The surest pairing holds on most faces, and is judged alone. Where it does not, the others are
+    // judged together, each first eye measured once beforehand; the first that holds in their order wins.
+    std::vector<Judged> judged(pairings.size());
+    judged[0] = JudgePair(picture, copy, sizes, *pairings[0].a, *pairings[0].look, *pairings[0].b);
+    if (judged[0].refusal != EyePairRefusal::None) {
+        std::vector<const Pairing*> looks;
+        for (const Pairing& pairing : pairings)
+            if (!pairing.look->taken && std::none_of(looks.begin(), looks.end(), [&](const Pairing* other) {
+                    return other->look == pairing.look;
+                }))
+                looks.push_back(&pairing);
+        ForEachTogether(static_cast<int>(looks.size()), [&](int i) {
+            TakeFirstLook(picture, copy, sizes, *looks[static_cast<std::size_t>(i)]->a,
+                          *looks[static_cast<std::size_t>(i)]->look);
+        });
+        ForEachTogether(static_cast<int>(pairings.size()) - 1, [&](int i) {
+            const Pairing& pairing = pairings[static_cast<std::size_t>(i) + 1];
+            judged[static_cast<std::size_t>(i) + 1] =
+                JudgePair(picture, copy, sizes, *pairing.a, *pairing.look, *pairing.b);
+        });
+    }
+    for (const Judged& pair : judged) {
+        if (pair.refusal == EyePairRefusal::None)
+            return Proposed(picture, quarterTurns, pair);
+        if (pair.refusal == EyePairRefusal::NotAPair)
             refused.refusal = EyePairRefusal::NotAPair;
     }
     return refused;
@@ -238,8 +268,12 @@ bool EyesAlone(const BgrRows& picture, int quarterTurns, const GreyCopy& upright
     area.radiusLow = low / copy.Factor();
     area.radiusHigh = high / copy.Factor();
     const std::vector<IrisCandidate> candidates = FindIrisCandidates(copy, area, PictureCandidates);
-    std::vector<Judged> held;
-    std::vector<FirstLook> looks(candidates.size());
+    // The pairs a face could have are measured together, each first eye once beforehand.
+    struct Pair {
+        std::size_t first;
+        std::size_t second;
+    };
+    std::vector<Pair> pairs;
     for (std::size_t i = 0; i < candidates.size(); ++i)
         for (std::size_t j = i + 1; j < candidates.size(); ++j) {
             const IrisCandidate& a = candidates[i];
@@ -253,10 +287,28 @@ bool EyesAlone(const BgrRows& picture, int quarterTurns, const GreyCopy& upright
             if (apart < PairDistanceLow / CandidateRadiusRatio || apart > PairDistanceHigh * CandidateRadiusRatio ||
                 std::fabs(dy) > std::tan(PairRollDegrees * Pi / 180.0) * std::fabs(dx))
                 continue;
-            const Judged judged = JudgePair(picture, copy, {low, high, 0.0, AloneSeeds}, a, looks[i], b);
-            if (judged.refusal == EyePairRefusal::None)
-                held.push_back(judged);
+            pairs.push_back({i, j});
         }
+    const IrisSizes sizes{low, high, 0.0, AloneSeeds};
+    std::vector<FirstLook> looks(candidates.size());
+    std::vector<std::size_t> firsts;
+    for (const Pair& pair : pairs)
+        if (std::find(firsts.begin(), firsts.end(), pair.first) == firsts.end())
+            firsts.push_back(pair.first);
+    ForEachTogether(static_cast<int>(firsts.size()), [&](int i) {
+        const std::size_t first = firsts[static_cast<std::size_t>(i)];
+        TakeFirstLook(picture, copy, sizes, candidates[first], looks[first]);
+    });
+    std::vector<Judged> judged(pairs.size());
+    ForEachTogether(static_cast<int>(pairs.size()), [&](int i) {
+        const Pair& pair = pairs[static_cast<std::size_t>(i)];
+        judged[static_cast<std::size_t>(i)] =
+            JudgePair(picture, copy, sizes, candidates[pair.first], looks[pair.first], candidates[pair.second]);
+    });
+    std::vector<Judged> held;
+    for (const Judged& pair : judged)
+        if (pair.refusal == EyePairRefusal::None)
+            held.push_back(pair);
     if (held.empty())
         return false;
     for (const Judged& other : held)
@@ -269,27 +321,83 @@ bool EyesAlone(const BgrRows& picture, int quarterTurns, const GreyCopy& upright
     return true;
 }
 
+// A copy the detector looks at, and the first face it found there.
+struct Detection {
+    GreyCopy copy;
+    double padPixels = 0.0;
+    bool found = false;
+    FaceBox face;
+};
+
+// Each copy made by its maker and searched for a face on a thread of its own; the first of them in
+// their order that holds a face, or nullptr.
+const Detection* FirstWithFace(std::vector<std::function<GreyCopy()>> makers, std::vector<double> padPixels,
+                               std::vector<std::optional<Detection>>& detections) {
+    detections.clear();
+    detections.resize(makers.size());
+    std::vector<std::function<void()>> tasks;
+    for (std::size_t i = 0; i < makers.size(); ++i)
+        tasks.push_back([&, i] {
+            Detection detection{makers[i](), padPixels[i], false, {}};
+            const std::vector<FaceBox> faces = FindUprightFaces(detection.copy);
+            if (!faces.empty()) {
+                detection.found = true;
+                detection.face = faces.front();
+            }
+            detections[i] = std::move(detection);
+        });
+    RunTogether(tasks);
+    for (const std::optional<Detection>& detection : detections)
+        if (detection->found)
+            return &*detection;
+    return nullptr;
+}
+
+// The copy reduced to about side pixels on its longer side (never enlarged).
+int FactorFor(int longer, int side) { return std::max(1, (longer + side / 2) / side); }
+
 } // namespace
 
 EyePair FindEyePair(const BgrRows& picture, int quarterTurns) {
     const int shown = Normalized(quarterTurns);
     const int longer = std::max(picture.width, picture.height);
-    const int factor = std::max(1, (longer + DetectorSide / 2) / DetectorSide);
     // The shown turn first, then the others, the upside-down last; a face cut by the frame is looked
-    // for padded in the shown turn only, where the operator has stood the face upright.
+    // for padded in the shown turn only, where the operator has stood the face upright. On a camera's
+    // picture the face is looked for on a small copy first, a larger one only where the small one shows
+    // none, and the padded copies, larger still, only after the turns.
     const int turns[] = {shown, Normalized(shown + 1), Normalized(shown + 3), Normalized(shown + 2)};
-    const GreyCopy reduced(picture, factor);
-    for (int turn : turns) {
-        const GreyCopy copy(reduced, turn, 0);
-        const std::vector<FaceBox> faces = FindUprightFaces(copy);
-        if (!faces.empty())
-            return EyesOfFace(picture, quarterTurns, copy, faces.front(), 0.0);
+    const int fineFactor = FactorFor(longer, DetectorSide);
+    const int coarseFactor = longer >= CoarseFromSide ? FactorFor(longer, CoarseDetectorSide) : fineFactor;
+    const auto padOf = [&](int factor) { return static_cast<int>(std::lround(FacePadShare * longer / factor)); };
+    std::vector<std::optional<Detection>> detections;
+    const GreyCopy coarse(picture, coarseFactor);
+    std::vector<std::function<GreyCopy()>> makers;
+    for (int turn : turns)
+        makers.push_back([&, turn] { return GreyCopy(coarse, turn, 0); });
+    if (const Detection* found = FirstWithFace(makers, std::vector<double>(4, 0.0), detections))
+        return EyesOfFace(picture, quarterTurns, found->copy, found->face, found->padPixels);
+
+    // The coarse copy padded, then the finer copy at every turn.
+    std::optional<GreyCopy> fine;
+    if (fineFactor != coarseFactor)
+        fine.emplace(picture, fineFactor);
+    makers = {[&] { return GreyCopy(coarse, shown, padOf(coarseFactor)); }};
+    std::vector<double> pads = {static_cast<double>(padOf(coarseFactor)) * coarseFactor};
+    if (fine)
+        for (int turn : turns) {
+            makers.push_back([&, turn] { return GreyCopy(*fine, turn, 0); });
+            pads.push_back(0.0);
+        }
+    if (const Detection* found = FirstWithFace(makers, pads, detections))
+        return EyesOfFace(picture, quarterTurns, found->copy, found->face, found->padPixels);
+
+    // The finer copy padded; then the picture searched for the eyes alone.
+    if (fine) {
+        makers = {[&] { return GreyCopy(*fine, shown, padOf(fineFactor)); }};
+        pads = {static_cast<double>(padOf(fineFactor)) * fineFactor};
+        if (const Detection* found = FirstWithFace(makers, pads, detections))
+            return EyesOfFace(picture, quarterTurns, found->copy, found->face, found->padPixels);
     }
-    const int pad = static_cast<int>(std::lround(FacePadShare * longer / factor));
-    const GreyCopy padded(reduced, shown, pad);
-    const std::vector<FaceBox> faces = FindUprightFaces(padded);
-    if (!faces.empty())
-        return EyesOfFace(picture, quarterTurns, padded, faces.front(), static_cast<double>(pad) * factor);
     const double low = FramedEyesLow * longer / PairDistanceHigh, high = FramedEyesHigh * longer / PairDistanceLow;
     const GreyCopy alone(picture, CandidateFactor(low));
     EyePair answer;

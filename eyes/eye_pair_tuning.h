@@ -7,6 +7,12 @@
 // 80 pixels and more, which a face filling a tenth of a 24 MP picture's width still is, and the search
 // stays quick; a copy of a smaller picture is not enlarged.
 constexpr int DetectorSide = 750;
+// On a camera's picture, of this many pixels on its longer side and more, it looks first at a copy of
+// about CoarseDetectorSide: a face at a measuring camera's framing fills a third of the longer side and
+// more, over 120 pixels there, and the search takes a quarter of the time. A smaller picture (a crop,
+// a copy made smaller) may hold a smaller face, and its copy costs little.
+constexpr int CoarseFromSide = 3000;
+constexpr int CoarseDetectorSide = 375;
 // A face cut by the frame is found again on a copy padded with its own edge by this share of its longer
 // side all round.
 constexpr double FacePadShare = 0.25;

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 
+#include "eyes/parallel_work.h"
+
 namespace {
 
 // A block of a large reduction is averaged over a grid of this many samples a side: a face or a pair of
 // irises spans many blocks, and reading every pixel of a 24 MP picture would cost more than the search.
 constexpr int BlockSamples = 4;
+// A thread is worth its start for this many rows of the copy at least.
+constexpr int MinimumBandRows = 32;
 
 } // namespace
 
@@ -19,26 +23,31 @@ GreyCopy::GreyCopy(const BgrRows& picture, int factorGiven) : factor(std::max(1,
     for (int i = 0; i < samples; ++i)
         offsets[static_cast<std::size_t>(i)] = (2 * i + 1) * factor / (2 * samples);
     const std::uint32_t count = static_cast<std::uint32_t>(samples * samples);
-    std::vector<std::uint32_t> sums(static_cast<std::size_t>(width));
-    for (int y = 0; y < height; ++y) {
-        std::fill(sums.begin(), sums.end(), 0u);
-        for (int row : offsets) {
-            const std::uint8_t* line = picture.bytes + (static_cast<std::ptrdiff_t>(y) * factor + row) * picture.stride;
-            for (int x = 0; x < width; ++x) {
-                const std::uint8_t* block = line + 3 * static_cast<std::ptrdiff_t>(x) * factor;
-                std::uint32_t sum = 0;
-                // Brightness as the eye sees it: BT.601 weights in 8-bit fixed point.
-                for (int column : offsets) {
-                    const std::uint8_t* bgr = block + 3 * column;
-                    sum += 29u * bgr[0] + 150u * bgr[1] + 77u * bgr[2];
+    // Reading a 24 MP picture costs more than anything the search does after it: the rows are reduced on
+    // every core, each band of rows on its own.
+    InBands(height, MinimumBandRows, [&](int begin, int end) {
+        std::vector<std::uint32_t> sums(static_cast<std::size_t>(width));
+        for (int y = begin; y < end; ++y) {
+            std::fill(sums.begin(), sums.end(), 0u);
+            for (int row : offsets) {
+                const std::uint8_t* line =
+                    picture.bytes + (static_cast<std::ptrdiff_t>(y) * factor + row) * picture.stride;
+                for (int x = 0; x < width; ++x) {
+                    const std::uint8_t* block = line + 3 * static_cast<std::ptrdiff_t>(x) * factor;
+                    std::uint32_t sum = 0;
+                    // Brightness as the eye sees it: BT.601 weights in 8-bit fixed point.
+                    for (int column : offsets) {
+                        const std::uint8_t* bgr = block + 3 * column;
+                        sum += 29u * bgr[0] + 150u * bgr[1] + 77u * bgr[2];
+                    }
+                    sums[static_cast<std::size_t>(x)] += sum;
                 }
-                sums[static_cast<std::size_t>(x)] += sum;
             }
+            for (int x = 0; x < width; ++x)
+                pixels[static_cast<std::size_t>(y) * width + x] =
+                    static_cast<std::uint8_t>((sums[static_cast<std::size_t>(x)] / count + 128u) >> 8);
         }
-        for (int x = 0; x < width; ++x)
-            pixels[static_cast<std::size_t>(y) * width + x] =
-                static_cast<std::uint8_t>((sums[static_cast<std::size_t>(x)] / count + 128u) >> 8);
-    }
+    });
 }
 
 GreyCopy::GreyCopy(const GreyCopy& upright, int turns, int padGiven)

@@ -226,18 +226,6 @@ void SearchImage::GuardSaturated(int guard) {
                     saturated[static_cast<std::size_t>(i) * width + x] = 1;
 }
 
-double SearchImage::Sample(const std::vector<float>& channel, double x, double y) const {
-    const double fx = std::clamp(x - 0.5, 0.0, width - 1.001);
-    const double fy = std::clamp(y - 0.5, 0.0, height - 1.001);
-    const int ix = static_cast<int>(fx);
-    const int iy = static_cast<int>(fy);
-    const double tx = fx - ix;
-    const double ty = fy - iy;
-    const float* top = &channel[static_cast<std::size_t>(iy) * width + ix];
-    const float* bottom = top + width;
-    return (1 - ty) * ((1 - tx) * top[0] + tx * top[1]) + ty * ((1 - tx) * bottom[0] + tx * bottom[1]);
-}
-
 void SearchImage::MarkSpotsOf(const SearchImage& other) {
     for (int y = 0; y < height; ++y) {
         const double otherY = other.ToWorkingY(ToPictureY(y + 0.5));

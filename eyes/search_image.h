@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -48,7 +50,18 @@ public:
     double ReachFrom(double x, double y) const;
 
 private:
-    double Sample(const std::vector<float>& channel, double x, double y) const;
+    // Inline: the rays, fits and rings of one search sample it a few hundred thousand times.
+    double Sample(const std::vector<float>& channel, double x, double y) const {
+        const double fx = std::clamp(x - 0.5, 0.0, width - 1.001);
+        const double fy = std::clamp(y - 0.5, 0.0, height - 1.001);
+        const int ix = static_cast<int>(fx);
+        const int iy = static_cast<int>(fy);
+        const double tx = fx - ix;
+        const double ty = fy - iy;
+        const float* top = &channel[static_cast<std::size_t>(iy) * width + ix];
+        const float* bottom = top + width;
+        return (1 - ty) * ((1 - tx) * top[0] + tx * top[1]) + ty * ((1 - tx) * bottom[0] + tx * bottom[1]);
+    }
     void Smooth(std::vector<float>& channel);
     void GuardSaturated(int guard);
     void FindSpots(const std::vector<float>& channel, int half, std::vector<std::uint8_t>& spots) const;
