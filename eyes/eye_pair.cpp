@@ -97,9 +97,7 @@ Iris IrisOf(const GreyCopy& copy, const EyeFinding& found) {
     return {copy.FromPicture({found.irisX, found.irisY}), found.irisRadius / copy.Factor()};
 }
 
-// Both eyes measured at the two candidates, the second with the first's iris, and held to what a
-// face allows: irises of one size, side by side, as far apart as a face has them, each between whites.
-// The first eye of a pair is measured once however many pairs it is in.
+// The first eye of a pair, measured once however many pairs it is in.
 struct FirstLook {
     bool taken = false;
     bool found = false;
@@ -115,19 +113,11 @@ void TakeFirstLook(const BgrRows& picture, const GreyCopy& copy, const IrisSizes
     look.taken = true;
 }
 
-Judged JudgePair(const BgrRows& picture, const GreyCopy& copy, const IrisSizes& sizes, const IrisCandidate& a,
-                 FirstLook& look, const IrisCandidate& b) {
+// Two eyes measured, held to what a face allows: irises of one size, side by side, as far apart as a
+// face has them, each between whites.
+Judged JudgeMeasured(const GreyCopy& copy, const IrisSizes& sizes, EyeFinding first, bool firstLone,
+                     EyeFinding second, bool secondLone) {
     Judged judged;
-    TakeFirstLook(picture, copy, sizes, a, look);
-    if (!look.found)
-        return judged;
-    EyeFinding first = look.finding, second;
-    const bool firstLone = look.lone;
-    bool secondLone = false;
-    // With the first eye's iris unmeasured, the other eye is not held to it.
-    if (!MeasureAt(picture, copy, b, sizes, firstLone ? b.radius * copy.Factor() : first.irisRadius, !firstLone, second,
-                   secondLone))
-        return judged;
     judged.refusal = EyePairRefusal::NotAPair;
     // One iris at least gives the pair its size: a pupil alone lies in an iris of the other's size. Two
     // pupils alone take it from the face around them, and agree with each other.
@@ -163,6 +153,22 @@ Judged JudgePair(const BgrRows& picture, const GreyCopy& copy, const IrisSizes& 
     judged.eyes[0] = first;
     judged.eyes[1] = second;
     return judged;
+}
+
+// Both eyes measured at the two candidates, the second with the first's iris, and judged.
+Judged JudgePair(const BgrRows& picture, const GreyCopy& copy, const IrisSizes& sizes, const IrisCandidate& a,
+                 FirstLook& look, const IrisCandidate& b) {
+    Judged judged;
+    TakeFirstLook(picture, copy, sizes, a, look);
+    if (!look.found)
+        return judged;
+    EyeFinding second;
+    bool secondLone = false;
+    // With the first eye's iris unmeasured, the other eye is not held to it.
+    if (!MeasureAt(picture, copy, b, sizes, look.lone ? b.radius * copy.Factor() : look.finding.irisRadius, !look.lone,
+                   second, secondLone))
+        return judged;
+    return JudgeMeasured(copy, sizes, look.finding, look.lone, second, secondLone);
 }
 
 EyePair Proposed(const BgrRows& picture, int quarterTurns, const Judged& judged) {
@@ -208,14 +214,15 @@ EyePair EyesOfFace(const BgrRows& picture, int quarterTurns, const GreyCopy& det
         const IrisCandidate* a;
         FirstLook* look;
         const IrisCandidate* b;
+        FirstLook* otherLook;
     };
     std::vector<FirstLook> leftLooks(lefts.size()), rightLooks(rights.size());
     std::vector<Pairing> pairings;
     for (std::size_t i = 0; i < lefts.size(); ++i)
         for (std::size_t j = 0; j < rights.size(); ++j)
             pairings.push_back(lefts[i].whiteStep >= rights[j].whiteStep
-                                   ? Pairing{&lefts[i], &leftLooks[i], &rights[j]}
-                                   : Pairing{&rights[j], &rightLooks[j], &lefts[i]});
+                                   ? Pairing{&lefts[i], &leftLooks[i], &rights[j], &rightLooks[j]}
+                                   : Pairing{&rights[j], &rightLooks[j], &lefts[i], &leftLooks[i]});
     std::stable_sort(pairings.begin(), pairings.end(), [](const Pairing& x, const Pairing& y) {
         return x.a->whiteStep + x.b->whiteStep > y.a->whiteStep + y.b->whiteStep;
     });
@@ -223,10 +230,26 @@ EyePair EyesOfFace(const BgrRows& picture, int quarterTurns, const GreyCopy& det
     refused.refusal = EyePairRefusal::EyeNotFound;
     if (pairings.empty())
         return refused;
-    // The surest pairing holds on most faces, and is judged alone. Where it does not, the others are
-    // judged together, each first eye measured once beforehand; the first that holds in their order wins.
+    // The surest pairing holds on most faces. Its two eyes are first measured together, each as a click's
+    // first search measures it; where they make a pair, that is the answer. Otherwise the second is
+    // measured again with the first's iris; and where that does not hold either, the other pairings are
+    // judged together, each first eye measured once beforehand, the first that holds in their order
+    // winning.
+    const Pairing& surest = pairings.front();
+    ForEachTogether(2, [&](int i) {
+        if (i == 0)
+            TakeFirstLook(picture, copy, sizes, *surest.a, *surest.look);
+        else
+            TakeFirstLook(picture, copy, sizes, *surest.b, *surest.otherLook);
+    });
+    if (surest.look->found && surest.otherLook->found) {
+        const Judged together = JudgeMeasured(copy, sizes, surest.look->finding, surest.look->lone,
+                                              surest.otherLook->finding, surest.otherLook->lone);
+        if (together.refusal == EyePairRefusal::None)
+            return Proposed(picture, quarterTurns, together);
+    }
     std::vector<Judged> judged(pairings.size());
-    judged[0] = JudgePair(picture, copy, sizes, *pairings[0].a, *pairings[0].look, *pairings[0].b);
+    judged[0] = JudgePair(picture, copy, sizes, *surest.a, *surest.look, *surest.b);
     if (judged[0].refusal != EyePairRefusal::None) {
         std::vector<const Pairing*> looks;
         for (const Pairing& pairing : pairings)
@@ -357,6 +380,8 @@ const Detection* FirstWithFace(std::vector<std::function<GreyCopy()>> makers, st
 int FactorFor(int longer, int side) { return std::max(1, (longer + side / 2) / side); }
 
 } // namespace
+
+void PrepareEyePairSearch() { PrepareFaceDetector(); }
 
 EyePair FindEyePair(const BgrRows& picture, int quarterTurns) {
     const int shown = Normalized(quarterTurns);

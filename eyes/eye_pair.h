@@ -24,3 +24,8 @@ struct EyePair {
 // Looks for the two eyes of the face in picture, shown turned by quarterTurns anticlockwise. Pure, the
 // same answer every run.
 EyePair FindEyePair(const BgrRows& picture, int quarterTurns);
+
+// Reads what the search needs once in a process, the face detector's trained model (a few hundred
+// milliseconds), so that the first FindEyePair does not; the first FindEyePair reads it itself where
+// this was not called. Safe to call from any thread, and as often as wished.
+void PrepareEyePairSearch();

@@ -16,7 +16,8 @@ long num_columns(const CopyView& view) { return view.copy->Width(); }
 const void* image_data(const CopyView& view) { return view.copy->Row(0); }
 long width_step(const CopyView& view) { return view.copy->Width(); }
 
-// The trained model, read once from the text compiled into the program.
+// The trained model, read once from the text compiled into the program; the first caller reads it, any
+// other waits for it.
 const dlib::frontal_face_detector& Model() {
     static const dlib::frontal_face_detector model = dlib::get_frontal_face_detector();
     return model;
@@ -31,6 +32,8 @@ template <> struct image_traits<CopyView> {
 };
 
 } // namespace dlib
+
+void PrepareFaceDetector() { Model(); }
 
 std::vector<FaceBox> FindUprightFaces(const GreyCopy& copy) {
     // A copy for each search: the detector keeps its working buffers, and searches may run on two threads.

@@ -18,3 +18,6 @@ struct FaceBox {
 
 // The faces standing upright in copy, the surest first.
 std::vector<FaceBox> FindUprightFaces(const GreyCopy& copy);
+
+// Reads the detector's trained model, if it was not read yet in this process.
+void PrepareFaceDetector();
