@@ -190,7 +190,17 @@ EyePair EyesOfFace(const BgrRows& picture, int quarterTurns, const GreyCopy& det
                    double padPixels) {
     const double boxWidth = face.width * detected.Factor();
     const int factor = CandidateFactor(FaceIrisLow * boxWidth);
-    const GreyCopy copy(GreyCopy(picture, factor), detected.QuarterTurns(),
+    // Only the face and as much again around it are read: the eye areas, the finder's answers and the
+    // white beside them lie well within.
+    const GreyCopy::Point corners[] = {
+        detected.ToPicture({face.left - FaceReadMargin * face.width, face.top - FaceReadMargin * face.width}),
+        detected.ToPicture({face.left + (1.0 + FaceReadMargin) * face.width,
+                            face.top + face.height + FaceReadMargin * face.width})};
+    const GreyCopy::Window window{static_cast<int>(std::floor(std::min(corners[0].x, corners[1].x))),
+                                  static_cast<int>(std::floor(std::min(corners[0].y, corners[1].y))),
+                                  static_cast<int>(std::ceil(std::max(corners[0].x, corners[1].x))),
+                                  static_cast<int>(std::ceil(std::max(corners[0].y, corners[1].y)))};
+    const GreyCopy copy(GreyCopy(picture, factor, window), detected.QuarterTurns(),
                         static_cast<int>(std::ceil(padPixels / factor)));
     const auto area = [&](double left, double right) {
         const GreyCopy::Point topLeft =
@@ -207,7 +217,8 @@ EyePair EyesOfFace(const BgrRows& picture, int quarterTurns, const GreyCopy& det
         return eyes;
     };
     const IrisSizes sizes{FaceIrisLow * boxWidth, FaceIrisHigh * boxWidth, boxWidth, FaceSeeds};
-    const std::vector<IrisCandidate> lefts = FindIrisCandidates(copy, area(LeftEyeLeft, LeftEyeRight), FaceSideCandidates);
+    const std::vector<IrisCandidate> lefts =
+        FindIrisCandidates(copy, area(LeftEyeLeft, LeftEyeRight), FaceSideCandidates);
     const std::vector<IrisCandidate> rights =
         FindIrisCandidates(copy, area(RightEyeLeft, RightEyeRight), FaceSideCandidates);
     struct Pairing {
@@ -396,10 +407,14 @@ EyePair FindEyePair(const BgrRows& picture, int quarterTurns) {
     const auto padOf = [&](int factor) { return static_cast<int>(std::lround(FacePadShare * longer / factor)); };
     std::vector<std::optional<Detection>> detections;
     const GreyCopy coarse(picture, coarseFactor);
-    std::vector<std::function<GreyCopy()>> makers;
-    for (int turn : turns)
+    // The shown turn alone first: the operator has most often stood the face upright.
+    std::vector<std::function<GreyCopy()>> makers = {[&] { return GreyCopy(coarse, shown, 0); }};
+    if (const Detection* found = FirstWithFace(makers, {0.0}, detections))
+        return EyesOfFace(picture, quarterTurns, found->copy, found->face, found->padPixels);
+    makers.clear();
+    for (int turn : {turns[1], turns[2], turns[3]})
         makers.push_back([&, turn] { return GreyCopy(coarse, turn, 0); });
-    if (const Detection* found = FirstWithFace(makers, std::vector<double>(4, 0.0), detections))
+    if (const Detection* found = FirstWithFace(makers, std::vector<double>(3, 0.0), detections))
         return EyesOfFace(picture, quarterTurns, found->copy, found->face, found->padPixels);
 
     // The coarse copy padded, then the finer copy at every turn.

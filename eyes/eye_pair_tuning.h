@@ -26,6 +26,8 @@ constexpr double RightEyeLeft = 0.55;
 constexpr double RightEyeRight = 0.88;
 constexpr double EyeTop = 0.1;
 constexpr double EyeBottom = 0.5;
+// The candidates' copy is read over the box and this share of its width around it.
+constexpr double FaceReadMargin = 0.5;
 // The iris's radius in the box's widths: 0.036 to 0.053 on the real photographs, widened by a quarter.
 constexpr double FaceIrisLow = 0.028;
 constexpr double FaceIrisHigh = 0.066;

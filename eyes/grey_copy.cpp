@@ -14,10 +14,17 @@ constexpr int MinimumBandRows = 32;
 
 } // namespace
 
-GreyCopy::GreyCopy(const BgrRows& picture, int factorGiven) : factor(std::max(1, factorGiven)) {
+GreyCopy::GreyCopy(const BgrRows& picture, int factorGiven)
+    : GreyCopy(picture, factorGiven, {0, 0, picture.width, picture.height}) {}
+
+GreyCopy::GreyCopy(const BgrRows& picture, int factorGiven, Window only) : factor(std::max(1, factorGiven)) {
     reducedWidth = width = picture.width / factor;
     reducedHeight = height = picture.height / factor;
     pixels.resize(static_cast<std::size_t>(width) * height);
+    const int left = std::clamp(only.left / factor, 0, width);
+    const int right = std::clamp(only.right / factor + 1, left, width);
+    const int top = std::clamp(only.top / factor, 0, height);
+    const int bottom = std::clamp(only.bottom / factor + 1, top, height);
     const int samples = std::min(factor, BlockSamples);
     std::vector<int> offsets(static_cast<std::size_t>(samples));
     for (int i = 0; i < samples; ++i)
@@ -25,14 +32,14 @@ GreyCopy::GreyCopy(const BgrRows& picture, int factorGiven) : factor(std::max(1,
     const std::uint32_t count = static_cast<std::uint32_t>(samples * samples);
     // Reading a 24 MP picture costs more than anything the search does after it: the rows are reduced on
     // every core, each band of rows on its own.
-    InBands(height, MinimumBandRows, [&](int begin, int end) {
+    InBands(bottom - top, MinimumBandRows, [&](int begin, int end) {
         std::vector<std::uint32_t> sums(static_cast<std::size_t>(width));
-        for (int y = begin; y < end; ++y) {
+        for (int y = top + begin; y < top + end; ++y) {
             std::fill(sums.begin(), sums.end(), 0u);
             for (int row : offsets) {
                 const std::uint8_t* line =
                     picture.bytes + (static_cast<std::ptrdiff_t>(y) * factor + row) * picture.stride;
-                for (int x = 0; x < width; ++x) {
+                for (int x = left; x < right; ++x) {
                     const std::uint8_t* block = line + 3 * static_cast<std::ptrdiff_t>(x) * factor;
                     std::uint32_t sum = 0;
                     // Brightness as the eye sees it: BT.601 weights in 8-bit fixed point.
@@ -43,7 +50,7 @@ GreyCopy::GreyCopy(const BgrRows& picture, int factorGiven) : factor(std::max(1,
                     sums[static_cast<std::size_t>(x)] += sum;
                 }
             }
-            for (int x = 0; x < width; ++x)
+            for (int x = left; x < right; ++x)
                 pixels[static_cast<std::size_t>(y) * width + x] =
                     static_cast<std::uint8_t>((sums[static_cast<std::size_t>(x)] / count + 128u) >> 8);
         }

@@ -15,6 +15,15 @@ class GreyCopy {
 public:
     // The picture reduced, as it stands.
     GreyCopy(const BgrRows& picture, int factor);
+    // The same, but reduced only within [left, right) x [top, bottom) of the picture's pixels and black
+    // elsewhere: for a search that reads nothing outside.
+    struct Window {
+        int left = 0;
+        int top = 0;
+        int right = 0;
+        int bottom = 0;
+    };
+    GreyCopy(const BgrRows& picture, int factor, Window only);
     // A copy as it stands, turned and padded by pad of its pixels.
     GreyCopy(const GreyCopy& upright, int quarterTurns, int pad);
 

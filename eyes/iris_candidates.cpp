@@ -5,35 +5,46 @@
 #include <cstdint>
 
 #include "eyes/eye_pair_tuning.h"
+#include "eyes/parallel_work.h"
 
 namespace {
 
-// Sums of the copy over boxes, by a table of sums from the top left.
+// Sums of the copy over boxes, by a table of sums from the top left of a window of it: boxes reaching
+// past the copy are refused, and the window holds every other box the search asks about.
 class BoxSums {
 public:
-    explicit BoxSums(const GreyCopy& copy) : width(copy.Width() + 1), height(copy.Height() + 1) {
-        sums.assign(static_cast<std::size_t>(width) * height, 0);
-        for (int y = 0; y < copy.Height(); ++y) {
+    BoxSums(const GreyCopy& copy, int windowLeft, int windowTop, int windowRight, int windowBottom)
+        : copyWidth(copy.Width()), copyHeight(copy.Height()), left(std::max(0, windowLeft)),
+          top(std::max(0, windowTop)), width(std::min(copy.Width(), windowRight) - left + 1),
+          height(std::min(copy.Height(), windowBottom) - top + 1) {
+        sums.assign(static_cast<std::size_t>(std::max(0, width)) * std::max(0, height), 0);
+        for (int y = 0; y + 1 < height; ++y) {
             std::uint64_t row = 0;
-            for (int x = 0; x < copy.Width(); ++x) {
-                row += copy.At(x, y);
+            for (int x = 0; x + 1 < width; ++x) {
+                row += copy.At(left + x, top + y);
                 sums[Index(x + 1, y + 1)] = sums[Index(x + 1, y)] + row;
             }
         }
     }
     // The mean over the pixels whose centres lie in [left, right) x [top, bottom); -1 when the box is not
     // wholly inside the copy or holds no pixel.
-    double Mean(double left, double top, double right, double bottom) const {
-        const int x0 = static_cast<int>(std::lround(left)), x1 = static_cast<int>(std::lround(right));
-        const int y0 = static_cast<int>(std::lround(top)), y1 = static_cast<int>(std::lround(bottom));
-        if (x0 < 0 || y0 < 0 || x1 >= width || y1 >= height || x1 <= x0 || y1 <= y0)
+    double Mean(double boxLeft, double boxTop, double boxRight, double boxBottom) const {
+        const int x0 = static_cast<int>(std::lround(boxLeft)), x1 = static_cast<int>(std::lround(boxRight));
+        const int y0 = static_cast<int>(std::lround(boxTop)), y1 = static_cast<int>(std::lround(boxBottom));
+        if (x0 < 0 || y0 < 0 || x1 > copyWidth || y1 > copyHeight || x1 <= x0 || y1 <= y0)
             return -1.0;
-        const std::uint64_t sum = sums[Index(x1, y1)] - sums[Index(x0, y1)] - sums[Index(x1, y0)] + sums[Index(x0, y0)];
+        const int u0 = std::clamp(x0 - left, 0, width - 1), u1 = std::clamp(x1 - left, 0, width - 1);
+        const int v0 = std::clamp(y0 - top, 0, height - 1), v1 = std::clamp(y1 - top, 0, height - 1);
+        const std::uint64_t sum = sums[Index(u1, v1)] - sums[Index(u0, v1)] - sums[Index(u1, v0)] + sums[Index(u0, v0)];
         return static_cast<double>(sum) / (static_cast<double>(x1 - x0) * (y1 - y0));
     }
 
 private:
     std::size_t Index(int x, int y) const { return static_cast<std::size_t>(y) * width + x; }
+    int copyWidth;
+    int copyHeight;
+    int left;
+    int top;
     int width;
     int height;
     std::vector<std::uint64_t> sums;
@@ -94,7 +105,6 @@ double WhiteStep(const GreyCopy& copy, double x, double y, double radius, double
 }
 
 std::vector<IrisCandidate> FindIrisCandidates(const GreyCopy& copy, const CandidateArea& area, int count) {
-    const BoxSums sums(copy);
     std::vector<IrisCandidate> found;
     const int x0 = std::max(0, static_cast<int>(std::floor(area.left)));
     const int x1 = std::min(copy.Width() - 1, static_cast<int>(std::ceil(area.right)));
@@ -102,7 +112,17 @@ std::vector<IrisCandidate> FindIrisCandidates(const GreyCopy& copy, const Candid
     const int y1 = std::min(copy.Height() - 1, static_cast<int>(std::ceil(area.bottom)));
     if (x1 < x0 || y1 < y0)
         return found;
-    for (double radius = area.radiusLow; radius <= area.radiusHigh * (1.0 + 1e-9); radius *= CandidateRadiusRatio) {
+    // A face's eye area is a small part of the copy: the sums are taken over it and as far around it as
+    // the largest disc's sides reach.
+    const int margin = static_cast<int>(std::ceil(WhiteOuter * area.radiusHigh)) + 2;
+    const BoxSums sums(copy, x0 - margin, y0 - margin, x1 + margin, y1 + margin);
+    std::vector<double> radii;
+    for (double radius = area.radiusLow; radius <= area.radiusHigh * (1.0 + 1e-9); radius *= CandidateRadiusRatio)
+        radii.push_back(radius);
+    // Each radius on its own, on all cores; the peaks are then taken in the order of the radii.
+    std::vector<std::vector<IrisCandidate>> peaks(radii.size());
+    ForEachTogether(static_cast<int>(radii.size()), [&](int index) {
+        const double radius = radii[static_cast<std::size_t>(index)];
         // A larger disc is looked for on a coarser grid: its step falls off over a share of its radius.
         const int step = std::max(1, static_cast<int>(radius / CandidateIrisPixels));
         const int columns = (x1 - x0) / step + 1, rows = (y1 - y0) / step + 1;
@@ -126,9 +146,12 @@ std::vector<IrisCandidate> FindIrisCandidates(const GreyCopy& copy, const Candid
                             peak = false;
                     }
                 if (peak)
-                    found.push_back({x0 + column * step + 0.5, y0 + row * step + 0.5, radius, here});
+                    peaks[static_cast<std::size_t>(index)].push_back(
+                        {x0 + column * step + 0.5, y0 + row * step + 0.5, radius, here});
             }
-    }
+    });
+    for (const std::vector<IrisCandidate>& atRadius : peaks)
+        found.insert(found.end(), atRadius.begin(), atRadius.end());
     std::stable_sort(found.begin(), found.end(),
                      [](const IrisCandidate& a, const IrisCandidate& b) { return a.whiteStep > b.whiteStep; });
     std::vector<IrisCandidate> distinct;

@@ -42,10 +42,15 @@ template <typename Work> void InBands(int count, int minimumBand, Work work) {
     RunTogether(tasks);
 }
 
-// Runs work(i) for every i of [0, count), as many at once as WorkThreads allows.
+// Runs work(i) for every i of [0, count), as many at once as WorkThreads allows, each thread taking
+// every so many of them in turn, so that pieces that cost more at one end of the range are shared.
 template <typename Work> void ForEachTogether(int count, Work work) {
-    InBands(count, 1, [&work](int begin, int end) {
-        for (int i = begin; i < end; ++i)
-            work(i);
-    });
+    const int threads = std::clamp(count, 1, WorkThreads());
+    std::vector<std::function<void()>> tasks;
+    for (int thread = 0; thread < threads; ++thread)
+        tasks.emplace_back([&work, thread, threads, count] {
+            for (int i = thread; i < count; i += threads)
+                work(i);
+        });
+    RunTogether(tasks);
 }
