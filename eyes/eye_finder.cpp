@@ -551,6 +551,11 @@ EyeFinding FindAtScale(const BgrRows& picture, const ScaleSearch& scale, int& ir
     return finding;
 }
 
+// Whether a scale can find a disc of a radius from low to high (0: any).
+bool Reaches(double scale, double low, double high) {
+    return !(low > 0.0 && high > 0.0) || (EstimateRadiusHigh * scale >= low && EstimateRadiusLow * scale <= high);
+}
+
 // The scales to look at, nearest the estimate first and the smaller of two alike: a circle too small
 // is the pupil of an iris that is then looked for around it, one too large is no answer.
 std::vector<double> Scales(const BgrRows& picture, double estimate) {
@@ -679,7 +684,11 @@ EyeFinding FindEye(const BgrRows& picture, const EyeSearch& search) {
         bool first = true;
         double brightIris = 0.0;
         found.refusal = EyeRefusal::UnexpectedRadius;
+        // A disc found is the iris or, an iris found around it, its pupil.
+        const double discLow = search.irisRadiusLow / EnclosingHigh, discHigh = search.irisRadiusHigh;
         for (double scale : Scales(picture, search.irisRadius)) {
+            if (!Reaches(scale, discLow, discHigh))
+                continue;
             int atPoints = 0;
             const EyeFinding atScale = FindAtScale(picture, EstimateScale(search, scale), atPoints);
             if (first)
@@ -699,7 +708,11 @@ EyeFinding FindEye(const BgrRows& picture, const EyeSearch& search) {
         // No iris at any scale: a crisp pupil, looked for directly, is answer enough. Not the iris whose
         // middle was bright, though: only a disc of a pupil's size in it.
         const double largest = brightIris > 0.0 ? PupilRadiusHigh * brightIris : HUGE_VAL;
+        const double pupilLow = PupilRadiusLow * search.irisRadiusLow;
+        const double pupilHigh = PupilRadiusHigh * search.irisRadiusHigh;
         for (double scale : found.refusal == EyeRefusal::None ? std::vector<double>() : Scales(picture, search.irisRadius)) {
+            if (!Reaches(scale, pupilLow, pupilHigh))
+                continue;
             int atPoints = 0;
             const EyeFinding pupil = FindAtScale(picture, DirectPupilScale(search, scale), atPoints);
             if (pupil.refusal == EyeRefusal::None && pupil.radius <= largest) {

@@ -29,6 +29,10 @@ struct EyeSearch {
     // must then agree with it closely. False when it is only the estimate from the picture's size, which
     // only orders the search: every size an iris can have in the picture is looked at.
     bool irisRadiusMeasured = false;
+    // Where the face around the eye bounds its iris's radius (both above 0, in pixels): no scale is
+    // looked at that could find neither such an iris nor the pupil of one. 0: every size a picture holds.
+    double irisRadiusLow = 0.0;
+    double irisRadiusHigh = 0.0;
     // How the picture is shown, in quarter turns anticlockwise: with an odd number the face's
     // horizontal, along which the eyelids leave the iris's sides free, is the picture's own vertical.
     int quarterTurns = 0;

@@ -48,42 +48,68 @@ struct Judged {
     EyeFinding eyes[2];
 };
 
+// The finder's answer for the eye at a candidate of copy asked from one place around it (seed 0: the
+// candidate itself), its iris measured; true where it lies where the candidate does.
+bool MeasureFrom(const BgrRows& picture, const GreyCopy& copy, const IrisCandidate& candidate, const IrisSizes& sizes,
+                 double irisRadius, bool measured, int seed, EyeFinding& found, bool& lone) {
+    const double shifts[][2] = {{0.0, 0.0}, {0.0, -CandidateShift}, {0.0, CandidateShift}, {-CandidateShift, 0.0},
+                                {CandidateShift, 0.0}};
+    const auto& shift = shifts[seed];
+    const GreyCopy::Point at = copy.ToPicture(
+        {candidate.x + shift[0] * candidate.radius, candidate.y + shift[1] * candidate.radius});
+    EyeSearch search;
+    search.x = at.x;
+    search.y = at.y;
+    search.irisRadius = irisRadius;
+    search.irisRadiusMeasured = measured;
+    search.irisRadiusLow = sizes.low;
+    search.irisRadiusHigh = sizes.high;
+    search.quarterTurns = copy.QuarterTurns();
+    found = FindEye(picture, search);
+    // The other eye's iris differs by more than the finder allows where the face is turned a little:
+    // the pair's own check of the sizes decides.
+    if (found.refusal == EyeRefusal::DisagreesWithOtherEye) {
+        search.irisRadiusMeasured = false;
+        found = FindEye(picture, search);
+    }
+    if (found.refusal != EyeRefusal::None)
+        return false;
+    // Such a pupil is its own iris's centre, with the radius it was told or none.
+    lone = found.circle == EyeCircle::Pupil && found.irisX == found.x && found.irisY == found.y;
+    if (!lone && (found.irisRadius < sizes.low || found.irisRadius > sizes.high))
+        return false;
+    const GreyCopy::Point answer = copy.FromPicture({found.x, found.y});
+    const double reach = CandidateReach * std::max(candidate.radius, irisRadius / copy.Factor());
+    return std::hypot(answer.x - candidate.x, answer.y - candidate.y) <= reach;
+}
+
 // The finder's answer for the eye at a candidate of copy, its iris measured, lying where the candidate
 // does. A catchlight or a lid pulls a candidate off the iris's centre by up to about half a radius,
-// farther than a click the finder settles from: it is asked from around the candidate as well.
+// farther than a click the finder settles from: it is asked from around the candidate as well, the
+// first place that answers winning. Those around are asked only where the candidate itself does not
+// answer, and then all at once.
 // A pupil found alone, its iris's outline hidden by the lids, is a measured eye too; lone says so.
 bool MeasureAt(const BgrRows& picture, const GreyCopy& copy, const IrisCandidate& candidate, const IrisSizes& sizes,
                double irisRadius, bool measured, EyeFinding& found, bool& lone) {
-    const double shifts[][2] = {{0.0, 0.0}, {0.0, -CandidateShift}, {0.0, CandidateShift}, {-CandidateShift, 0.0},
-                                {CandidateShift, 0.0}};
-    for (int seed = 0; seed < sizes.seeds; ++seed) {
-        const auto& shift = shifts[seed];
-        const GreyCopy::Point at = copy.ToPicture(
-            {candidate.x + shift[0] * candidate.radius, candidate.y + shift[1] * candidate.radius});
-        EyeSearch search;
-        search.x = at.x;
-        search.y = at.y;
-        search.irisRadius = irisRadius;
-        search.irisRadiusMeasured = measured;
-        search.quarterTurns = copy.QuarterTurns();
-        found = FindEye(picture, search);
-        // The other eye's iris differs by more than the finder allows where the face is turned a little:
-        // the pair's own check of the sizes decides.
-        if (found.refusal == EyeRefusal::DisagreesWithOtherEye) {
-            search.irisRadiusMeasured = false;
-            found = FindEye(picture, search);
-        }
-        if (found.refusal != EyeRefusal::None)
-            continue;
-        // Such a pupil is its own iris's centre, with the radius it was told or none.
-        lone = found.circle == EyeCircle::Pupil && found.irisX == found.x && found.irisY == found.y;
-        if (!lone && (found.irisRadius < sizes.low || found.irisRadius > sizes.high))
-            continue;
-        const GreyCopy::Point answer = copy.FromPicture({found.x, found.y});
-        const double reach = CandidateReach * std::max(candidate.radius, irisRadius / copy.Factor());
-        if (std::hypot(answer.x - candidate.x, answer.y - candidate.y) <= reach)
+    if (MeasureFrom(picture, copy, candidate, sizes, irisRadius, measured, 0, found, lone))
+        return true;
+    struct Outcome {
+        bool held = false;
+        bool lone = false;
+        EyeFinding found;
+    };
+    std::vector<Outcome> around(static_cast<std::size_t>(std::max(0, sizes.seeds - 1)));
+    ForEachTogether(static_cast<int>(around.size()), [&](int i) {
+        Outcome& outcome = around[static_cast<std::size_t>(i)];
+        outcome.held =
+            MeasureFrom(picture, copy, candidate, sizes, irisRadius, measured, i + 1, outcome.found, outcome.lone);
+    });
+    for (const Outcome& outcome : around)
+        if (outcome.held) {
+            found = outcome.found;
+            lone = outcome.lone;
             return true;
-    }
+        }
     return false;
 }
 
