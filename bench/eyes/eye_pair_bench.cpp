@@ -2,11 +2,13 @@
 // alone on skin: the time of FindEyePair against the full decode of the second (libjpeg-turbo at full
 // size, three bytes a pixel, as the marking decodes it) measured in the same run, median and worst; also
 // on a camera-sized picture whose eyes no face has together (the search's longest path: every turn, the
-// padded picture, the picture searched for a pair of irises), and on the real face photographs beside
-// the project. The first search of a run also reads the detector's model. Prints figures; asserts
+// padded picture, the picture searched for a pair of irises), on a real whole photograph enlarged to a
+// camera's size when one is given (against its own full decode), and on the real face photographs
+// beside the project. Reading the detector's model, once a run, is timed apart. Prints figures; asserts
 // nothing.
 //
-// Runs natively, and under Wine in the test prefix with bench/eyes/run-eye-pair-bench.sh.
+// Runs natively, and under Wine in the test prefix with bench/eyes/run-eye-pair-bench.sh, which makes the
+// enlarged photograph; natively give its path:  eye_pair_bench [PHOTOGRAPH.jpg]
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -63,9 +65,29 @@ void Photographs(double decode) {
     }
 }
 
+// A real whole photograph enlarged to a camera's size and padded with a plain colour, made by the
+// runner in the build folder: its face is a person's, which the detector finds as on a camera's picture.
+struct Photograph {
+    std::vector<std::uint8_t> file;
+    std::vector<double> decodes;
+    Timed timed;
+};
+
+bool ReadFile(const char* path, std::vector<std::uint8_t>& bytes) {
+    std::FILE* file = std::fopen(path, "rb");
+    if (!file)
+        return false;
+    std::uint8_t buffer[65536];
+    std::size_t read = 0;
+    while ((read = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        bytes.insert(bytes.end(), buffer, buffer + read);
+    std::fclose(file);
+    return !bytes.empty();
+}
+
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
     // The pupils 11 iris radii apart, as an adult's are, the face framed as a measuring camera frames it.
     const double irisRadius = CameraFaceIrisRadius();
     const Point pupils[] = {{2102.37, 1893.62}, {2102.37 + 11.0 * irisRadius, 1912.15}};
@@ -84,6 +106,13 @@ int main() {
 
     const EyePicture portrait = RenderCameraPortrait();
 
+    Photograph photograph;
+    if (argc > 1 && !ReadFile(argv[1], photograph.file))
+        std::printf("the photograph %s could not be read\n", argv[1]);
+
+    const Clock::time_point prepare = Clock::now();
+    PrepareEyePairSearch();
+    const double prepared = MillisecondsSince(prepare);
     const Clock::time_point first = Clock::now();
     FindEyePair(unpaired.Rows(), 0);
     const double firstSearch = MillisecondsSince(first);
@@ -115,11 +144,35 @@ int main() {
         const Clock::time_point unpairedSearch = Clock::now();
         noFace.refusal = FindEyePair(unpaired.Rows(), 0).refusal;
         noFace.times.push_back(MillisecondsSince(unpairedSearch));
+        if (photograph.file.empty())
+            continue;
+        const Clock::time_point photographDecode = Clock::now();
+        if (DecodeJpegInFullBgr(photograph.file.data(), photograph.file.size(), JpegFullPixelLimit, picture) !=
+            JpegDecodeOk) {
+            std::printf("the photograph could not be decoded\n");
+            return 1;
+        }
+        photograph.decodes.push_back(MillisecondsSince(photographDecode));
+        const Clock::time_point photographSearch = Clock::now();
+        photograph.timed.refusal = FindEyePair({picture.bytes.data(), picture.width, picture.height,
+                                                static_cast<std::ptrdiff_t>(picture.RowBytes())},
+                                               0)
+                                       .refusal;
+        photograph.timed.times.push_back(MillisecondsSince(photographSearch));
     }
     const double decode = Median(decodes);
     std::printf("full decode: median %.1f ms of %d\n", decode, Rounds);
-    std::printf("first search of the run, the detector's model read: %.1f ms (%.3f of the full decode)\n",
-                firstSearch, firstSearch / decode);
+    std::printf("the detector's model read (PrepareEyePairSearch): %.1f ms (%.3f of the full decode)\n", prepared,
+                prepared / decode);
+    std::printf("first search of the run after it: %.1f ms (%.3f)\n", firstSearch, firstSearch / decode);
+    if (photograph.file.empty()) {
+        std::printf("24 MP real photograph: skipped, none given\n");
+    } else {
+        const double own = Median(photograph.decodes);
+        std::printf("24 MP real photograph (%dx%d, JPEG %.1f MB): full decode median %.1f ms\n", picture.width,
+                    picture.height, photograph.file.size() / 1e6, own);
+        Print("24 MP real photograph", photograph.timed, own);
+    }
     Print("24 MP portrait, head, nose and mouth around the eyes", portraitFace, decode);
     Print("24 MP eyes alone", face, decode);
     std::printf("  (target: proposals within 0.3 of the full decode)\n");
