@@ -446,13 +446,21 @@ bool Holds(const BgrRows& picture, const ScaleSearch& scale) {
 }
 
 // irisPoints: the edge points the iris found rests on. withPupil false: the iris alone, answered as such.
-EyeFinding FindAtScale(const BgrRows& picture, const ScaleSearch& scale, int& irisPoints, bool withPupil = true) {
+// The search images of one FindEye, kept from one scale to the next so that their buffers are
+// allocated once: a large allocation costs as much as a tenth of a search under Wine.
+struct SearchImages {
+    SearchImage image;
+    SearchImage fine;
+};
+
+EyeFinding FindAtScale(const BgrRows& picture, SearchImages& images, const ScaleSearch& scale, int& irisPoints,
+                       bool withPupil = true) {
     EyeFinding finding;
     const Reduction reduction = ReductionOf(scale);
     const int factor = reduction.factor;
     const double expected = reduction.expected;
     const double reach = reduction.reach;
-    SearchImage image;
+    SearchImage& image = images.image;
     // A reduced picture's pupil is looked for in a finer one, unless the disc looked for is the pupil.
     const SearchImage::Channels channels =
         factor > 1 && !scale.pupil ? SearchImage::Channels::Luma : SearchImage::Channels::LumaAndRed;
@@ -512,7 +520,7 @@ EyeFinding FindAtScale(const BgrRows& picture, const ScaleSearch& scale, int& ir
 
     // The pupil is looked for in finer pixels than the iris: in the iris's reduced picture its rim would
     // blur into a few pixels and its centre be off by a fraction of the reduction.
-    SearchImage fine;
+    SearchImage& fine = images.fine;
     const SearchImage* pupilImage = &image;
     Circle irisThere = iris.circle;
     const int fineFactor = std::max(1, static_cast<int>(finding.irisRadius / PupilWorkingIrisRadius));
@@ -585,8 +593,8 @@ bool PupilAlone(const EyeFinding& finding) {
 
 // Where the disc holds a pupil of its own it is an iris, and only the room for the smallest iris around
 // it is asked for: the disc may still be a pupil, and the pupil found a catchlight's dark rim inside it.
-bool EnclosingIris(const BgrRows& picture, const EyeFinding& found, int quarterTurns, EyeFinding& enclosing,
-                   int& points) {
+bool EnclosingIris(const BgrRows& picture, SearchImages& images, const EyeFinding& found, int quarterTurns,
+                   EyeFinding& enclosing, int& points) {
     const bool withPupil = found.circle == EyeCircle::Pupil && !PupilAlone(found);
     const Circle disc = PupilAlone(found) ? Circle{found.x, found.y, found.radius}
                                           : Circle{found.irisX, found.irisY, found.irisRadius};
@@ -604,7 +612,7 @@ bool EnclosingIris(const BgrRows& picture, const EyeFinding& found, int quarterT
             enclosing.refusal = Holds(picture, scale) ? EyeRefusal::TooFewEdges : EyeRefusal::OutsidePicture;
             return false;
         }
-        enclosing = FindAtScale(picture, scale, points);
+        enclosing = FindAtScale(picture, images, scale, points);
         if (enclosing.refusal != EyeRefusal::OutsidePicture || high == EnclosingSure)
             return enclosing.refusal == EyeRefusal::None;
     }
@@ -613,7 +621,8 @@ bool EnclosingIris(const BgrRows& picture, const EyeFinding& found, int quarterT
 // The search again from its own answer, until an answer repeats: every click near one eye then ends on
 // the same circle. Where two circles lead to each other, the one its edges support most.
 template <typename Again>
-EyeFinding Settle(const BgrRows& picture, const EyeFinding& found, int foundPoints, Again again) {
+EyeFinding Settle(const BgrRows& picture, SearchImages& images, const EyeFinding& found, int foundPoints,
+                  Again again) {
     // The searches are compared by the iris they find; the pupil is looked for again only in the one
     // taken, unless that is the first.
     const auto circleOf = [](const EyeFinding& finding) {
@@ -628,7 +637,7 @@ EyeFinding Settle(const BgrRows& picture, const EyeFinding& found, int foundPoin
         int points = 0;
         ScaleSearch scale = again(last);
         scale.centreReach = SettleReach;
-        last = FindAtScale(picture, scale, points, false);
+        last = FindAtScale(picture, images, scale, points, false);
         if (last.refusal != EyeRefusal::None)
             return last;
         const Circle next = circleOf(last);
@@ -644,14 +653,14 @@ EyeFinding Settle(const BgrRows& picture, const EyeFinding& found, int foundPoin
                     best = i;
             if (best == 0)
                 return found;
-            return FindAtScale(picture, searches[best], points);
+            return FindAtScale(picture, images, searches[best], points);
         }
         passes.push_back(next);
         passPoints.push_back(points);
         searches.push_back(scale);
     }
     int points = 0;
-    return FindAtScale(picture, searches.back(), points);
+    return FindAtScale(picture, images, searches.back(), points);
 }
 
 } // namespace
@@ -666,15 +675,18 @@ EyeFinding FindEye(const BgrRows& picture, const EyeSearch& search) {
         refused.refusal = EyeRefusal::UnexpectedRadius;
         return refused;
     }
+    SearchImages images;
     EyeFinding found;
     int points = 0;
     if (search.irisRadiusMeasured) {
-        found = FindAtScale(picture, KnownScale(search.x, search.y, search.irisRadius, true, search.quarterTurns), points);
+        found = FindAtScale(picture, images, KnownScale(search.x, search.y, search.irisRadius, true, search.quarterTurns),
+                            points);
         // Where the iris's outline is not found, its pupil may still be, crisp: the other eye's radius says
         // how large a pupil can be.
         if (found.refusal == EyeRefusal::TooFewEdges || found.refusal == EyeRefusal::PoorFit) {
             const EyeFinding pupil =
-                FindAtScale(picture, PupilScale(search.x, search.y, search.irisRadius, search.quarterTurns), points);
+                FindAtScale(picture, images, PupilScale(search.x, search.y, search.irisRadius, search.quarterTurns),
+                            points);
             if (pupil.refusal == EyeRefusal::None)
                 found = pupil;
         }
@@ -690,7 +702,7 @@ EyeFinding FindEye(const BgrRows& picture, const EyeSearch& search) {
             if (!Reaches(scale, discLow, discHigh))
                 continue;
             int atPoints = 0;
-            const EyeFinding atScale = FindAtScale(picture, EstimateScale(search, scale), atPoints);
+            const EyeFinding atScale = FindAtScale(picture, images, EstimateScale(search, scale), atPoints);
             if (first)
                 found = atScale;
             first = false;
@@ -714,7 +726,7 @@ EyeFinding FindEye(const BgrRows& picture, const EyeSearch& search) {
             if (!Reaches(scale, pupilLow, pupilHigh))
                 continue;
             int atPoints = 0;
-            const EyeFinding pupil = FindAtScale(picture, DirectPupilScale(search, scale), atPoints);
+            const EyeFinding pupil = FindAtScale(picture, images, DirectPupilScale(search, scale), atPoints);
             if (pupil.refusal == EyeRefusal::None && pupil.radius <= largest) {
                 found = pupil;
                 points = atPoints;
@@ -724,7 +736,7 @@ EyeFinding FindEye(const BgrRows& picture, const EyeSearch& search) {
         if (found.refusal != EyeRefusal::None)
             return found;
         EyeFinding enclosing;
-        if (EnclosingIris(picture, found, search.quarterTurns, enclosing, points)) {
+        if (EnclosingIris(picture, images, found, search.quarterTurns, enclosing, points)) {
             found = enclosing;
         } else if (enclosing.refusal == EyeRefusal::OutsidePicture) {
             // Whether the disc is an iris or the pupil of one that the picture's edge cuts is not known.
@@ -734,7 +746,7 @@ EyeFinding FindEye(const BgrRows& picture, const EyeSearch& search) {
     }
     if (found.refusal != EyeRefusal::None)
         return found;
-    EyeFinding settled = Settle(picture, found, points, [&](const EyeFinding& at) {
+    EyeFinding settled = Settle(picture, images, found, points, [&](const EyeFinding& at) {
         if (!PupilAlone(at))
             return KnownScale(at.irisX, at.irisY, at.irisRadius, false, search.quarterTurns);
         if (at.irisRadius > 0.0)
@@ -749,7 +761,7 @@ EyeFinding FindEye(const BgrRows& picture, const EyeSearch& search) {
     // off it: the pupil is the better answer.
     if (settled.circle == EyeCircle::Iris) {
         const EyeFinding pupil = FindAtScale(
-            picture, PupilScale(settled.irisX, settled.irisY, settled.irisRadius, search.quarterTurns), points);
+            picture, images, PupilScale(settled.irisX, settled.irisY, settled.irisRadius, search.quarterTurns), points);
         if (pupil.refusal == EyeRefusal::None &&
             std::hypot(pupil.x - settled.irisX, pupil.y - settled.irisY) <= MaxPupilDecentring * settled.irisRadius &&
             pupil.radius >= PupilRadiusLow * settled.irisRadius && pupil.radius <= PupilRadiusHigh * settled.irisRadius) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <thread>
 #include <vector>
 
 // Work spread over the cores within one call: every piece writes only its own results, and the caller
@@ -11,23 +10,11 @@
 
 // The threads a call may use at most: a few more than a workstation's cores keep it no faster, and the
 // window and the decoder go on beside it.
-inline int WorkThreads() {
-    constexpr int MaxThreads = 8;
-    const int cores = static_cast<int>(std::thread::hardware_concurrency());
-    return std::clamp(cores, 1, MaxThreads);
-}
+int WorkThreads();
 
-// Runs every task, each but the first on a thread of its own, the first on the calling thread; returns
-// when all have ended.
-inline void RunTogether(const std::vector<std::function<void()>>& tasks) {
-    std::vector<std::thread> threads;
-    for (std::size_t i = 1; i < tasks.size(); ++i)
-        threads.emplace_back(tasks[i]);
-    if (!tasks.empty())
-        tasks.front()();
-    for (std::thread& thread : threads)
-        thread.join();
-}
+// Runs every task, on the calling thread and on threads kept for the purpose, and returns when all have
+// ended. Safe to call from any thread at once, and from within a task.
+void RunTogether(const std::vector<std::function<void()>>& tasks);
 
 // Runs work(begin, end) on consecutive bands of [0, count), at least minimumBand long each, as many at
 // once as WorkThreads allows.

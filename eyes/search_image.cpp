@@ -133,8 +133,7 @@ bool SearchImage::Take(const BgrRows& picture, double centreX, double centreY, d
     }
     // Spots are found on the levels as taken, before the smoothing spreads them, and marked after the
     // clipped pixels' guard: what the opening takes away already includes their blurred rim.
-    std::vector<std::uint8_t> spots;
-    FindSpots(withLuma ? luma : red, spotHalf, spots);
+    FindSpots(withLuma ? luma : red, spotHalf);
     if (withLuma)
         Smooth(luma);
     if (withRed)
@@ -145,14 +144,13 @@ bool SearchImage::Take(const BgrRows& picture, double centreX, double centreY, d
     return true;
 }
 
-void SearchImage::FindSpots(const std::vector<float>& channel, int half, std::vector<std::uint8_t>& spots) const {
+void SearchImage::FindSpots(const std::vector<float>& channel, int half) {
     spots.assign(channel.size(), 0);
     if (half < 1)
         return;
     // A grey opening (the darkest level within half, then the brightest such level within half) keeps
     // every bright area broad enough to hold the square, the white of the eye among them; what it takes
     // away is a spot or a streak.
-    std::vector<float> run, prefix, suffix;
     const auto filter = [&](const std::vector<float>& from, std::vector<float>& to, bool rows, bool darkest) {
         to.resize(from.size());
         const int lines = rows ? height : width, length = rows ? width : height;
@@ -169,7 +167,8 @@ void SearchImage::FindSpots(const std::vector<float>& channel, int half, std::ve
                             run, prefix, suffix);
         }
     };
-    std::vector<float> a, b;
+    std::vector<float>& a = opened[0];
+    std::vector<float>& b = opened[1];
     filter(channel, a, true, true);
     filter(a, b, false, true);
     filter(b, a, true, false);
@@ -212,7 +211,7 @@ void SearchImage::Smooth(std::vector<float>& channel) {
 
 void SearchImage::GuardSaturated(int guard) {
     // A square grown by guard pixels: along the rows, then along the columns.
-    std::vector<std::uint8_t> grown(saturated.size(), 0);
+    grown.assign(saturated.size(), 0);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             if (saturated[static_cast<std::size_t>(y) * width + x])

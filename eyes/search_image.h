@@ -64,7 +64,8 @@ private:
     }
     void Smooth(std::vector<float>& channel);
     void GuardSaturated(int guard);
-    void FindSpots(const std::vector<float>& channel, int half, std::vector<std::uint8_t>& spots) const;
+    // The bright spots of channel narrower than twice half, marked in spots.
+    void FindSpots(const std::vector<float>& channel, int half);
 
     int width = 0;
     int height = 0;
@@ -74,6 +75,13 @@ private:
     std::vector<float> luma;
     std::vector<float> red;
     std::vector<std::uint8_t> saturated;
-    // The smoothing's half-way rows, kept for the next channel.
+    // The smoothing's half-way rows, kept for the next channel; and the other working buffers, kept
+    // with the image so that an image taken again reuses them.
     std::vector<float> pass;
+    std::vector<std::uint8_t> spots;
+    std::vector<std::uint8_t> grown;
+    std::vector<float> opened[2];
+    std::vector<float> run;
+    std::vector<float> prefix;
+    std::vector<float> suffix;
 };
