@@ -216,12 +216,12 @@ EyePair EyesOfFace(const BgrRows& picture, int quarterTurns, const GreyCopy& det
                    double padPixels) {
     const double boxWidth = face.width * detected.Factor();
     const int factor = CandidateFactor(FaceIrisLow * boxWidth);
-    // Only the face and as much again around it are read: the eye areas, the finder's answers and the
-    // white beside them lie well within.
+    // Only the eye areas and a margin around them are read.
     const GreyCopy::Point corners[] = {
-        detected.ToPicture({face.left - FaceReadMargin * face.width, face.top - FaceReadMargin * face.width}),
-        detected.ToPicture({face.left + (1.0 + FaceReadMargin) * face.width,
-                            face.top + face.height + FaceReadMargin * face.width})};
+        detected.ToPicture({face.left + (LeftEyeLeft - FaceReadMargin) * face.width,
+                            face.top + (EyeTop - FaceReadMargin) * face.width}),
+        detected.ToPicture({face.left + (RightEyeRight + FaceReadMargin) * face.width,
+                            face.top + (EyeBottom + FaceReadMargin) * face.width})};
     const GreyCopy::Window window{static_cast<int>(std::floor(std::min(corners[0].x, corners[1].x))),
                                   static_cast<int>(std::floor(std::min(corners[0].y, corners[1].y))),
                                   static_cast<int>(std::ceil(std::max(corners[0].x, corners[1].x))),
@@ -389,8 +389,8 @@ struct Detection {
     FaceBox face;
 };
 
-// Each copy made by its maker and searched for a face on a thread of its own; the first of them in
-// their order that holds a face, or nullptr.
+// Each copy made by its maker and searched for a face, all at once; the first of them in their order
+// that holds a face, or nullptr.
 const Detection* FirstWithFace(std::vector<std::function<GreyCopy()>> makers, std::vector<double> padPixels,
                                std::vector<std::optional<Detection>>& detections) {
     detections.clear();

@@ -26,11 +26,13 @@ constexpr double RightEyeLeft = 0.55;
 constexpr double RightEyeRight = 0.88;
 constexpr double EyeTop = 0.1;
 constexpr double EyeBottom = 0.5;
-// The candidates' copy is read over the box and this share of its width around it.
-constexpr double FaceReadMargin = 0.5;
 // The iris's radius in the box's widths: 0.036 to 0.053 on the real photographs, widened by a quarter.
 constexpr double FaceIrisLow = 0.028;
 constexpr double FaceIrisHigh = 0.066;
+// The candidates' copy is read over the eye areas and this share of the box's width around them: the
+// sides of the largest iris looked for at their edge, and the white beside the finder's answer (a radius
+// from its candidate at most), reach 0.17 of it.
+constexpr double FaceReadMargin = 0.2;
 
 // Where the lids hide both irises' outlines and the finder answers each pupil alone: the pupils lie this
 // share of the box's width apart (0.37 to 0.53 on the real photographs, widened by a tenth), and their
