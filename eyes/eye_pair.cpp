@@ -418,7 +418,10 @@ int FactorFor(int longer, int side) { return std::max(1, (longer + side / 2) / s
 
 } // namespace
 
-void PrepareEyePairSearch() { PrepareFaceDetector(); }
+void PrepareEyePairSearch() {
+    StartWorkThreads();
+    PrepareFaceDetector();
+}
 
 EyePair FindEyePair(const BgrRows& picture, int quarterTurns) {
     const int shown = Normalized(quarterTurns);

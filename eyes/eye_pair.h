@@ -25,7 +25,8 @@ struct EyePair {
 // same answer every run.
 EyePair FindEyePair(const BgrRows& picture, int quarterTurns);
 
-// Reads what the search needs once in a process, the face detector's trained model (a few hundred
-// milliseconds), so that the first FindEyePair does not; the first FindEyePair reads it itself where
-// this was not called. Safe to call from any thread, and as often as wished.
+// Makes ready what the search needs once in a process, so that the first FindEyePair does not: the
+// face detector's trained model, read from the text compiled into the program (about 250 ms), and the
+// threads the search works on. The first FindEyePair does it itself where this was not called. Safe
+// to call from any thread, and as often as wished.
 void PrepareEyePairSearch();

@@ -108,3 +108,5 @@ int WorkThreads() {
 }
 
 void RunTogether(const std::vector<std::function<void()>>& tasks) { WorkerPool::Shared().Run(tasks); }
+
+void StartWorkThreads() { WorkerPool::Shared(); }

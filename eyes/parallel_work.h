@@ -16,6 +16,9 @@ int WorkThreads();
 // ended. Safe to call from any thread at once, and from within a task.
 void RunTogether(const std::vector<std::function<void()>>& tasks);
 
+// Starts the threads RunTogether keeps, if they were not started yet in this process.
+void StartWorkThreads();
+
 // Runs work(begin, end) on consecutive bands of [0, count), at least minimumBand long each, as many at
 // once as WorkThreads allows.
 template <typename Work> void InBands(int count, int minimumBand, Work work) {
