@@ -8,8 +8,8 @@
 // combines them in a fixed order after all have ended, so that the answer never depends on the number
 // of cores or on which piece ended first.
 
-// The threads a call may use at most: a few more than a workstation's cores keep it no faster, and the
-// window and the decoder go on beside it.
+// The threads a call may use at most: more than eight make the search no faster, and the window and the
+// decoder go on beside it.
 int WorkThreads();
 
 // Runs every task, on the calling thread and on threads kept for the purpose, and returns when all have
