@@ -150,7 +150,7 @@ void MainDialog::RefreshCurrentImage() {
         if (auto* pupils = dynamic_cast<PupilTracker*>(tracker.get()))
             pupils->ForgetProposals();
     } else if (auto* pupils = dynamic_cast<PupilTracker*>(tracker.get())) {
-        pupils->Shows(entry.rotation, Window());
+        pupils->Shows(entry.rotation);
     }
     shownPath = catalogue.count > 0 ? entry.path : std::string();
     const Rect area = ImageArea();

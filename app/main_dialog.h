@@ -133,8 +133,9 @@ private:
     void OnEyesLookedFor();
     // The finish or the close: the look under way is given up, so that no answer comes to be shown.
     void DropEyeLook();
-    // Enter while both pupils are proposed: they are stored as two clicks store them. False when
-    // nothing is proposed, and Enter keeps its other meaning.
+    // Enter while both pupils are proposed: they are stored as two clicks store them. While they are
+    // looked for, Enter does nothing (true as well). False when nothing is proposed or looked for, and
+    // Enter keeps its other meaning.
     bool OnAcceptProposedPupils();
     // The marks the pupil tracker placed go into the current picture, which they select.
     void StorePlacedPupils(const PupilTracker& pupils);

@@ -11,6 +11,7 @@
 
 #include "face_window.h"
 #include "platform/window_text.h"
+#include "tests/support/message_box_answer.h"
 
 namespace {
 
@@ -311,6 +312,13 @@ TEST_F(HeldLookWindow, TheWindowTakesInputDuringTheLookAndItsLateAnswerIsShownOn
          [&](PupilTracker&) { SendMouse(*dialog, WM_RBUTTONDOWN, Fitted(LeftPupil), MK_RBUTTON); }, false, false, 0, 0},
         {"another picture", [&](PupilTracker&) { PressKey(*dialog, 'N'); }, true, false, 0, 1},
         {"a turn", [&](PupilTracker&) { PressKey(*dialog, 'L'); }, true, false, 0, 0},
+        {"the finish, given up at its question",
+         [&](PupilTracker&) {
+             const MessageBoxAnswer answer(IDCANCEL);
+             SendMessageW(Window(), WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+             EXPECT_EQ(answer.Shown(), 1);
+         },
+         true, false, 0, 0},
         {"Enter and the wheel wait for the answer",
          [&](PupilTracker& pupils) {
              PressKey(*dialog, VK_RETURN);

@@ -124,9 +124,11 @@ void PupilTracker::DropLook(HWND dialog) {
     Redraw(dialog);
 }
 
-void PupilTracker::Shows(int rotation, HWND dialog) {
-    if ((IsQuarterTurn(rotation) ? ::QuarterTurns(rotation) : 0) != lookTurns)
-        DropLook(dialog);
+void PupilTracker::Shows(int rotation) {
+    // The refresh that turned the picture repaints it, notice and all.
+    if (proposals.State() == ProposalState::Looking &&
+        (IsQuarterTurn(rotation) ? ::QuarterTurns(rotation) : 0) != lookTurns)
+        EndLook();
 }
 
 bool PupilTracker::Accept(HWND dialog) {

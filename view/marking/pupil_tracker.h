@@ -59,9 +59,9 @@ public:
     void TakeLook(const EyePairLookAnswer& answer, HWND dialog);
     // The look under way, if any, is given up: its answer will not be shown, and clicks place the marks.
     void DropLook(HWND dialog);
-    // The picture is shown turned by rotation now: a look under way for another turn is given up, since
-    // which eye comes first depends on the turn.
-    void Shows(int rotation, HWND dialog);
+    // The picture is to be shown turned by rotation, and repainted: a look under way for another turn is
+    // given up, since which eye comes first depends on the turn.
+    void Shows(int rotation);
     const PupilProposals& Proposals() const { return proposals; }
     // Ends the marking with the proposed marks placed, as two clicks place them; false (and nothing
     // done) unless proposals are shown.
