@@ -8,7 +8,6 @@
 #include "eyes/coarse_iris.h"
 #include "eyes/edge_rays.h"
 #include "eyes/eye_tuning.h"
-#include "eyes/parallel_work.h"
 #include "eyes/search_image.h"
 
 namespace {
@@ -207,34 +206,27 @@ EyeRefusal FindIris(const Search& search, FoundCircle& iris) {
     // A wider field holds more places that look like a side of a disc, a narrow one (a search again from
     // its own answer) one.
     coarse.candidates = static_cast<int>(std::ceil(CoarseCandidates * search.centreReach / MaxClickDistance));
-    const double rays = static_cast<double>(RaysAround(LimbusSideAngleDegrees, RayStepDegrees, false).size());
-    const std::vector<Circle> starts = FindCoarseIrises(search.image, coarse);
-    if (starts.empty())
-        return EyeRefusal::None;
-    // The first circle fitted alone: it is most often the iris, its outline clear. Where it is not, the
-    // others are fitted at once on all cores, and taken in their order as one after the other would be.
-    std::vector<FoundCircle> fits(starts.size());
-    std::vector<EyeRefusal> fitted(starts.size());
-    fitted[0] = FitIris(search, starts[0], fits[0]);
-    const bool clear = fitted[0] == EyeRefusal::None && fits[0].support.Total() >= ClearOutlineShare * rays;
-    if (!clear)
-        ForEachTogether(static_cast<int>(starts.size()) - 1, [&](int i) {
-            fitted[static_cast<std::size_t>(i) + 1] =
-                FitIris(search, starts[static_cast<std::size_t>(i) + 1], fits[static_cast<std::size_t>(i) + 1]);
-        });
+    EyeRefusal refusal = EyeRefusal::None;
     bool found = false;
-    for (std::size_t i = 0; i < starts.size(); ++i) {
-        if (fitted[i] != EyeRefusal::None)
+    bool first = true;
+    const double rays = static_cast<double>(RaysAround(LimbusSideAngleDegrees, RayStepDegrees, false).size());
+    for (const Circle& start : FindCoarseIrises(search.image, coarse)) {
+        FoundCircle candidate;
+        const EyeRefusal fitted = FitIris(search, start, candidate);
+        if (first)
+            refusal = fitted;
+        first = false;
+        if (fitted != EyeRefusal::None)
             continue;
-        if (!found || fits[i].support.Total() > iris.support.Total()) {
-            iris = fits[i];
+        if (!found || candidate.support.Total() > iris.support.Total()) {
+            iris = candidate;
             found = true;
         }
         // Most rays on it: no circle through the pupil's rim on one side can rest on more.
         if (iris.support.Total() >= ClearOutlineShare * rays)
             break;
     }
-    return found ? EyeRefusal::None : fitted[0];
+    return found ? EyeRefusal::None : refusal;
 }
 
 // Whether the disc is darker than the ring of iris around it all round, sector by sector, apart from
