@@ -63,7 +63,8 @@ HICON LoadMainIcon(int widthMetric, int heightMetric) {
 } // namespace
 
 MainDialog::MainDialog(EyePairLooker::FindFunction findEyePair)
-    : ResizableDialog(IDD_MAIN, nullptr), eyePairLooker(std::move(findEyePair)) {
+    : ResizableDialog(IDD_MAIN, nullptr),
+      eyePairLooker(std::move(findEyePair), SettingProposePupils() != 0 ? PrepareEyePairSearch : nullptr) {
     pdText = SettingPd();
     icon = LoadMainIcon(SM_CXICON, SM_CYICON);
     // The title bar shows the icon's small image, which is sharper than the large one scaled down.

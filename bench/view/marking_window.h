@@ -156,7 +156,8 @@ private:
 
     PictureView view;
     PictureReader reader{DecodeRequestedPicture, DecodeRequestedPictureInFull};
-    EyePairLooker looker{FindEyePairIn};
+    // Made ready at once, as the main window has it while proposals are on.
+    EyePairLooker looker{FindEyePairIn, PrepareEyePairSearch};
     Rect drawRect;
     Rect hitRect;
     // Last, so that the window goes before what its paint uses.

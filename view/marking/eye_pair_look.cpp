@@ -2,7 +2,12 @@
 
 #include <utility>
 
-EyePairLooker::EyePairLooker(FindFunction findFunction) : find(std::move(findFunction)), worker([this] { Work(); }) {}
+EyePairLooker::EyePairLooker(FindFunction findFunction, std::function<void()> prepare)
+    : find(std::move(findFunction)), worker([this, prepare = std::move(prepare)] {
+          if (prepare)
+              prepare();
+          Work();
+      }) {}
 
 EyePairLooker::~EyePairLooker() {
     {

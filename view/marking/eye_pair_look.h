@@ -42,7 +42,9 @@ class EyePairLooker {
 public:
     using FindFunction = std::function<EyePair(const PicturePixels& pixels, int quarterTurns)>;
 
-    explicit EyePairLooker(FindFunction find);
+    // prepare, when given, runs first on the looker's thread, so that what the first search would
+    // otherwise make ready (the detector's model) is ready before the first press.
+    explicit EyePairLooker(FindFunction find, std::function<void()> prepare = nullptr);
     // Waits for the look in hand: the search reads what the program's statics hold (the detector's
     // model), which must not go while it runs. Looks not begun are dropped.
     ~EyePairLooker();

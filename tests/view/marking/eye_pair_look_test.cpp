@@ -162,4 +162,37 @@ TEST(EyePairLooker, ClosingWhileALookRunsWaitsForItAndBeginsNoOther) {
     EXPECT_EQ(search.Read(), (std::vector<int>{1}));
 }
 
+TEST(EyePairLooker, ThePreparationRunsFirstOnTheLookersThreadAndALookWaitsForIt) {
+    SteppedSearch search;
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool prepared = false;
+    bool letPrepare = false;
+    std::thread::id preparedOn;
+    {
+        EyePairLooker looker(search.Find(), [&] {
+            std::unique_lock<std::mutex> lock(mutex);
+            changed.wait(lock, [&] { return letPrepare; });
+            preparedOn = std::this_thread::get_id();
+            prepared = true;
+        });
+        search.LetAll();
+        std::atomic<int> heard{0};
+        looker.Look(Request(10, 1, 0, &heard));
+        // Asked while the preparation waits: not searched before it is done.
+        EXPECT_TRUE(search.Searched().empty());
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            letPrepare = true;
+        }
+        changed.notify_all();
+        while (heard.load() < 1)
+            std::this_thread::yield();
+        std::lock_guard<std::mutex> lock(mutex);
+        EXPECT_TRUE(prepared);
+        EXPECT_NE(preparedOn, std::this_thread::get_id());
+    }
+    EXPECT_EQ(search.Searched(), (std::vector<int>{10}));
+}
+
 } // namespace
