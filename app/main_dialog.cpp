@@ -88,6 +88,12 @@ bool MainDialog::OnInitDialog() {
     SendMessageW(Window(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
     SendMessageW(Window(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon));
 
+    // The eye search is made ready once the first picture and its neighbours are decoded, which it
+    // would otherwise slow on a machine of two cores; a press before then has it made ready at once.
+    if (SettingProposePupils() != 0) {
+        const HWND dialog = Window();
+        pictureReader.WhenIdle([dialog] { PostMessageW(dialog, MessageReaderIdle, 0, 0); });
+    }
     LoadCameraCard();
     SetGripVisible(TRUE);
     // The room is made before the anchors measure their offsets, and the window widens after, so that
@@ -215,6 +221,9 @@ bool MainDialog::OnMessage(framework::WindowMessage& message) {
         return true;
     case MessageEyesLookedFor:
         OnEyesLookedFor();
+        return true;
+    case MessageReaderIdle:
+        eyePairLooker.Prepare();
         return true;
     default:
         return ResizableDialog::OnMessage(message);

@@ -123,6 +123,8 @@ private:
     // can be taken without a wait, and by the looker once an answer waits.
     static constexpr UINT MessageFullSizeDecoded = WM_APP + 1;
     static constexpr UINT MessageEyesLookedFor = WM_APP + 2;
+    // Posted by the picture reader once it has nothing more to decode.
+    static constexpr UINT MessageReaderIdle = WM_APP + 3;
 
     // The look for both eyes that "瞳孔指定" starts: said at once, searched once the picture's own pixels
     // are at hand, shown when the answer comes; the window takes input all the while.

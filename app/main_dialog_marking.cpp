@@ -43,6 +43,8 @@ void MainDialog::OnMarkPupils() {
 
 void MainDialog::ProposePupils(PupilTracker& pupils) {
     pupils.ShowLooking(Window());
+    // Pressed before the reader went idle: the search is made ready while the full size decodes.
+    eyePairLooker.Prepare();
     LookForEyesWhenPixelsAtHand();
     // Enter accepts: the key map hears it from the dialog, whichever control was pressed.
     SetFocus(Window());

@@ -124,6 +124,11 @@ void PictureReader::DropInFull() {
     fullSize.reset();
 }
 
+void PictureReader::WhenIdle(std::function<void()> idleNews) {
+    std::lock_guard<std::mutex> lock(mutex);
+    idle = std::move(idleNews);
+}
+
 void PictureReader::ReadAhead(const std::vector<PictureRequest>& neighbours) {
     {
         std::lock_guard<std::mutex> lock(mutex);
@@ -185,6 +190,8 @@ void PictureReader::Work() {
             // Under the lock, so that no decode on the spot begins while they go.
             ++counts.sparesLetGo;
             buffers->LetGoSpares();
+            if (idle)
+                std::exchange(idle, nullptr)();
             continue;
         }
         const PictureRequest request = wanted.front();

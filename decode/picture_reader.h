@@ -70,6 +70,12 @@ public:
     // No picture is current any more: a full size asked for or decoded is dropped.
     void DropInFull();
 
+    // idle is called once, on the worker, the next time a read-ahead leaves it nothing more to decode
+    // (the neighbours asked for decoded, or none to decode), so that work nobody waits for can begin
+    // without taking a core from a picture. It must only hand the news on (a posted message); a later
+    // call replaces it.
+    void WhenIdle(std::function<void()> idle);
+
     // What the reader did so far, for tests and benchmarks.
     struct Counts {
         int decodedHere = 0;
@@ -145,6 +151,8 @@ private:
     bool runningLentWork = false;
     // The worker is to let the spares go: nothing more is to be decoded.
     bool sparesToLetGo = false;
+    // Who is to hear that the worker has nothing more to decode; empty when no one.
+    std::function<void()> idle;
     Counts counts;
     bool stopping = false;
     // Started last and joined first: everything above outlives the thread.

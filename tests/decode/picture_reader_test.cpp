@@ -410,4 +410,41 @@ TEST_F(ReaderWithSteppedDecoder, WhoAskedForTheFullSizeHearsOnceItCanBeTakenWith
     EXPECT_EQ(heard.load(), 2);
 }
 
+TEST_F(ReaderWithSteppedDecoder, WhoWaitsForTheWorkerToBeIdleHearsOnceTheNeighboursAreDecoded) {
+    std::atomic<int> heard{0};
+    reader.WhenIdle([&] { ++heard; });
+    decoder.Let("1");
+    reader.Take(Request("1"));
+    reader.ReadAhead({Request("2"), Request("0")});
+    decoder.AwaitCall("2");
+    EXPECT_EQ(heard.load(), 0);
+    decoder.Let("2");
+    decoder.AwaitCall("0");
+    // One neighbour decoded, another to go: still busy.
+    EXPECT_EQ(heard.load(), 0);
+    decoder.Let("0");
+    while (heard.load() < 1)
+        std::this_thread::yield();
+
+    // Heard once: the worker idle again after the next read-ahead tells no one.
+    const int letGo = reader.GetCounts().sparesLetGo;
+    decoder.Let("3");
+    reader.ReadAhead({Request("3")});
+    while (reader.GetCounts().sparesLetGo == letGo)
+        std::this_thread::yield();
+    EXPECT_EQ(heard.load(), 1);
+}
+
+TEST_F(ReaderWithSteppedDecoder, AReadAheadWithNothingToDecodeIsHeardAsIdleAtOnce) {
+    std::atomic<int> heard{0};
+    reader.WhenIdle([&] { ++heard; });
+    decoder.Let("1");
+    reader.Take(Request("1"));
+    // The only picture of its folder: no neighbour to read.
+    reader.ReadAhead({});
+    while (heard.load() < 1)
+        std::this_thread::yield();
+    EXPECT_EQ(decoder.Calls(), (std::vector<std::string>{"1"}));
+}
+
 } // namespace

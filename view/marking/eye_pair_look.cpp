@@ -2,12 +2,8 @@
 
 #include <utility>
 
-EyePairLooker::EyePairLooker(FindFunction findFunction, std::function<void()> prepare)
-    : find(std::move(findFunction)), worker([this, prepare = std::move(prepare)] {
-          if (prepare)
-              prepare();
-          Work();
-      }) {}
+EyePairLooker::EyePairLooker(FindFunction findFunction, std::function<void()> prepareFunction)
+    : find(std::move(findFunction)), prepare(std::move(prepareFunction)), worker([this] { Work(); }) {}
 
 EyePairLooker::~EyePairLooker() {
     {
@@ -17,6 +13,14 @@ EyePairLooker::~EyePairLooker() {
     }
     workToDo.notify_all();
     worker.join();
+}
+
+void EyePairLooker::Prepare() {
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        prepareAsked = true;
+    }
+    workToDo.notify_one();
 }
 
 std::uint64_t EyePairLooker::Look(EyePairLookRequest request) {
@@ -48,9 +52,19 @@ std::uint64_t EyePairLooker::LastAnswered() const {
 void EyePairLooker::Work() {
     std::unique_lock<std::mutex> lock(mutex);
     for (;;) {
-        workToDo.wait(lock, [&] { return stopping || waiting; });
+        workToDo.wait(lock, [&] { return stopping || waiting || (prepareAsked && !prepared); });
         if (stopping)
             return;
+        if (!prepared) {
+            prepared = true;
+            if (prepare) {
+                lock.unlock();
+                prepare();
+                lock.lock();
+            }
+            // A close or a newer look may have come meanwhile.
+            continue;
+        }
         EyePairLookRequest request = std::move(*waiting);
         waiting.reset();
         const std::uint64_t look = waitingLook;

@@ -42,8 +42,10 @@ class EyePairLooker {
 public:
     using FindFunction = std::function<EyePair(const PicturePixels& pixels, int quarterTurns)>;
 
-    // prepare, when given, runs first on the looker's thread, so that what the first search would
-    // otherwise make ready (the detector's model) is ready before the first press.
+    // prepare, when given, makes ready what the first search would otherwise make ready itself (the
+    // detector's model). The looker's thread runs it once: when Prepare asks for it, or before the
+    // first look, whichever comes first. Nothing runs at the start, so that the picture the user
+    // waits for then has every core.
     explicit EyePairLooker(FindFunction find, std::function<void()> prepare = nullptr);
     // Waits for the look in hand: the search reads what the program's statics hold (the detector's
     // model), which must not go while it runs. Looks not begun are dropped.
@@ -51,6 +53,9 @@ public:
     EyePairLooker(const EyePairLooker&) = delete;
     EyePairLooker& operator=(const EyePairLooker&) = delete;
 
+    // Has the looker's thread run the preparation now, unless it ran or runs already; a look asked
+    // meanwhile waits for it.
+    void Prepare();
     // Asks for a look; returns its number (never 0).
     std::uint64_t Look(EyePairLookRequest request);
     // The oldest answer not yet taken; none when none waits.
@@ -63,6 +68,7 @@ private:
     void Work();
 
     const FindFunction find;
+    const std::function<void()> prepare;
     mutable std::mutex mutex;
     std::condition_variable workToDo;
     std::optional<EyePairLookRequest> waiting;
@@ -70,6 +76,8 @@ private:
     std::uint64_t lastLook = 0;
     std::uint64_t lastAnswered = 0;
     std::deque<EyePairLookAnswer> answers;
+    bool prepareAsked = false;
+    bool prepared = false;
     bool stopping = false;
     // Started last and joined first: everything above outlives the thread.
     std::thread worker;

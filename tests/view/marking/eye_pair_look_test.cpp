@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -193,6 +195,57 @@ TEST(EyePairLooker, ThePreparationRunsFirstOnTheLookersThreadAndALookWaitsForIt)
         EXPECT_NE(preparedOn, std::this_thread::get_id());
     }
     EXPECT_EQ(search.Searched(), (std::vector<int>{10}));
+}
+
+// Nothing is made ready at the start, which would take a core from the first picture; once asked for,
+// or at the first look, it is made ready once, however often it is asked for again.
+TEST(EyePairLooker, ThePreparationRunsOnceWhenAskedForOrAtTheFirstLookAndNeverByItself) {
+    struct Case {
+        const char* name;
+        bool withPreparation;
+        // P: the preparation asked for (and, with one, waited for until it ran); L: a look, waited for
+        // until it is answered.
+        const char* steps;
+        int runs;
+    };
+    const Case cases[] = {
+        {"neither asked for nor looked", true, "", 0},
+        {"asked for", true, "P", 1},
+        {"asked for again once it ran", true, "PP", 1},
+        {"a look without an ask", true, "L", 1},
+        {"asked for, then looks", true, "PLL", 1},
+        {"a look, then asked for, then another look", true, "LPL", 1},
+        {"asked for without a preparation: the look goes on", false, "PL", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SteppedSearch search;
+        search.LetAll();
+        std::atomic<int> runs{0};
+        std::atomic<int> heard{0};
+        int looks = 0;
+        {
+            EyePairLooker looker(search.Find(), c.withPreparation ? std::function<void()>([&] { ++runs; }) : nullptr);
+            for (const char* step = c.steps; *step; ++step) {
+                if (*step == 'P') {
+                    looker.Prepare();
+                    while (c.withPreparation && runs.load() < 1)
+                        std::this_thread::yield();
+                    continue;
+                }
+                ++looks;
+                looker.Look(Request(10 * looks, 1, 0, &heard));
+                while (heard.load() < looks)
+                    std::this_thread::yield();
+            }
+            // Nothing tells that the thread waits idle; a looker that would prepare by itself is given
+            // the time to do it.
+            if (!*c.steps)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        EXPECT_EQ(runs.load(), c.runs);
+        EXPECT_EQ(static_cast<int>(search.Searched().size()), looks);
+    }
 }
 
 } // namespace
