@@ -30,6 +30,8 @@ public:
             entries[i].SetPath(paths[i]);
         catalogue.Fill(std::move(entries));
         window.Open(L"MarkingBench", L"marking bench", Procedure, this);
+        const HWND handle = window.Handle();
+        reader.WhenIdle([handle] { PostMessageW(handle, ReaderIdle, 0, 0); });
     }
 
     HWND Window() const { return window.Handle(); }
@@ -51,10 +53,13 @@ public:
     // Reads the current picture's neighbours ahead, as the main window does while the user looks.
     void ReadAhead() { reader.ReadAhead(NeighbourRequests(catalogue, false, Box())); }
     // "瞳孔指定": the tracker, with snapping as given, and the full-size decode started on the worker;
-    // with propose, the reader tells the window once the full size can be taken.
+    // with propose, the eye search made ready unless the reader's idle did it first, and the reader
+    // tells the window once the full size can be taken.
     void MarkPupils(bool snapping, bool propose = false) {
         tracker = std::make_unique<PupilTracker>(hitRect, drawRect, 0, picture, NoticePlace{Box(), nullptr});
         tracker->SetSnapping(snapping);
+        if (propose)
+            looker.Prepare();
         PictureRequest request;
         if (!picture.NeedsFullResolution() || !RequestForPicture(catalogue, catalogue.current, Box(), request))
             return;
@@ -97,6 +102,7 @@ public:
 private:
     static constexpr UINT FullSizeDecoded = WM_APP + 1;
     static constexpr UINT EyesLookedFor = WM_APP + 2;
+    static constexpr UINT ReaderIdle = WM_APP + 3;
 
     void LookWhenPixelsAtHand() {
         if (!tracker->AwaitsPixels() || picture.NeedsFullResolution())
@@ -151,12 +157,17 @@ private:
             self->OnEyesLookedFor();
             return 0;
         }
+        if (message == ReaderIdle && self) {
+            self->looker.Prepare();
+            return 0;
+        }
         return DefWindowProcW(hwnd, message, wParam, lParam);
     }
 
     PictureView view;
     PictureReader reader{DecodeRequestedPicture, DecodeRequestedPictureInFull};
-    // Made ready at once, as the main window has it while proposals are on.
+    // Made ready when the reader has nothing more to decode or at the first press, as the main window
+    // has it while proposals are on.
     EyePairLooker looker{FindEyePairIn, PrepareEyePairSearch};
     Rect drawRect;
     Rect hitRect;

@@ -7,7 +7,8 @@
 // the reader says it is decoded, both eyes looked for in it on the looker's thread, the answer posted
 // back, both marks with their circles and the notice drawn and flushed to the screen. It is set against
 // the full decode of the same file measured in the same run:
-// - the press with the full size at hand (decoded while the user looked at the picture);
+// - the press with the full size at hand (decoded while the user looked at the picture), and the
+//   process's first such press apart, whose eye search was made ready while the full size decoded;
 // - the press at once after the picture is shown, whose look waits for the full-size decode it starts.
 // Beside each, the longest the window thread took to answer a message sent to it during the look: the
 // longest it was busy, from which a click or a paint waits.
@@ -152,6 +153,9 @@ int main(int argc, char** argv) {
     PrintReferenceHead(rounds, reference);
     PrintBesideReference("press to both proposals painted, full size at hand", atHand, reference, 0.3);
     PrintWorst("  worst", atHand, reference);
+    // The first press must not be the one that reads the detector's model.
+    std::printf("%-62s %8.1f ms  ratio %.4f\n", "  the process's first press", atHand.front(),
+                atHand.front() / reference);
     PrintBesideReference("  longest the window was busy during the look", busyAtHand, reference, 0.0);
     PrintWorst("    worst", busyAtHand, reference);
     PrintBesideReference("press to both proposals painted at once (waits for the full size)", atOnce, reference, 0.0);
