@@ -760,11 +760,28 @@ EyeFinding FindEye(const BgrRows& picture, const EyeSearch& search) {
     // An iris whose pupil's rim did not show from the iris's middle may still hold a crisp pupil a little
     // off it: the pupil is the better answer.
     if (settled.circle == EyeCircle::Iris) {
-        const EyeFinding pupil = FindAtScale(
-            picture, images, PupilScale(settled.irisX, settled.irisY, settled.irisRadius, search.quarterTurns), points);
-        if (pupil.refusal == EyeRefusal::None &&
-            std::hypot(pupil.x - settled.irisX, pupil.y - settled.irisY) <= MaxPupilDecentring * settled.irisRadius &&
-            pupil.radius >= PupilRadiusLow * settled.irisRadius && pupil.radius <= PupilRadiusHigh * settled.irisRadius) {
+        const ScaleSearch wide = PupilScale(settled.irisX, settled.irisY, settled.irisRadius, search.quarterTurns);
+        const auto taken = [&](const EyeFinding& pupil) {
+            return pupil.refusal == EyeRefusal::None &&
+                   std::hypot(pupil.x - settled.irisX, pupil.y - settled.irisY) <=
+                       MaxPupilDecentring * settled.irisRadius &&
+                   pupil.radius >= PupilRadiusLow * settled.irisRadius &&
+                   pupil.radius <= PupilRadiusHigh * settled.irisRadius;
+        };
+        // The wide look is half of a search on a camera's picture, and the pair search asks the finder many
+        // times a picture, a face bounding the iris. There a near look goes first, only as far off the
+        // iris's middle as a pupil taken may lie (its decentring, in the radii of the smallest pupil); the
+        // wide one is asked only where the near one finds a pupil, and its answer is the one kept: a farther
+        // circle it weighs more may still keep that pupil from being taken. A click, asked once, has the
+        // wide look alone.
+        bool look = true;
+        if (search.irisRadiusLow > 0.0 && search.irisRadiusHigh > 0.0) {
+            ScaleSearch near = wide;
+            near.centreReach = MaxPupilDecentring / PupilRadiusLow;
+            look = taken(FindAtScale(picture, images, near, points));
+        }
+        const EyeFinding pupil = look ? FindAtScale(picture, images, wide, points) : EyeFinding{};
+        if (look && taken(pupil)) {
             settled.circle = EyeCircle::Pupil;
             settled.x = pupil.x;
             settled.y = pupil.y;
