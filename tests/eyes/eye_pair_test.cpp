@@ -22,6 +22,9 @@ constexpr double WrongShare = 0.15;
 constexpr double WrongPixels = 2.0;
 // Of the faces whose irises both show more than half their outline, at least this share is proposed.
 constexpr double MinProposedShare = 0.9;
+// A 24 MP camera's picture.
+constexpr int CameraWidth = 6000;
+constexpr int CameraHeight = 4000;
 
 // The faces a person would not expect to be proposed, with the reason.
 struct Refusable {
@@ -126,10 +129,18 @@ TEST(EyePairPhotographs, ProposesBothEyesOfNearlyEveryRealFaceAtAnyFramingAndTur
          0, AsGiven},
         {"crops turned a quarter clockwise, shown turned back", turned, 1, turnedBack},
     };
+    // A camera's 24 MP picture of the whole scene: the face is looked for on a coarse copy and the eyes
+    // in the camera's pixels, a path no smaller picture takes.
+    const Framing wholeFramings[] = {
+        {"whole photographs", given, 0, AsGiven},
+        {"whole photographs enlarged to a camera's 6000x4000, padded grey",
+         [](const FacePhotograph& face) { return EnlargedAndPadded(face, CameraWidth, CameraHeight); }, 0, AsGiven},
+    };
     Totals totals;
     for (const Framing& framing : framings)
         MeasureFraming(framing, crops, totals);
-    MeasureFraming({"whole photographs", given, 0, AsGiven}, whole, totals);
+    for (const Framing& framing : wholeFramings)
+        MeasureFraming(framing, whole, totals);
     std::printf("\nproposed %d of %d faces; of those not named %d of %d (%.1f %%)\n", totals.proposed, totals.faces,
                 totals.markableProposed, totals.markable, 100.0 * totals.markableProposed / totals.markable);
     std::printf("largest error %.2f px (%.3f iris radii)\n", totals.largestError, totals.largestErrorShare);

@@ -142,6 +142,67 @@ FacePhotograph FramedWider(const FacePhotograph& face, double share, bool ownEdg
     return framed;
 }
 
+FacePhotograph EnlargedAndPadded(const FacePhotograph& face, int width, int height) {
+    const EyePicture& picture = face.picture;
+    const double scale =
+        std::min(static_cast<double>(width) / picture.width, static_cast<double>(height) / picture.height);
+    const int enlargedWidth = static_cast<int>(std::lround(scale * picture.width));
+    const int enlargedHeight = static_cast<int>(std::lround(scale * picture.height));
+    // Each axis keeps the factor its rounded size gives, so that pixels and annotations move alike.
+    const double scaleX = static_cast<double>(enlargedWidth) / picture.width;
+    const double scaleY = static_cast<double>(enlargedHeight) / picture.height;
+    const int left = (width - enlargedWidth) / 2, top = (height - enlargedHeight) / 2;
+    // Where each new pixel's centre falls between the old pixels' centres: the two it lies between and
+    // the share of the second, held at the picture's edge.
+    struct Between {
+        int first = 0;
+        int second = 0;
+        double share = 0.0;
+    };
+    const auto between = [](int count, double factor, int size) {
+        std::vector<Between> places(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            const double at = std::clamp((i + 0.5) / factor - 0.5, 0.0, size - 1.0);
+            Between& place = places[static_cast<std::size_t>(i)];
+            place.first = static_cast<int>(at);
+            place.second = std::min(place.first + 1, size - 1);
+            place.share = at - place.first;
+        }
+        return places;
+    };
+    const std::vector<Between> columns = between(enlargedWidth, scaleX, picture.width);
+    const std::vector<Between> rows = between(enlargedHeight, scaleY, picture.height);
+    EyePicture enlarged;
+    enlarged.width = width;
+    enlarged.height = height;
+    enlarged.stride = 3 * static_cast<std::ptrdiff_t>(width);
+    enlarged.bytes.assign(static_cast<std::size_t>(enlarged.stride) * height, PlainLevel);
+    for (int y = 0; y < enlargedHeight; ++y) {
+        const Between& row = rows[static_cast<std::size_t>(y)];
+        const std::uint8_t* upper = picture.bytes.data() + row.first * picture.stride;
+        const std::uint8_t* lower = picture.bytes.data() + row.second * picture.stride;
+        std::uint8_t* to = enlarged.bytes.data() + (top + y) * enlarged.stride + 3 * left;
+        for (const Between& column : columns) {
+            for (int c = 0; c < 3; ++c) {
+                const double above = upper[3 * column.first + c] +
+                                     column.share * (upper[3 * column.second + c] - upper[3 * column.first + c]);
+                const double below = lower[3 * column.first + c] +
+                                     column.share * (lower[3 * column.second + c] - lower[3 * column.first + c]);
+                *to++ = static_cast<std::uint8_t>(std::lround(above + row.share * (below - above)));
+            }
+        }
+    }
+    FacePhotograph framed = face;
+    framed.picture = std::move(enlarged);
+    for (AnnotatedEye& eye : framed.eyes) {
+        eye.centre = {eye.centre.x * scaleX + left, eye.centre.y * scaleY + top};
+        eye.irisRadius *= scale;
+    }
+    // The annotator's doubt was in the photograph's pixels.
+    framed.confidence *= scale;
+    return framed;
+}
+
 double AnswerError(const EyeFinding& found, const FacePhotograph& face, int eye) {
     const AnnotatedEye& truth = face.eyes[eye];
     double dx = found.x - truth.centre.x, dy = found.y - truth.centre.y;

@@ -41,6 +41,11 @@ FacePhotograph FramedTighter(const FacePhotograph& face, double share);
 // repeated outwards, or with a plain colour (never mirrored, so that no second face appears).
 FacePhotograph FramedWider(const FacePhotograph& face, double share, bool ownEdge);
 
+// The photograph enlarged smoothly (bilinear) to the largest size that fits width x height and padded
+// to it with a plain colour, the face in the middle, the annotations scaled and moved along: the same
+// scene as a camera with many more pixels takes it.
+FacePhotograph EnlargedAndPadded(const FacePhotograph& face, int width, int height);
+
 // The distance of an answer for eye (0: the picture's left) from where it may lie: the annotated
 // centre, or for a pupil where the annotation is the iris's centre, the nearest point that the pupil's
 // normal decentring (towards the nose and upwards) reaches.
