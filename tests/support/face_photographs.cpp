@@ -177,19 +177,38 @@ FacePhotograph EnlargedAndPadded(const FacePhotograph& face, int width, int heig
     enlarged.height = height;
     enlarged.stride = 3 * static_cast<std::ptrdiff_t>(width);
     enlarged.bytes.assign(static_cast<std::size_t>(enlarged.stride) * height, PlainLevel);
+    // Each old row is spread to the new width once and kept for the two or three new rows between it
+    // and the next, the upper of the pair in the first slot.
+    std::vector<double> spread[2];
+    int spreadFrom[2] = {-1, -1};
+    const auto spreadInto = [&](int slot, int fromY) {
+        std::vector<double>& levels = spread[slot];
+        levels.resize(3 * columns.size());
+        const std::uint8_t* from = picture.bytes.data() + fromY * picture.stride;
+        for (std::size_t x = 0; x < columns.size(); ++x) {
+            const Between& column = columns[x];
+            for (int c = 0; c < 3; ++c) {
+                const double first = from[3 * column.first + c], second = from[3 * column.second + c];
+                levels[3 * x + c] = first + column.share * (second - first);
+            }
+        }
+        spreadFrom[slot] = fromY;
+    };
     for (int y = 0; y < enlargedHeight; ++y) {
         const Between& row = rows[static_cast<std::size_t>(y)];
-        const std::uint8_t* upper = picture.bytes.data() + row.first * picture.stride;
-        const std::uint8_t* lower = picture.bytes.data() + row.second * picture.stride;
+        if (spreadFrom[0] != row.first && spreadFrom[1] == row.first) {
+            std::swap(spread[0], spread[1]);
+            std::swap(spreadFrom[0], spreadFrom[1]);
+        }
+        if (spreadFrom[0] != row.first)
+            spreadInto(0, row.first);
+        if (spreadFrom[1] != row.second)
+            spreadInto(1, row.second);
         std::uint8_t* to = enlarged.bytes.data() + (top + y) * enlarged.stride + 3 * left;
-        for (const Between& column : columns) {
-            for (int c = 0; c < 3; ++c) {
-                const double above = upper[3 * column.first + c] +
-                                     column.share * (upper[3 * column.second + c] - upper[3 * column.first + c]);
-                const double below = lower[3 * column.first + c] +
-                                     column.share * (lower[3 * column.second + c] - lower[3 * column.first + c]);
-                *to++ = static_cast<std::uint8_t>(std::lround(above + row.share * (below - above)));
-            }
+        for (std::size_t i = 0; i < spread[0].size(); ++i) {
+            const double above = spread[0][i], below = spread[1][i];
+            // Levels between two bytes are never negative: adding a half and cutting rounds them.
+            to[i] = static_cast<std::uint8_t>(above + row.share * (below - above) + 0.5);
         }
     }
     FacePhotograph framed = face;
