@@ -8,6 +8,7 @@
 #include "eyes/coarse_iris.h"
 #include "eyes/edge_rays.h"
 #include "eyes/eye_tuning.h"
+#include "eyes/parallel_work.h"
 #include "eyes/search_image.h"
 
 namespace {
@@ -206,27 +207,32 @@ EyeRefusal FindIris(const Search& search, FoundCircle& iris) {
     // A wider field holds more places that look like a side of a disc, a narrow one (a search again from
     // its own answer) one.
     coarse.candidates = static_cast<int>(std::ceil(CoarseCandidates * search.centreReach / MaxClickDistance));
-    EyeRefusal refusal = EyeRefusal::None;
+    // Every coarse circle is fitted at once, each on a core of its own: the fits are most of a search, and
+    // a camera's eye most often holds several coarse circles none of which is clear on its own.
+    const std::vector<Circle> starts = FindCoarseIrises(search.image, coarse);
+    std::vector<FoundCircle> fits(starts.size());
+    std::vector<EyeRefusal> refusals(starts.size(), EyeRefusal::None);
+    ForEachTogether(static_cast<int>(starts.size()), [&](int i) {
+        const std::size_t at = static_cast<std::size_t>(i);
+        refusals[at] = FitIris(search, starts[at], fits[at]);
+    });
     bool found = false;
-    bool first = true;
     const double rays = static_cast<double>(RaysAround(LimbusSideAngleDegrees, RayStepDegrees, false).size());
-    for (const Circle& start : FindCoarseIrises(search.image, coarse)) {
-        FoundCircle candidate;
-        const EyeRefusal fitted = FitIris(search, start, candidate);
-        if (first)
-            refusal = fitted;
-        first = false;
-        if (fitted != EyeRefusal::None)
+    for (std::size_t i = 0; i < fits.size(); ++i) {
+        if (refusals[i] != EyeRefusal::None)
             continue;
-        if (!found || candidate.support.Total() > iris.support.Total()) {
-            iris = candidate;
+        if (!found || fits[i].support.Total() > iris.support.Total()) {
+            iris = fits[i];
             found = true;
         }
         // Most rays on it: no circle through the pupil's rim on one side can rest on more.
         if (iris.support.Total() >= ClearOutlineShare * rays)
             break;
     }
-    return found ? EyeRefusal::None : refusal;
+    if (found)
+        return EyeRefusal::None;
+    // No coarse circle at all: no edge that a disc could rest on.
+    return refusals.empty() ? EyeRefusal::TooFewEdges : refusals.front();
 }
 
 // Whether the disc is darker than the ring of iris around it all round, sector by sector, apart from
