@@ -64,21 +64,23 @@ double Residual(const EdgePoint& point, const Circle& circle) {
     return Length(point.x - circle.x, point.y - circle.y) - circle.radius;
 }
 
-// Tukey's biweight of each point's distance from the circle, on a scale from the median distance.
-std::vector<double> TukeyWeights(const std::vector<EdgePoint>& points, const Circle& circle) {
-    std::vector<double> distances(points.size());
+// Tukey's biweight of each point's distance from the circle, on a scale from the median distance, into
+// weights; distances and sorted are its working space, kept by the caller from one round to the next:
+// under Wine threads allocating at once wait on one another.
+void TukeyWeights(const std::vector<EdgePoint>& points, const Circle& circle, std::vector<double>& distances,
+                  std::vector<double>& sorted, std::vector<double>& weights) {
+    distances.resize(points.size());
     for (std::size_t i = 0; i < points.size(); ++i)
         distances[i] = std::fabs(Residual(points[i], circle));
-    std::vector<double> sorted = distances;
+    sorted = distances;
     std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2), sorted.end());
     // 1.4826 turns a median absolute deviation into the standard deviation of normal noise.
     const double scale = std::max(MinResidualScale, 1.4826 * sorted[sorted.size() / 2]);
-    std::vector<double> weights(points.size());
+    weights.resize(points.size());
     for (std::size_t i = 0; i < points.size(); ++i) {
         const double u = distances[i] / (TukeyConstant * scale);
         weights[i] = u < 1.0 ? (1.0 - u * u) * (1.0 - u * u) : 0.0;
     }
-    return weights;
 }
 
 // Weighted algebraic fit: x^2 + y^2 + D x + E y + F = 0 in least squares, about the points' centroid so
@@ -172,8 +174,9 @@ bool ConsensusCircle(const std::vector<EdgePoint>& points, const CircleLimits& l
 Circle RefineCircle(const std::vector<EdgePoint>& points, const Circle& start) {
     constexpr int AlgebraicRounds = 3;
     Circle circle = start;
+    std::vector<double> distances, sorted, weights;
     for (int round = 0; round < RefineRounds; ++round) {
-        const std::vector<double> weights = TukeyWeights(points, circle);
+        TukeyWeights(points, circle, distances, sorted, weights);
         Circle next = circle;
         const bool moved =
             round < AlgebraicRounds ? AlgebraicStep(points, weights, next) : GeometricStep(points, weights, next);

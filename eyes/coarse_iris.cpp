@@ -39,6 +39,9 @@ std::vector<Circle> BestOnGrid(const SearchImage& image, const std::vector<Ray>&
                                double apart) {
     const int reach = static_cast<int>(grid.maxDistance / grid.step);
     std::vector<Scored> scored;
+    const int radii = static_cast<int>((grid.radiusHigh - grid.radiusLow) / grid.radiusStep) + 2;
+    scored.reserve(static_cast<std::size_t>(2 * reach + 1) * static_cast<std::size_t>(2 * reach + 1) *
+                   static_cast<std::size_t>(std::max(1, radii)));
     for (int j = -reach; j <= reach; ++j) {
         for (int i = -reach; i <= reach; ++i) {
             if (std::sqrt(i * i + j * j) * grid.step > grid.maxDistance)

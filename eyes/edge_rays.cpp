@@ -22,6 +22,7 @@ double ReachAlong(double x, double y, double dx, double dy, double cx, double cy
 std::vector<Ray> RaysAround(double spreadDegrees, double stepDegrees, bool faceTurned) {
     std::vector<Ray> rays;
     const int steps = static_cast<int>(std::lround(360.0 / stepDegrees));
+    rays.reserve(static_cast<std::size_t>(std::max(0, steps)));
     for (int i = 0; i < steps; ++i) {
         // Angles from the face's horizontal, towards one side (-90 to 90) and the other.
         const double degrees = -180.0 + i * stepDegrees;
@@ -43,8 +44,13 @@ std::vector<EdgePoint> FindEdges(const SearchImage& image, const RaySearch& sear
         return search.channel == EdgeChannel::Red ? image.Red(x, y) : image.Luma(x, y);
     };
     const int stepReach = static_cast<int>(std::lround(EdgeStepReach / RaySampleStep));
+    // Each grown once: under Wine threads allocating at once wait on one another.
     std::vector<EdgePoint> points;
+    points.reserve(rays.size());
     std::vector<double> profile;
+    if (search.radiusHigh > search.radiusLow)
+        profile.reserve(static_cast<std::size_t>((search.radiusHigh - search.radiusLow) / RaySampleStep) + 1 +
+                        2 * static_cast<std::size_t>(stepReach));
     for (const Ray& ray : rays) {
         const double end = std::min(
             search.radiusHigh,
