@@ -1,9 +1,10 @@
 // The search's work spread over kept threads: every piece runs once, pieces that hand out pieces of their
-// own end, callers on several threads at once each get their own pieces done, and the pair search gives
-// the same answer on two threads at once as alone.
+// own end, callers on several threads at once each get their own pieces done, a thread asleep is woken,
+// and the pair search gives the same answer on two threads at once as alone.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -57,6 +58,23 @@ TEST(ParallelWork, CallersOnSeveralThreadsAtOnceEachGetTheirPiecesDone) {
         for (int i = 0; i < Pieces; ++i)
             EXPECT_EQ(done[static_cast<std::size_t>(caller)][static_cast<std::size_t>(i)], 20)
                 << "caller " << caller << " piece " << i;
+}
+
+// The threads look out for work a short while before they sleep, and a caller for its pieces' end:
+// pieces that run long, and batches handed out long after the last, must wake the sleeper every time.
+// A wake lost waits for ever, which the test's time limit catches.
+TEST(ParallelWork, SleepersAreWokenForLongPiecesAndLateBatches) {
+    for (int round = 0; round < 6; ++round) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(round % 2 == 0 ? 20 : 0));
+        std::vector<std::atomic<int>> runs(6);
+        ForEachTogether(6, [&](int i) {
+            if (i == 5)
+                std::this_thread::sleep_for(std::chrono::milliseconds(round % 3 == 0 ? 20 : 2));
+            ++runs[static_cast<std::size_t>(i)];
+        });
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(runs[static_cast<std::size_t>(i)].load(), 1) << "round " << round << " piece " << i;
+    }
 }
 
 bool SameFinding(const EyeFinding& a, const EyeFinding& b) {
