@@ -66,32 +66,40 @@ GreyCopy::GreyCopy(const GreyCopy& upright, int turns, int padGiven)
     width = turnedWidth + 2 * pad;
     height = turnedHeight + 2 * pad;
     pixels.resize(static_cast<std::size_t>(width) * height);
+    if (turnedWidth <= 0 || turnedHeight <= 0)
+        return;
+    // Along a row of the turned copy the upright pixels lie a fixed step apart: a row is read from where
+    // it starts in the upright copy, one step at a time, its padding repeating the row's two ends.
+    const std::ptrdiff_t rowStep = upright.width;
     for (int v = 0; v < height; ++v) {
-        // The padding repeats the nearest pixel of the edge.
         const int tv = std::clamp(v - pad, 0, turnedHeight - 1);
-        for (int u = 0; u < width; ++u) {
-            const int tu = std::clamp(u - pad, 0, turnedWidth - 1);
-            int x = tu, y = tv;
-            switch (quarterTurns) {
-            case 1:
-                x = reducedWidth - 1 - tv;
-                y = tu;
-                break;
-            case 2:
-                x = reducedWidth - 1 - tu;
-                y = reducedHeight - 1 - tv;
-                break;
-            case 3:
-                x = tv;
-                y = reducedHeight - 1 - tu;
-                break;
-            default:
-                break;
-            }
-            pixels[static_cast<std::size_t>(v) * width + u] = upright.At(x, y);
+        const std::uint8_t* start = nullptr;
+        std::ptrdiff_t step = 1;
+        switch (quarterTurns) {
+        case 1:
+            start = upright.Row(0) + (reducedWidth - 1 - tv);
+            step = rowStep;
+            break;
+        case 2:
+            start = upright.Row(reducedHeight - 1 - tv) + (reducedWidth - 1);
+            step = -1;
+            break;
+        case 3:
+            start = upright.Row(reducedHeight - 1) + tv;
+            step = -rowStep;
+            break;
+        default:
+            start = upright.Row(tv);
+            break;
         }
+        std::uint8_t* out = pixels.data() + static_cast<std::ptrdiff_t>(v) * width;
+        std::fill(out, out + pad, start[0]);
+        for (int tu = 0; tu < turnedWidth; ++tu)
+            out[pad + tu] = start[step * tu];
+        std::fill(out + pad + turnedWidth, out + width, start[step * (turnedWidth - 1)]);
     }
 }
+
 GreyCopy::Point GreyCopy::ToPicture(Point copy) const {
     const double u = copy.x - pad, v = copy.y - pad;
     double x = u, y = v;
