@@ -188,23 +188,35 @@ void SearchImage::Smooth(std::vector<float>& channel) {
     for (float& weight : kernel)
         weight /= total;
     // Rows, then columns; the border repeats its last pixel, which the margin keeps away from any ray.
+    // Away from the border no tap needs its index held inside, and each pixel's sum is taken in the same
+    // order as at the border.
     pass.resize(channel.size());
+    const auto at = [](int i, int count) { return std::clamp(i, 0, count - 1); };
     for (int y = 0; y < height; ++y) {
+        const float* in = &channel[static_cast<std::size_t>(y) * width];
+        float* out = &pass[static_cast<std::size_t>(y) * width];
         for (int x = 0; x < width; ++x) {
             float sum = 0.0f;
-            for (int i = -KernelRadius; i <= KernelRadius; ++i)
-                sum += kernel[i + KernelRadius] *
-                       channel[static_cast<std::size_t>(y) * width + std::clamp(x + i, 0, width - 1)];
-            pass[static_cast<std::size_t>(y) * width + x] = sum;
+            if (x >= KernelRadius && x < width - KernelRadius) {
+                for (int i = -KernelRadius; i <= KernelRadius; ++i)
+                    sum += kernel[i + KernelRadius] * in[x + i];
+            } else {
+                for (int i = -KernelRadius; i <= KernelRadius; ++i)
+                    sum += kernel[i + KernelRadius] * in[at(x + i, width)];
+            }
+            out[x] = sum;
         }
     }
+    const float* rows[2 * KernelRadius + 1];
     for (int y = 0; y < height; ++y) {
+        for (int i = -KernelRadius; i <= KernelRadius; ++i)
+            rows[i + KernelRadius] = &pass[static_cast<std::size_t>(at(y + i, height)) * width];
+        float* out = &channel[static_cast<std::size_t>(y) * width];
         for (int x = 0; x < width; ++x) {
             float sum = 0.0f;
-            for (int i = -KernelRadius; i <= KernelRadius; ++i)
-                sum += kernel[i + KernelRadius] *
-                       pass[static_cast<std::size_t>(std::clamp(y + i, 0, height - 1)) * width + x];
-            channel[static_cast<std::size_t>(y) * width + x] = sum;
+            for (int i = 0; i <= 2 * KernelRadius; ++i)
+                sum += kernel[i] * rows[i][x];
+            out[x] = sum;
         }
     }
 }
