@@ -9,6 +9,15 @@
 
 namespace {
 
+// The nearest whole number, halves away from zero, as std::lround gives it, without a library call: the
+// search rounds every edge of hundreds of thousands of boxes, and the call alone was a fiftieth of the
+// pair search's time on a camera's picture.
+int Rounded(double value) {
+    const long long whole = static_cast<long long>(value);
+    const double rest = value - static_cast<double>(whole);
+    return static_cast<int>(rest >= 0.5 ? whole + 1 : rest <= -0.5 ? whole - 1 : whole);
+}
+
 // Sums of the copy over boxes, by a table of sums from the top left of a window of it: boxes reaching
 // past the copy are refused, and the window holds every other box the search asks about.
 class BoxSums {
@@ -29,8 +38,8 @@ public:
     // The mean over the pixels whose centres lie in [left, right) x [top, bottom); -1 when the box is not
     // wholly inside the copy or holds no pixel.
     double Mean(double boxLeft, double boxTop, double boxRight, double boxBottom) const {
-        const int x0 = static_cast<int>(std::lround(boxLeft)), x1 = static_cast<int>(std::lround(boxRight));
-        const int y0 = static_cast<int>(std::lround(boxTop)), y1 = static_cast<int>(std::lround(boxBottom));
+        const int x0 = Rounded(boxLeft), x1 = Rounded(boxRight);
+        const int y0 = Rounded(boxTop), y1 = Rounded(boxBottom);
         if (x0 < 0 || y0 < 0 || x1 > copyWidth || y1 > copyHeight || x1 <= x0 || y1 <= y0)
             return -1.0;
         const int u0 = std::clamp(x0 - left, 0, width - 1), u1 = std::clamp(x1 - left, 0, width - 1);
