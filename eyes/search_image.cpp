@@ -104,9 +104,13 @@ bool SearchImage::Take(const BgrRows& picture, double centreX, double centreY, d
         std::fill(sums.begin(), sums.end(), 0.0f);
         std::uint8_t* clipped = &saturated[static_cast<std::size_t>(row) * width];
         for (int line = 0; line < factor; line += step) {
-            const std::uint8_t* pixel = picture.bytes + (originY + row * factor + line) * picture.stride + originX * 3;
+            const std::uint8_t* block = picture.bytes + (originY + row * factor + line) * picture.stride + originX * 3;
             float* sum = sums.data();
-            for (int column = 0; column < width; ++column, sum += 3) {
+            // Each block from its own first pixel: an odd factor read every other pixel would otherwise
+            // carry its last step past the block's end, and each column would start a pixel farther on, the
+            // image squeezed sideways.
+            for (int column = 0; column < width; ++column, sum += 3, block += 3 * factor) {
+                const std::uint8_t* pixel = block;
                 int blue = 0, green = 0, reds = 0;
                 std::uint8_t brightest = 0;
                 for (int i = 0; i < factor; i += step, pixel += 3 * step) {
