@@ -12,8 +12,10 @@ namespace {
 
 // A worker, and a caller whose pieces still run on workers, look out for what they wait for this long
 // before they sleep: putting a thread to sleep and waking it costs about 0.2 ms under Wine, as much as
-// a piece of the work, and a search hands out its pieces in quick succession.
-constexpr std::chrono::microseconds SpinTime{1000};
+// a piece of the work, and a search hands out its pieces in quick succession. Not longer: with every
+// worker looking out for a millisecond, the window under Wine took five times as long to answer a
+// message during a search (1.0 ms against 0.2), for a search a twentieth quicker.
+constexpr std::chrono::microseconds SpinTime{300};
 
 // Spins, giving the core to any thread ready to run, until ready() or SpinTime has passed; ready().
 template <typename Ready> bool SpinUntil(Ready ready) {
