@@ -149,11 +149,10 @@ struct Search {
     bool pupil;
 };
 
-// The iris fitted from one coarse circle, and whether it is one.
-EyeRefusal FitIris(const Search& search, const Circle& start, FoundCircle& iris) {
+// The iris fitted from one coarse circle along the limbus's rays, and whether it is one.
+EyeRefusal FitIris(const Search& search, const std::vector<Ray>& rays, const Circle& start, FoundCircle& iris) {
     const double low = search.expected * search.searchLow;
     const double high = search.expected * search.searchHigh;
-    const std::vector<Ray> rays = RaysAround(LimbusSideAngleDegrees, RayStepDegrees, search.faceTurned);
     RaySearch rayStart;
     rayStart.x = start.x;
     rayStart.y = start.y;
@@ -210,14 +209,14 @@ EyeRefusal FindIris(const Search& search, FoundCircle& iris) {
     // Every coarse circle is fitted at once, each on a core of its own: the fits are most of a search, and
     // a camera's eye most often holds several coarse circles none of which is clear on its own.
     const std::vector<Circle> starts = FindCoarseIrises(search.image, coarse);
+    const std::vector<Ray> rays = RaysAround(LimbusSideAngleDegrees, RayStepDegrees, search.faceTurned);
     std::vector<FoundCircle> fits(starts.size());
     std::vector<EyeRefusal> refusals(starts.size(), EyeRefusal::None);
     ForEachTogether(static_cast<int>(starts.size()), [&](int i) {
         const std::size_t at = static_cast<std::size_t>(i);
-        refusals[at] = FitIris(search, starts[at], fits[at]);
+        refusals[at] = FitIris(search, rays, starts[at], fits[at]);
     });
     bool found = false;
-    const double rays = static_cast<double>(RaysAround(LimbusSideAngleDegrees, RayStepDegrees, false).size());
     for (std::size_t i = 0; i < fits.size(); ++i) {
         if (refusals[i] != EyeRefusal::None)
             continue;
@@ -226,7 +225,7 @@ EyeRefusal FindIris(const Search& search, FoundCircle& iris) {
             found = true;
         }
         // Most rays on it: no circle through the pupil's rim on one side can rest on more.
-        if (iris.support.Total() >= ClearOutlineShare * rays)
+        if (iris.support.Total() >= ClearOutlineShare * static_cast<double>(rays.size()))
             break;
     }
     if (found)

@@ -50,18 +50,20 @@ std::vector<FaceBox> FindUprightFaces(const GreyCopy& copy) {
     scanner.copy_configuration(model.get_scanner());
     scanner.load(CopyView{&copy});
     const unsigned long filters = model.num_detectors();
+    // Each filter's threshold is the last element of its weights.
+    std::vector<double> thresholds(filters);
+    for (unsigned long filter = 0; filter < filters; ++filter)
+        thresholds[filter] = model.get_w(filter)(scanner.get_num_dimensions());
     std::vector<std::vector<std::pair<double, dlib::rectangle>>> perFilter(filters);
     ForEachTogether(static_cast<int>(filters), [&](int i) {
         const unsigned long filter = static_cast<unsigned long>(i);
-        scanner.detect(model.get_processed_w(filter).get_detect_argument(), perFilter[filter],
-                       model.get_w(filter)(scanner.get_num_dimensions()));
+        scanner.detect(model.get_processed_w(filter).get_detect_argument(), perFilter[filter], thresholds[filter]);
     });
     std::vector<dlib::rect_detection> all;
     for (unsigned long filter = 0; filter < filters; ++filter) {
-        const double threshold = model.get_w(filter)(scanner.get_num_dimensions());
         for (const std::pair<double, dlib::rectangle>& found : perFilter[filter]) {
             dlib::rect_detection detection;
-            detection.detection_confidence = found.first - threshold;
+            detection.detection_confidence = found.first - thresholds[filter];
             detection.weight_index = filter;
             detection.rect = found.second;
             all.push_back(detection);
